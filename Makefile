@@ -1,0 +1,31 @@
+# The two everyday commands: `make run` and `make test`. Both set up what is missing first.
+BUILD_DIR ?= build
+SAMPLE ?= samples/office.pln
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	./scripts/setup.sh
+
+configure: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/bin/molvex-plan-editor ]; then \
+	  $(BUILD_DIR)/bin/molvex-plan-editor $(SAMPLE); \
+	else \
+	  $(BUILD_DIR)/bin/molvex-plan info $(SAMPLE); \
+	fi
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./bench/run $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)
