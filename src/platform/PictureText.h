@@ -1,0 +1,19 @@
+#pragma once
+// A picture as one line of plan text: type word, transparency flag, hex of the file bytes.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "platform/Picture.h"
+
+namespace molvex {
+
+// "Icon", "Metafile", "GIF", "JPEG" or "Bitmap"; empty without a picture or graphic.
+QByteArray PictureTypeName(const Picture* picture);
+// Type "," flag "," hex; empty for an empty picture.
+QByteArray PictureToText(Picture& picture);
+// Loads the picture from the stream by the type word (any case, trimmed; empty tries
+// every class). False, with the picture unchanged, when nothing could be loaded.
+bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray& stream);
+
+}  // namespace molvex
