@@ -5,6 +5,7 @@
 namespace molvex {
 
 QByteArray DeleteChars(QByteArrayView s, char ch) {
+  if (s.isEmpty()) return QByteArray();
   QByteArray result(s.size(), Qt::Uninitialized);
   char* out = result.data();
   for (const char c : s)
