@@ -1,0 +1,383 @@
+#pragma once
+// TMolvexPlan: the plan control. It holds one plan (layers of objects, standard images,
+// background picture, default pen, brush and font), reads and writes the plan script,
+// and reports pointer events on objects. Every document operation works without a
+// shown window; the widget side only adds painting and pointer input.
+
+#include <QByteArray>
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "codecs/PlanUtils.h"
+#include "plan_objects/PlanObjects.h"
+#include "platform/GdiTypes.h"
+#include "platform/Picture.h"
+
+namespace molvex {
+
+class TMolvexPlan;
+
+// ---- options ----
+enum TPlanOption : quint8 {
+  poAutoAnimate = 1 << 0,
+  poSavePictures = 1 << 1,
+  poSaveStandardPictures = 1 << 2,
+  poSaveBackgroundPicture = 1 << 3,
+  poChildrenClipping = 1 << 4,
+};
+using TPlanOptions = quint8;  // one bit per TPlanOption
+inline constexpr TPlanOptions kDefaultPlanOptions =
+    poAutoAnimate | poSavePictures | poSaveStandardPictures;
+
+// ---- events ----
+using TObjectClickEvent = std::function<void(TMolvexPlan* plan, TPlanObject* object,
+                                             Qt::MouseButton button,
+                                             Qt::KeyboardModifiers shift, int X, int Y)>;
+using TPlanNotifyEvent = std::function<void(TMolvexPlan* plan, TPlanObject* object)>;
+using TParseProgressEvent = std::function<void(TMolvexPlan* plan, int percentsCompleted)>;
+using TNotifyEvent = std::function<void(QObject* sender)>;
+using TNeedStdPictureEvent = std::function<bool(TMolvexPlan* plan, const QByteArray& pictureName)>;
+using TNeedPictureEvent = std::function<void(TMolvexPlan* plan, TPlanPicture* planPicture)>;
+using TNeedStdAniGifEvent = std::function<bool(TMolvexPlan* plan, const QByteArray& aniGifName)>;
+using TNeedAniGifEvent = std::function<void(TMolvexPlan* plan, TPlanAniGif* planAniGif)>;
+
+// ---- layers ----
+class TPlanLayer {
+ public:
+  TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index);
+  ~TPlanLayer();  // deletes every object of the layer
+  TPlanLayer(const TPlanLayer&) = delete;
+  TPlanLayer& operator=(const TPlanLayer&) = delete;
+
+  TMolvexPlan* Plan() const { return FPlan; }
+  const QByteArray& Name() const { return FName; }
+  void SetName(const QByteArray& name) { FName = name; }
+  int Index() const { return FIndex; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+
+  int Count() const { return int(FObjects.size()); }
+  TPlanObject* Objects(int index) const { return FObjects.at(index); }
+  const QList<TPlanObject*>& ObjectList() const { return FObjects; }
+  // Appends; an object listed in a layer already leaves that list first, so that every
+  // object stays in exactly one list.
+  void AddObject(TPlanObject* object);
+  int IndexOfObject(const TPlanObject* object) const;
+  // Removes the object from the list without deleting it; false when it was not listed.
+  // Cheap when the object is last or first in the list.
+  bool RemoveObject(TPlanObject* object);
+  void DeleteObject(int index);
+  void ClearObjects();
+  void Draw(Canvas& canvas, int W, int H);
+  TPlanObject* ObjectAt(int X, int Y, quint8& handle) const;
+  void BringToFront(TPlanObject* object);
+
+ private:
+  friend class TPlanLayers;
+  TMolvexPlan* FPlan;
+  QList<TPlanObject*> FObjects;
+  bool FVisible = true;
+  bool FReadOnly = false;
+  QByteArray FName;
+  int FIndex = 0;
+};
+
+class TPlanLayers {
+ public:
+  explicit TPlanLayers(TMolvexPlan* plan) : FPlan(plan) {}
+  ~TPlanLayers();
+  TPlanLayers(const TPlanLayers&) = delete;
+  TPlanLayers& operator=(const TPlanLayers&) = delete;
+
+  TMolvexPlan* Plan() const { return FPlan; }
+  int Count() const { return int(FLayers.size()); }
+  TPlanLayer* Layers(int index) const { return FLayers.at(size_t(index)).get(); }
+  TPlanLayer* operator[](int index) const { return Layers(index); }
+  int Add(const QByteArray& name);  // no test for an existing name
+  void Delete(int index);
+  int IndexOf(QByteArrayView name) const;     // ignoring ASCII case; -1 if none
+  TPlanLayer* Find(QByteArrayView name) const;  // by the locale's rules; none if none
+  void Clear();
+  void WriteLayers(StringList& lines) const;
+
+ private:
+  TMolvexPlan* FPlan;
+  std::vector<std::unique_ptr<TPlanLayer>> FLayers;
+};
+
+// The selected objects, in order, without duplicates; owns nothing.
+class TSelectedObjectList {
+ public:
+  int Count() const { return int(FItems.size()); }
+  TPlanObject* Items(int index) const { return FItems.at(index); }
+  int Add(TPlanObject* object);  // its position, or -1 when already listed
+  int IndexOf(const TPlanObject* object) const;
+  void Delete(int index);  // also deselects; errors are swallowed
+  void Remove(TPlanObject* object);
+  void DragTo(QPoint point);
+  void Clear();
+
+ private:
+  QList<TPlanObject*> FItems;
+};
+
+// The kind registry: type words (upper-cased) to object classes.
+class TPlanObjectInfoList {
+ public:
+  struct Entry {
+    QByteArray TypeWord;  // upper-cased by the locale's rules
+    const TPlanObjectClass* Class;
+  };
+  TPlanObjectInfoList();  // registers the built-in kinds in their fixed order
+  void RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls);
+  // Later registrations win; none when no entry matches.
+  const TPlanObjectClass* FindKind(QByteArrayView typeWord) const;
+  int Count() const { return int(FEntries.size()); }
+  const Entry& Entries(int index) const { return FEntries.at(size_t(index)); }
+
+ private:
+  std::vector<Entry> FEntries;
+};
+
+// The program's one kind registry.
+TPlanObjectInfoList& PlanObjectKinds();
+
+// ---- standard images ----
+struct TPlanStandardPicture {
+  Picture Image;
+  QByteArray StandardName;
+};
+
+// An animated GIF with all its frames: a Picture holding a GIF graphic.
+struct TPlanStandardAniGif {
+  Picture Image;
+  QByteArray StandardName;
+};
+
+// ---- the plan control ----
+class TMolvexPlan : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMolvexPlan(QWidget* parent = nullptr);
+  ~TMolvexPlan() override;
+
+  // ---- document ----
+  void ClearPlan();
+  // Raises "File %s not found" for a missing file and "Cannot open file %s" for one that
+  // cannot be read; in both cases the plan is left as it was.
+  void LoadFromFile(const QString& fileName);
+  // Writes through a temporary file that replaces the target only when complete;
+  // raises "Cannot create file %s" on failure.
+  void SaveToFile(const QString& fileName);
+  void ParsePlan(const StringList& lines);
+  // Reads a plan script from file text (lines end at CR LF, LF or CR; a zero byte ends
+  // the text) without building a list of lines first.
+  void ParsePlanText(const QByteArray& text);
+  void WritePlan(StringList& lines);
+  // Copies a plan control; a source of another class is ignored.
+  void Assign(QObject* source);
+  // Hook after stored properties are loaded: parses the PlanStrings storage.
+  void Loaded();
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateLock() const { return FUpdateLock; }
+  int ObjectCount() const;
+
+  TPlanObject* FindObjectByID(const TPlanObjectClass* cls, qint32 id) const;
+  TPlanObject* FindObjectByName(const TPlanObjectClass* cls, QByteArrayView name) const;
+  TPlanObject* FindObjectByNameAndID(const TPlanObjectClass* cls, QByteArrayView name,
+                                     qint32 id) const;
+  template <class T = TPlanObject>
+  T* FindObjectByID(qint32 id) const {
+    return static_cast<T*>(FindObjectByID(PlanClass<T>(), id));
+  }
+  template <class T = TPlanObject>
+  T* FindObjectByName(QByteArrayView name) const {
+    return static_cast<T*>(FindObjectByName(PlanClass<T>(), name));
+  }
+  template <class T = TPlanObject>
+  T* FindObjectByNameAndID(QByteArrayView name, qint32 id) const {
+    return static_cast<T*>(FindObjectByNameAndID(PlanClass<T>(), name, id));
+  }
+
+  // PlanStrings: reading writes the current plan into the storage and returns it;
+  // writing replaces the storage, parses it and repaints.
+  StringList PlanStrings();
+  void SetPlanStrings(const StringList& lines);
+
+  // ---- properties ----
+  int ScaleX() const { return FScaleX; }
+  int ScaleY() const { return FScaleY; }
+  void SetScaleX(int value);
+  void SetScaleY(int value);
+  const TPen& Pen() const { return FPen; }
+  void SetPen(const TPen& pen);
+  const TBrush& Brush() const { return FBrush; }
+  void SetBrush(const TBrush& brush);
+  const TFont& Font() const { return FFont; }  // default font of new text objects
+  void SetFont(const TFont& font) { FFont = font; }
+  ColorValue Color() const { return FColor; }
+  void SetColor(ColorValue color);
+  TPlanOptions Options() const { return FOptions; }
+  void SetOptions(TPlanOptions options);
+  bool HasOption(TPlanOption option) const { return (FOptions & option) != 0; }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  const Picture& BackgroundPicture() const { return FBackgroundPicture; }
+  Picture& BackgroundPictureRef() { return FBackgroundPicture; }
+  void SetBackgroundPicture(const Picture& picture);
+  ColorValue SelectColor() const { return FSelectColor; }
+  void SetSelectColor(ColorValue color) { FSelectColor = color; }
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+
+  // ---- state ----
+  TPlanLayers& Layers() { return *FLayers; }
+  const TPlanLayers& Layers() const { return *FLayers; }
+  TPlanLayer* CurrentLayer() const { return FCurrentLayer; }
+  void SetCurrentLayer(TPlanLayer* layer);
+  TPlanObject* ActiveObject() const { return FActiveObject; }
+  void SetActiveObject(TPlanObject* object);
+  TSelectedObjectList& SelectedObjects() { return FSelectedObjects; }
+  const TSelectedObjectList& SelectedObjects() const { return FSelectedObjects; }
+  QPoint PointerPos() const { return FPointerPos; }
+  void SetPointerPos(QPoint pos) { FPointerPos = pos; }
+  QPoint PressPoint() const { return FPressPoint; }
+  void SetPressPoint(QPoint pos) { FPressPoint = pos; }
+  quint8 PressedHandle() const { return FPressedHandle; }
+  void SetPressedHandle(quint8 handle) { FPressedHandle = handle; }
+  TPlanObject* NewObject() const { return FNewObject; }
+  int NewObjectClicks() const { return FNewObjectClicks; }
+  void SetNewObjectClicks(int clicks) { FNewObjectClicks = clicks; }
+  TPlanObject* HoverObject() const { return FHoverObject; }
+  TPlanObject* LastHoverObject() const { return FLastHoverObject; }
+  void SetHoverObject(TPlanObject* object) { FHoverObject = object; }
+  void SetLastHoverObject(TPlanObject* object) { FLastHoverObject = object; }
+  bool DragArmed() const { return FDragArmed; }
+  void SetDragArmed(bool value) { FDragArmed = value; }
+  bool SelectionMoved() const { return FSelectionMoved; }
+  void SetSelectionMoved(bool value) { FSelectionMoved = value; }
+  bool Printing() const { return FPrinting; }
+  void SetPrinting(bool value) { FPrinting = value; }
+  QMargins PrintMargins() const { return FPrintMargins; }
+  // True while the control is being destroyed: objects then skip invalidation and
+  // selection changes.
+  bool IsDestroying() const { return FDestroying; }
+
+  // The object under PointerPos in the current layer (only that layer is ever hit).
+  TPlanObject* ObjectAt(quint8& handle) const;
+  void StartDrawNewObject(const TPlanObjectClass* cls);
+  void CancelDrawNewObject();
+
+  // ---- standard images ----
+  int AddStandardPicture(const QByteArray& name, const Picture& picture);
+  int AddStandardAniGif(const QByteArray& name, const Picture& gif);
+  int IndexOfStandardPicture(QByteArrayView name) const;
+  int IndexOfStandardAniGif(QByteArrayView name) const;
+  TPlanStandardPicture* StandardPictures(int index) const;  // none beyond the count
+  TPlanStandardAniGif* StandardAniGifs(int index) const;
+  int StandardPictureCount() const { return int(FStandardPictures.size()); }
+  int StandardAniGifCount() const { return int(FStandardAniGifs.size()); }
+  void DeleteStandardPicture(int index);
+  void DeleteStandardAniGif(int index);
+  void ClearStandardPictures();
+  void ClearStandardAniGifs();
+
+  // ---- events ----
+  TObjectClickEvent OnObjectClick;
+  TPlanNotifyEvent OnObjectDblClick;
+  TPlanNotifyEvent OnObjectMouseMove;
+  TPlanNotifyEvent OnObjectMouseEnter;
+  TPlanNotifyEvent OnObjectMouseLeave;
+  TPlanNotifyEvent OnAfterDrawNewObject;
+  TPlanNotifyEvent OnBeforeDrawNewObject;
+  TParseProgressEvent OnParseProgress;
+  TNotifyEvent OnAfterPaint;
+  TNeedStdPictureEvent OnNeedStdPicture;
+  TNeedPictureEvent OnNeedPicture;
+  TNeedStdAniGifEvent OnNeedStdAniGif;
+  TNeedAniGifEvent OnNeedAniGif;
+  TPlanNotifyEvent OnObjectBlink;
+
+  virtual void DoObjectClick(TPlanObject* object, Qt::MouseButton button,
+                             Qt::KeyboardModifiers shift, int X, int Y);
+  virtual void DoObjectDblClick(TPlanObject* object);
+  virtual void DoObjectMouseMove(TPlanObject* object);
+  virtual void DoObjectMouseEnter(TPlanObject* object);
+  virtual void DoObjectMouseLeave(TPlanObject* object);
+  virtual void DoAfterDrawNewObject(TPlanObject* object);
+  virtual void DoBeforeDrawNewObject(TPlanObject* object);
+  virtual void DoParseProgress(int percentsCompleted);
+  virtual void DoAfterPaint();
+  virtual bool DoNeedStdPicture(const QByteArray& pictureName);
+  virtual void DoNeedPicture(TPlanPicture* planPicture);
+  virtual bool DoNeedStdAniGif(const QByteArray& aniGifName);
+  virtual void DoNeedAniGif(TPlanAniGif* planAniGif);
+  virtual void DoObjectBlink(TPlanObject* object);
+
+  // ---- painting and sizing (filled in by the drawing code) ----
+  virtual void Paint();
+  // Size change handling: every object of every layer gets PlanResized, then a repaint.
+  virtual void Resize();
+  // Repaints the whole control.
+  void Repaint() { update(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  template <class LineAt>
+  void ParseLines(qsizetype count, LineAt lineAt);
+  void AddDefaultLayerIfNone();
+
+  int FScaleX = 0;
+  int FScaleY = 0;
+  QPoint FPointerPos;
+  QPoint FPressPoint;
+  TPlanObject* FActiveObject = nullptr;
+  quint8 FPressedHandle = 0;
+  Picture FBackgroundPicture;
+  bool FReadOnly = false;
+  // PlanStrings storage: the lines last read or written. After a file is loaded or saved
+  // it holds the file text instead of a line list; only the getter shows it, and the
+  // getter rewrites it first.
+  StringList FPlanStrings;
+  QByteArray FPlanText;
+  ColorValue FSelectColor = 0xC0C0C0;
+  TPlanLayer* FCurrentLayer = nullptr;
+  TPlanObject* FNewObject = nullptr;
+  int FNewObjectClicks = 0;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  ColorValue FColor = 0x000000;
+  TPlanObject* FHoverObject = nullptr;
+  TPlanObject* FLastHoverObject = nullptr;
+  int FUpdateLock = 0;
+  bool FDragArmed = false;
+  bool FTransparent = false;
+  bool FDoubleBuffered = true;
+  std::vector<std::unique_ptr<TPlanStandardAniGif>> FStandardAniGifs;
+  std::vector<std::unique_ptr<TPlanStandardPicture>> FStandardPictures;
+  TPlanOptions FOptions = kDefaultPlanOptions;
+  bool FPrinting = false;
+  QMargins FPrintMargins{50, 50, 50, 50};
+  TSelectedObjectList FSelectedObjects;
+  bool FSelectionMoved = false;
+  bool FDestroying = false;
+  std::unique_ptr<TPlanLayers> FLayers;
+};
+
+}  // namespace molvex

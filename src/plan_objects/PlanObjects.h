@@ -1,0 +1,303 @@
+#pragma once
+// Plan objects: TPlanObject, the root of every drawable kind, and its kinds.
+//
+// Ownership: objects live on the heap and are freed only through Delete(), which tears
+// the object down (children first, last to first), takes it out of its layer, the
+// selection and every plan reference, and then frees it. The destructor is therefore
+// not public. A layer owns the objects in its list, a parent owns its children; Parent,
+// Layer and Plan are plain references. An object not yet in a layer (just created, or
+// the object being drawn) is owned by whoever created it and is freed by its Delete().
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "codecs/PlanUtils.h"
+#include "plan_objects/PropertyList.h"
+#include "platform/GdiTypes.h"
+
+namespace molvex {
+
+class Canvas;  // drawing surface over QPainter
+class TMolvexPlan;
+class TPlanLayer;
+class TPlanObject;
+class TPlanBox;
+class TPlanPicture;
+class TPlanAniGif;
+
+// The one exception class of the plan control and the plan objects.
+class EMolvexPlanException : public std::runtime_error {
+ public:
+  explicit EMolvexPlanException(const std::string& message) : std::runtime_error(message) {}
+  explicit EMolvexPlanException(const QByteArray& message)
+      : std::runtime_error(message.toStdString()) {}
+  explicit EMolvexPlanException(const char* message) : std::runtime_error(message) {}
+  QByteArray Message() const { return QByteArray(what()); }
+};
+
+// Half the side of a selection handle square, in pixels; the base of all hit tolerances.
+inline constexpr int HandleSize = 2;
+
+// Handle numbers reported by HitHandle.
+enum THandle : quint8 {
+  hNone = 0, hLeft = 1, hTopLeft = 2, hTop = 3, hTopRight = 4, hRight = 5,
+  hBottomRight = 6, hBottom = 7, hBottomLeft = 8, hVertex = 9
+};
+
+// Gradient settings of an object; GradientFill paints them.
+struct TGradientRecord {
+  ColorValue StartColor = 0;
+  ColorValue EndColor = 0;
+  quint8 Direction = 0;  // 0 top to bottom, 1 bottom to top, 2 left to right, 3 right to left
+  quint8 Colors = 255;
+  bool Active = false;
+  bool operator==(const TGradientRecord&) const = default;
+};
+
+// The colour drawn instead of pure white for pens and fonts while a plan is printed.
+ColorValue WhiteReplacementColor();
+void SetWhiteReplacementColor(ColorValue color);
+
+// A kind of plan object as a value: what the kind registry maps type words to and what
+// the look-ups and StartDrawNewObject take. PlanClass<T>() gives the one instance of T.
+struct TPlanObjectClass {
+  const char* ClassName;                       // "TPlanLine"
+  TPlanObject* (*Create)(QObject* owner);      // nullptr for an abstract class
+  bool (*IsClassOf)(const TPlanObject* obj);   // obj is of this class or derives from it
+};
+
+template <class T>
+const TPlanObjectClass* PlanClass() {
+  static const TPlanObjectClass cls{
+      T::kClassName,
+      [](QObject* owner) -> TPlanObject* {
+        if constexpr (std::is_abstract_v<T>)
+          return nullptr;
+        else
+          return new T(owner);
+      },
+      [](const TPlanObject* obj) { return dynamic_cast<const T*>(obj) != nullptr; }};
+  return &cls;
+}
+
+// Rectangles of the pixel world follow the drawing model of plan files: right and bottom
+// edges lie outside. GdiRect builds the QRect covering exactly that area.
+inline QRect GdiRect(int left, int top, int right, int bottom) {
+  return QRect(left, top, right - left, bottom - top);
+}
+
+// Plan units <-> pixels on a W x H surface showing ScaleX x ScaleY plan units. The
+// quotient comes first, in extended precision, and the product is cut toward zero.
+// A scale of 0 or less (a new plan) maps everything to 0; results are clamped to a
+// range where later pixel arithmetic cannot overflow.
+int PlanToPixelX(int x, int width, int scaleX);
+int PlanToPixelY(int y, int height, int scaleY);
+int PixelToPlanX(int px, int width, int scaleX);
+int PixelToPlanY(int py, int height, int scaleY);
+
+class TPlanObject {
+ public:
+  static constexpr char kClassName[] = "TPlanObject";
+
+  // Raises "Plan object owner is not TMolvexPlan" when the owner is no plan control.
+  explicit TPlanObject(QObject* owner);
+  TPlanObject(const TPlanObject&) = delete;
+  TPlanObject& operator=(const TPlanObject&) = delete;
+
+  // ---- virtual operations, in their fixed order ----
+  virtual void SetPen(const TPen& pen);
+  virtual void SetBrush(const TBrush& brush);
+  virtual void SetLayer(TPlanLayer* layer);
+  virtual void SetSelected(bool value);
+  virtual QByteArray GetObjectType() const;
+  virtual void StoreDragOrigin();
+  virtual QRect GetBoundsRect() const = 0;
+  virtual void DrawChildren(Canvas& canvas, int W, int H);
+  virtual void BlinkStep();
+  virtual QRegion CreateRegion() const;
+  // Appends the block and its children's blocks; iterative, so nesting depth is no limit.
+  virtual void WriteBlock(int indent, StringList& lines);
+  virtual bool PlaceNewPoint(int X, int Y, int stage) = 0;
+  virtual bool IsContainer() const = 0;
+  virtual TPlanObject* Clone(TPlanObject* parent) = 0;
+  virtual void Draw(Canvas& canvas, int W, int H) = 0;
+  virtual void DragTo(QPoint point);
+  virtual void DragHandle(QPoint point) = 0;
+  virtual void FillProperties();
+  // Tears the object down and frees it; the object must not be used afterwards.
+  virtual void Delete();
+  virtual bool HitTest(int X, int Y) const = 0;
+  virtual bool IsStandardProperty(QByteArrayView key) const;
+  virtual bool HitHandle(int X, int Y, quint8& handle) const = 0;
+  virtual void MoveBy(int dX, int dY);
+  virtual void ResizeBy(int dX, int dY) = 0;
+  virtual void Invalidate() = 0;
+  virtual TPlanObject* ChildAt(int X, int Y, quint8& handle) const;
+  virtual void PlanResized();
+  virtual void Select();
+  virtual void SetSelectColor(ColorValue color);
+  virtual void StartBlink(int period);
+  virtual void StopBlink();
+  virtual void Deselect();
+  virtual void RemoveSelectColor();
+  virtual void ApplyProperties();
+
+  // ---- other operations ----
+  // Raises "Object named "X" already exists" when another object of the layer has it.
+  void SetName(const QByteArray& name);
+  void SetReadOnly(bool value);
+  void SetVisible(bool value);
+  void SetParent(TPlanObject* parent);
+  int ChildCount() const { return int(FChildren.size()); }
+  TPlanObject* GetChild(int index) const { return FChildren.at(index); }
+  const QList<TPlanObject*>& Children() const { return FChildren; }
+  void BringChildToFront(TPlanObject* child);
+  bool HasSelectColor() const { return FSelectColor != -1; }
+  bool IsBlinking() const { return FBlinkTimer != 0; }
+
+  // ---- fields ----
+  TMolvexPlan* Plan() const { return FPlan; }
+  TPlanObject* Parent() const { return FParent; }
+  TPlanLayer* Layer() const { return FLayer; }
+  qint32 ID() const { return FID; }
+  void SetID(qint32 id) { FID = id; }
+  const QByteArray& Name() const { return FName; }
+  bool Selected() const { return FSelected; }
+  const TPen& Pen() const { return FPen; }
+  const TBrush& Brush() const { return FBrush; }
+  ColorValue SelectColor() const { return FSelectColor; }
+  bool Visible() const { return FVisible; }
+  bool Destroying() const { return FDestroying; }
+  bool ReadOnly() const { return FReadOnly; }
+  TPropertyList& Properties() { return FProperties; }
+  const TPropertyList& Properties() const { return FProperties; }
+  qint16 Cursor() const { return FCursor; }
+  void SetCursor(qint16 cursor) { FCursor = cursor; }
+  TGradientRecord& Gradient() { return FGradient; }
+  const TGradientRecord& Gradient() const { return FGradient; }
+  int BlinkTimer() const { return FBlinkTimer; }
+  quint8 BlinkMode() const { return FBlinkMode; }
+  void SetBlinkMode(quint8 mode) { FBlinkMode = mode; }
+  TPen& BlinkPen() { return FBlinkPen; }
+  TPen& SavedPen() { return FSavedPen; }
+  TBrush& BlinkBrush() { return FBlinkBrush; }
+  TBrush& SavedBrush() { return FSavedBrush; }
+  int BlinkPhase() const { return FBlinkPhase; }
+
+  // Custom properties: the lines whose key IsStandardProperty does not know.
+  StringList CustomProperties() const;
+
+  // Plan point -> pixel with the control's size, or with a given surface size.
+  QPoint PlanToPixel(int x, int y) const;
+  QPoint PlanToPixel(int x, int y, int W, int H) const;
+  // Sets x, y from a control pixel point; a coordinate whose pixel value is unchanged
+  // keeps its exact plan value.
+  void PixelToPlan(QPoint pixel, int& x, int& y) const;
+
+  // The layer whose object list holds the object, or none (kept by the layer).
+  TPlanLayer* ListedIn() const { return FListedIn; }
+
+ protected:
+  virtual ~TPlanObject();
+
+  // Shared tail of Clone: copies the property lines into the copy, which then applies them.
+  void CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent);
+  // Marks a pixel rectangle of the plan control for repainting (nothing while destroying).
+  void InvalidateRect(const QRect& rect) const;
+  // The control's size in pixels.
+  int PlanWidth() const;
+  int PlanHeight() const;
+
+  TMolvexPlan* FPlan = nullptr;
+  TPlanObject* FParent = nullptr;
+  QList<TPlanObject*> FChildren;
+  TPlanLayer* FLayer = nullptr;
+  qint32 FID = 0;
+  QByteArray FName;
+  bool FSelected = false;
+  TPen FPen;
+  TBrush FBrush;
+  ColorValue FSelectColor = -1;
+  bool FVisible = true;
+  bool FDestroying = false;
+  bool FReadOnly = false;
+  TPropertyList FProperties;
+  qint16 FCursor = 0;
+  TGradientRecord FGradient;
+  int FBlinkTimer = 0;
+  quint8 FBlinkMode = 0;
+  TPen FBlinkPen;
+  TPen FSavedPen;
+  TBrush FBlinkBrush;
+  TBrush FSavedBrush;
+  int FBlinkPhase = 0;
+
+ private:
+  friend class TPlanLayer;
+  void DeleteChildrenAndFree();
+  TPlanLayer* FListedIn = nullptr;
+};
+
+// A straight segment between two points in plan units; kind word "Line".
+class TPlanLine : public TPlanObject {
+ public:
+  static constexpr char kClassName[] = "TPlanLine";
+
+  explicit TPlanLine(QObject* owner);
+
+  QByteArray GetObjectType() const override;
+  void StoreDragOrigin() override;
+  QRect GetBoundsRect() const override;
+  QRegion CreateRegion() const override;
+  bool PlaceNewPoint(int X, int Y, int stage) override;
+  bool IsContainer() const override;
+  TPlanObject* Clone(TPlanObject* parent) override;
+  void Draw(Canvas& canvas, int W, int H) override;
+  void DragTo(QPoint point) override;
+  void DragHandle(QPoint point) override;
+  void FillProperties() override;
+  bool HitTest(int X, int Y) const override;
+  bool IsStandardProperty(QByteArrayView key) const override;
+  bool HitHandle(int X, int Y, quint8& handle) const override;
+  void MoveBy(int dX, int dY) override;
+  void ResizeBy(int dX, int dY) override;
+  void Invalidate() override;
+  void ApplyProperties() override;
+
+  int X1() const { return FX1; }
+  int Y1() const { return FY1; }
+  int X2() const { return FX2; }
+  int Y2() const { return FY2; }
+  void SetX1(int value);
+  void SetY1(int value);
+  void SetX2(int value);
+  void SetY2(int value);
+  QPoint P1() const { return PlanToPixel(FX1, FY1); }
+  QPoint P2() const { return PlanToPixel(FX2, FY2); }
+  QPoint DragOrigin1() const { return FDragOrigin[0]; }
+  QPoint DragOrigin2() const { return FDragOrigin[1]; }
+
+ protected:
+  ~TPlanLine() override = default;
+
+ private:
+  // Invalidates what the old area no longer shares with the new one, then the new area.
+  void InvalidateMoved(const QRect& oldArea);
+  QRect InvalidationRect() const;
+
+  int FX1 = 0;
+  int FY1 = 0;
+  int FX2 = 0;
+  int FY2 = 0;
+  QPoint FDragOrigin[2];
+};
+
+}  // namespace molvex

@@ -1,0 +1,62 @@
+#pragma once
+// The ordered Key=Value lines of a plan object. The key of a line is the text before
+// its first "="; a line without "=" has no key and is carried along untouched. Look-up
+// ignores case and finds the first matching line; duplicates are kept.
+//
+// A plan may hold 100,000 objects of twenty-odd lines each, so the lines are kept back
+// to back in one buffer with an end offset per line instead of one allocation a line.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <vector>
+
+#include "codecs/PlanUtils.h"
+
+namespace molvex {
+
+class TPropertyList {
+ public:
+  int Count() const { return int(ends_.size()); }
+  bool IsEmpty() const { return ends_.empty(); }
+
+  // The line at a position; the view lives until the list changes.
+  QByteArrayView Line(int index) const;
+  QByteArray LineCopy(int index) const { return Line(index).toByteArray(); }
+
+  void Append(QByteArrayView line);
+  void Insert(int index, QByteArrayView line);
+  void SetLine(int index, QByteArrayView line);
+  void Remove(int index);
+  void Clear();
+
+  // Position of the first line whose key equals the given one ignoring case; -1 if none.
+  int IndexOfKey(QByteArrayView key) const;
+  // The value of the first line with that key (the text after the first "="); false if none.
+  bool FindValue(QByteArrayView key, QByteArrayView& value) const;
+  // The value, or empty when the key is absent.
+  QByteArray Value(QByteArrayView key) const;
+  // Non-empty value: replace the first matching line in place with Key=Value, or append
+  // it. Empty value: delete the first matching line.
+  void SetValue(QByteArrayView key, QByteArrayView value);
+
+  StringList Lines() const;
+  void SetLines(const StringList& lines);
+  void Reserve(qsizetype bytes, int lines);
+
+  // Key of a line; false when the line has no "=".
+  static bool KeyOf(QByteArrayView line, QByteArrayView& key);
+  static bool SameKey(QByteArrayView a, QByteArrayView b);
+
+  bool operator==(const TPropertyList& other) const {
+    return ends_ == other.ends_ && text_ == other.text_;
+  }
+
+ private:
+  qsizetype StartOf(int index) const { return index == 0 ? 0 : ends_[index - 1]; }
+  void Replace(int index, QByteArrayView line);
+
+  QByteArray text_;
+  std::vector<qsizetype> ends_;  // end offset of each line in text_
+};
+
+}  // namespace molvex
