@@ -1,0 +1,181 @@
+#include "cli/CliCommands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "cli/EditorPlanDefaults.h"
+#include "cli/JsonWriter.h"
+#include "codecs/TextCase.h"
+#include "codecs/TextLines.h"
+#include "plan_control/MolvexPlan.h"
+#include "platform/PictureText.h"
+
+namespace molvex::cli {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: molvex-plan write IN.pln [OUT.pln]   read a plan and write it as the editor saves it\n"
+    "       molvex-plan info IN.pln              print a JSON summary of a plan\n";
+
+// A usage mistake: reported with the usage text and exit status 2.
+struct UsageError {
+  std::string message;
+};
+
+std::unique_ptr<TMolvexPlan> ReadPlan(const QString& path) {
+  auto plan = std::make_unique<TMolvexPlan>();
+  ApplyEditorPlanDefaults(*plan);
+  plan->LoadFromFile(path);
+  return plan;
+}
+
+int CommandWrite(const QStringList& args, std::ostream& out) {
+  if (args.size() < 2 || args.size() > 3) throw UsageError{"write takes IN.pln and an optional OUT.pln"};
+  auto plan = ReadPlan(args[1]);
+  if (args.size() == 3) {
+    plan->SaveToFile(args[2]);
+  } else {
+    StringList lines;
+    plan->WritePlan(lines);
+    const QByteArray text = JoinTextLines(lines);
+    out.write(text.constData(), text.size());
+    out.flush();
+    if (!out) throw EMolvexPlanException("Cannot write to standard output");
+  }
+  return kExitOk;
+}
+
+int CommandInfo(const QStringList& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError{"info takes exactly one plan file"};
+  auto plan = ReadPlan(args[1]);
+  const QByteArray json = PlanInfoJson(*plan);
+  out.write(json.constData(), json.size());
+  out.flush();
+  return kExitOk;
+}
+
+void WriteStandardImage(JsonWriter& json, const QByteArray& name, const Picture& image) {
+  json.BeginObject();
+  json.Key("name").Value(DecodePlanText(name));
+  json.Key("type").Value(QString::fromLatin1(PictureTypeName(&image)));
+  json.Key("width").Value(qint64(image.width()));
+  json.Key("height").Value(qint64(image.height()));
+  json.Key("transparent").Value(image.transparent());
+  json.EndObject();
+}
+
+}  // namespace
+
+QByteArray PlanInfoJson(TMolvexPlan& plan) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("scaleX").Value(qint64(plan.ScaleX()));
+  json.Key("scaleY").Value(qint64(plan.ScaleY()));
+  json.Key("pen").BeginObject();
+  json.Key("color").Value(qint64(plan.Pen().color));
+  json.Key("width").Value(qint64(plan.Pen().width));
+  json.EndObject();
+  json.Key("brush").BeginObject();
+  json.Key("color").Value(qint64(plan.Brush().color));
+  json.EndObject();
+  json.Key("font").BeginObject();
+  json.Key("name").Value(DecodePlanText(plan.Font().name));
+  json.Key("size").Value(qint64(plan.Font().size));
+  json.Key("style").Value(QString::fromLatin1(FontStyleToText(plan.Font().style)));
+  json.EndObject();
+
+  const TPlanLayers& layers = plan.Layers();
+  int current = -1;
+  for (int i = 0; i < layers.Count(); ++i)
+    if (layers.Layers(i) == plan.CurrentLayer()) current = i;
+  json.Key("currentLayer");
+  current >= 0 ? json.Value(qint64(current)) : json.Null();
+
+  json.Key("layers").BeginArray();
+  for (int i = 0; i < layers.Count(); ++i) {
+    const TPlanLayer* layer = layers.Layers(i);
+    json.BeginObject();
+    json.Key("name").Value(DecodePlanText(layer->Name()));
+    json.Key("visible").Value(layer->Visible());
+    json.Key("readOnly").Value(layer->ReadOnly());
+    json.Key("objects").Value(qint64(layer->Count()));
+    json.EndObject();
+  }
+  json.EndArray();
+
+  json.Key("standardPictures").BeginArray();
+  for (int i = 0; i < plan.StandardPictureCount(); ++i)
+    WriteStandardImage(json, plan.StandardPictures(i)->StandardName, plan.StandardPictures(i)->Image);
+  json.EndArray();
+  json.Key("standardAniGifs").BeginArray();
+  for (int i = 0; i < plan.StandardAniGifCount(); ++i)
+    WriteStandardImage(json, plan.StandardAniGifs(i)->StandardName, plan.StandardAniGifs(i)->Image);
+  json.EndArray();
+
+  // Objects in layer order and list order; a parent is named by its position here.
+  QHash<const TPlanObject*, qint64> position;
+  for (int l = 0; l < layers.Count(); ++l)
+    for (const TPlanObject* object : layers.Layers(l)->ObjectList())
+      position.insert(object, position.size());
+
+  json.Key("objects").BeginArray();
+  for (int l = 0; l < layers.Count(); ++l) {
+    for (TPlanObject* object : layers.Layers(l)->ObjectList()) {
+      object->FillProperties();
+      json.BeginObject();
+      json.Key("kind").Value(QString::fromLatin1(object->GetObjectType()));
+      json.Key("name").Value(DecodePlanText(object->Name()));
+      json.Key("id").Value(qint64(object->ID()));
+      json.Key("layer").Value(qint64(l));
+      json.Key("parent");
+      const auto parent = position.constFind(object->Parent());
+      object->Parent() && parent != position.constEnd() ? json.Value(parent.value()) : json.Null();
+      json.Key("properties").BeginArray();
+      const TPropertyList& properties = object->Properties();
+      for (int p = 0; p < properties.Count(); ++p)
+        json.Value(DecodePlanText(properties.Line(p)));
+      json.EndArray();
+      json.EndObject();
+    }
+  }
+  json.EndArray();
+  json.EndObject();
+  return json.Text();
+}
+
+int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.isEmpty()) throw UsageError{"no command given"};
+    const QString& command = args[0];
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (command == QLatin1String("write")) return CommandWrite(args, out);
+    if (command == QLatin1String("info")) return CommandInfo(args, out);
+    throw UsageError{"unknown command '" + command.toStdString() + "'"};
+  } catch (const UsageError& e) {
+    err << "molvex-plan: " << e.message << '\n' << kUsage;
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    err << "molvex-plan: " << e.what() << '\n';
+    return kExitError;
+  }
+}
+
+int RunCli(int argc, char** argv) {
+  // The tool never shows a window; without a chosen platform it needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  return RunCommand(args, std::cout, std::cerr);
+}
+
+}  // namespace molvex::cli

@@ -1,0 +1,27 @@
+#pragma once
+// The headless tool `molvex-plan`: reads and writes plans as the editor does, for scripts.
+
+#include <QByteArray>
+#include <QStringList>
+#include <iosfwd>
+
+namespace molvex {
+class TMolvexPlan;
+}
+
+namespace molvex::cli {
+
+enum ExitCode { kExitOk = 0, kExitError = 1, kExitUsage = 2 };
+
+// Runs the tool; creates the Qt application itself (offscreen unless a platform is set).
+int RunCli(int argc, char** argv);
+
+// The command line without the program name; output and errors go to the given streams.
+// A QApplication must exist.
+int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err);
+
+// A JSON summary of the plan: settings, layers, standard images and every object with
+// its property lines.
+QByteArray PlanInfoJson(TMolvexPlan& plan);
+
+}  // namespace molvex::cli
