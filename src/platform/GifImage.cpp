@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -253,39 +254,98 @@ bool quantizeExact(const QImage& image, bool hasTransparent, Quantized& out) {
       for (char& c : out.indices)
         if (uchar(c) == uchar(limit)) c = char(out.transparentIndex);
     }
-    out.palette.append(qRgb(0, 0, 0));
+    out.palette.append(qRgb(255, 255, 255));
   }
   return true;
 }
 
+// Median cut (giflib's, on 5 bits a channel) gives the first palette; two rounds of
+// moving every entry to the mean of the colours nearest to it then cut the error.
 void quantizeMedianCut(const QImage& image, bool hasTransparent, Quantized& out) {
   const qsizetype n = qsizetype(image.width()) * image.height();
   std::vector<GifByteType> red(static_cast<size_t>(n)), green(static_cast<size_t>(n)), blue(static_cast<size_t>(n));
+  constexpr int kBuckets = 1 << 15;
+  struct Bucket {
+    qint64 r = 0, g = 0, b = 0, count = 0;
+  };
+  std::vector<Bucket> buckets(kBuckets);
+  auto bucketOf = [](QRgb c) { return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3); };
   for (int y = 0, i = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x, ++i) {
       red[size_t(i)] = GifByteType(qRed(line[x]));
       green[size_t(i)] = GifByteType(qGreen(line[x]));
       blue[size_t(i)] = GifByteType(qBlue(line[x]));
+      if (qAlpha(line[x]) < 128) continue;
+      Bucket& bucket = buckets[size_t(bucketOf(line[x]))];
+      bucket.r += qRed(line[x]);
+      bucket.g += qGreen(line[x]);
+      bucket.b += qBlue(line[x]);
+      ++bucket.count;
     }
   }
   int colors = hasTransparent ? 255 : 256;
   GifColorType map[256] = {};
-  out.indices = QByteArray(n, Qt::Uninitialized);
-  if (GifQuantizeBuffer(unsigned(image.width()), unsigned(image.height()), &colors, red.data(),
-                        green.data(), blue.data(), reinterpret_cast<GifByteType*>(out.indices.data()),
-                        map) == GIF_ERROR)
+  std::vector<GifByteType> initial(static_cast<size_t>(n));
+  if (GifQuantizeBuffer(unsigned(image.width()), unsigned(image.height()), &colors, red.data(), green.data(),
+                        blue.data(), initial.data(), map) == GIF_ERROR)
     throw EGraphicError("Cannot reduce the picture to 256 colours");
   colors = std::clamp(colors, 1, hasTransparent ? 255 : 256);
-  for (int i = 0; i < colors; ++i) out.palette.append(qRgb(map[i].Red, map[i].Green, map[i].Blue));
+  std::vector<int> pr(static_cast<size_t>(colors)), pg(static_cast<size_t>(colors)), pb(static_cast<size_t>(colors));
+  for (int i = 0; i < colors; ++i) {
+    pr[size_t(i)] = map[i].Red;
+    pg[size_t(i)] = map[i].Green;
+    pb[size_t(i)] = map[i].Blue;
+  }
+  std::vector<uchar> nearest(kBuckets, 0);
+  auto assign = [&] {
+    for (int k = 0; k < kBuckets; ++k) {
+      const Bucket& bucket = buckets[size_t(k)];
+      if (!bucket.count) continue;
+      const int r = int(bucket.r / bucket.count), g = int(bucket.g / bucket.count), b = int(bucket.b / bucket.count);
+      int best = 0, bestDistance = INT_MAX;
+      for (int i = 0; i < colors; ++i) {
+        const int dr = r - pr[size_t(i)], dg = g - pg[size_t(i)], db = b - pb[size_t(i)];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = i;
+        }
+      }
+      nearest[size_t(k)] = uchar(best);
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    assign();
+    std::vector<Bucket> sums(static_cast<size_t>(colors));
+    for (int k = 0; k < kBuckets; ++k) {
+      const Bucket& bucket = buckets[size_t(k)];
+      if (!bucket.count) continue;
+      Bucket& sum = sums[nearest[size_t(k)]];
+      sum.r += bucket.r;
+      sum.g += bucket.g;
+      sum.b += bucket.b;
+      sum.count += bucket.count;
+    }
+    for (int i = 0; i < colors; ++i) {
+      const Bucket& sum = sums[size_t(i)];
+      if (!sum.count) continue;
+      pr[size_t(i)] = int((sum.r + sum.count / 2) / sum.count);
+      pg[size_t(i)] = int((sum.g + sum.count / 2) / sum.count);
+      pb[size_t(i)] = int((sum.b + sum.count / 2) / sum.count);
+    }
+  }
+  assign();
+  for (int i = 0; i < colors; ++i) out.palette.append(qRgb(pr[size_t(i)], pg[size_t(i)], pb[size_t(i)]));
   if (hasTransparent) {
     out.transparentIndex = colors;
-    out.palette.append(qRgb(0, 0, 0));
-    for (int y = 0, i = 0; y < image.height(); ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x, ++i)
-        if (qAlpha(line[x]) < 128) out.indices[i] = char(colors);
-    }
+    out.palette.append(qRgb(255, 255, 255));
+  }
+  out.indices = QByteArray(n, Qt::Uninitialized);
+  for (int y = 0, i = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x, ++i)
+      out.indices[i] = qAlpha(line[x]) < 128 ? char(colors) : char(nearest[size_t(bucketOf(line[x]))]);
   }
 }
 
@@ -307,7 +367,9 @@ QByteArray encodeSingleFrame(int width, int height, const Quantized& q) {
   ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
   if (!map) failWith(E_GIF_ERR_NOT_ENOUGH_MEM);
   EGifSetGifVersion(gif, q.transparentIndex >= 0);
-  const int putScreen = EGifPutScreenDesc(gif, width, height, bits, 0, map);
+  // A transparent GIF's background is its transparent colour (white when drawn opaquely).
+  const int background = std::max(q.transparentIndex, 0);
+  const int putScreen = EGifPutScreenDesc(gif, width, height, bits, background, map);
   GifFreeMapObject(map);
   if (putScreen == GIF_ERROR) failWith(gif->Error);
   if (q.transparentIndex >= 0) {
