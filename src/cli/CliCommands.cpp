@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/EditorPlanDefaults.h"
+#include "plan_control/EditorPlanDefaults.h"
 #include "cli/JsonWriter.h"
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"

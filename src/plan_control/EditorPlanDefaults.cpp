@@ -1,4 +1,4 @@
-#include "cli/EditorPlanDefaults.h"
+#include "plan_control/EditorPlanDefaults.h"
 
 #include "plan_control/MolvexPlan.h"
 
