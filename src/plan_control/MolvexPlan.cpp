@@ -1,0 +1,350 @@
+// TMolvexPlan: construction, settings, document operations and event dispatch.
+
+#include "plan_control/MolvexPlan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "codecs/TextCase.h"
+#include "codecs/TextLines.h"
+
+namespace molvex {
+
+namespace {
+
+QByteArray FileNameBytes(const QString& fileName) { return fileName.toUtf8(); }
+
+}  // namespace
+
+TMolvexPlan::TMolvexPlan(QWidget* parent) : QWidget(parent) {
+  FLayers = std::make_unique<TPlanLayers>(this);
+  FCurrentLayer = FLayers->Layers(FLayers->Add("Default"));
+  FPen.color = 0xFFFFFF;
+  FPen.style = psSolid;
+  FPen.width = 1;
+  FBrush.color = 0x000000;
+  FBrush.style = bsSolid;
+  FFont.color = 0xFFFFFF;
+  FColor = 0x000000;
+}
+
+TMolvexPlan::~TMolvexPlan() {
+  FDestroying = true;
+  CancelDrawNewObject();
+  FSelectedObjects.Clear();
+  FLayers->Clear();
+  FLayers.reset();
+  FCurrentLayer = nullptr;
+  ClearStandardAniGifs();
+  ClearStandardPictures();
+}
+
+// ---- document ----
+
+void TMolvexPlan::AddDefaultLayerIfNone() {
+  if (FLayers->Count() > 0) return;
+  FCurrentLayer = FLayers->Layers(FLayers->Add("Default"));
+}
+
+void TMolvexPlan::ClearPlan() {
+  CancelDrawNewObject();
+  FLayers->Clear();
+  FCurrentLayer = nullptr;
+  ClearStandardPictures();
+  ClearStandardAniGifs();
+  AddDefaultLayerIfNone();
+  FPlanStrings.clear();
+  FPlanText.clear();
+  FBackgroundPicture.clear();
+  Repaint();
+}
+
+void TMolvexPlan::LoadFromFile(const QString& fileName) {
+  if (!QFileInfo::exists(fileName))
+    throw EMolvexPlanException("File " + FileNameBytes(fileName) + " not found");
+  // The whole file is read before the plan is touched: a file that cannot be read
+  // leaves the plan the user had.
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EMolvexPlanException("Cannot open file " + FileNameBytes(fileName));
+  QByteArray text = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EMolvexPlanException("Cannot open file " + FileNameBytes(fileName));
+  file.close();
+
+  BeginUpdate();
+  try {
+    ClearPlan();
+    FPlanText = text;
+    ParsePlanText(text);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TMolvexPlan::SaveToFile(const QString& fileName) {
+  StringList lines;
+  WritePlan(lines);
+  // The storage keeps the script as one text rather than a line per allocation.
+  FPlanText = JoinTextLines(lines);
+  FPlanStrings.clear();
+  lines.clear();
+
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  if (file.write(FPlanText) != FPlanText.size() || !file.commit()) {
+    file.cancelWriting();
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  }
+}
+
+StringList TMolvexPlan::PlanStrings() {
+  WritePlan(FPlanStrings);
+  FPlanText.clear();
+  return FPlanStrings;
+}
+
+void TMolvexPlan::SetPlanStrings(const StringList& lines) {
+  FPlanStrings = lines;
+  FPlanText.clear();
+  try {
+    ParsePlan(FPlanStrings);
+  } catch (...) {
+    Repaint();
+    throw;
+  }
+  Repaint();
+}
+
+void TMolvexPlan::Loaded() {
+  if (!FPlanText.isEmpty())
+    ParsePlanText(FPlanText);
+  else
+    ParsePlan(FPlanStrings);
+}
+
+void TMolvexPlan::Assign(QObject* source) {
+  auto* other = qobject_cast<TMolvexPlan*>(source);
+  if (other == this) return;  // copying a plan onto itself would first clear it
+  BeginUpdate();
+  if (other) {
+    const TPlanOptions sourceOptions = other->FOptions;
+    try {
+      ClearPlan();
+      FBackgroundPicture = other->FBackgroundPicture;
+      for (const auto& picture : other->FStandardPictures)
+        AddStandardPicture(picture->StandardName, picture->Image);
+      for (const auto& gif : other->FStandardAniGifs) AddStandardAniGif(gif->StandardName, gif->Image);
+      FDoubleBuffered = other->FDoubleBuffered;
+      SetScaleX(other->FScaleX);
+      SetScaleY(other->FScaleY);
+      SetOptions(other->FOptions);
+      FBrush = other->FBrush;
+      FPen = other->FPen;
+      FFont = other->FFont;
+      FSelectColor = other->FSelectColor;
+      StringList script;
+      other->FOptions = poSavePictures;
+      try {
+        other->WritePlan(script);
+      } catch (...) {
+        other->FOptions = sourceOptions;
+        throw;
+      }
+      other->FOptions = sourceOptions;
+      ParsePlan(script);
+      if (other->FCurrentLayer)
+        if (TPlanLayer* layer = FLayers->Find(other->FCurrentLayer->Name())) SetCurrentLayer(layer);
+    } catch (...) {
+      // The copy keeps what was copied so far.
+    }
+  }
+  EndUpdate();
+}
+
+void TMolvexPlan::BeginUpdate() { ++FUpdateLock; }
+
+void TMolvexPlan::EndUpdate() {
+  if (FUpdateLock > 0) --FUpdateLock;
+  if (FUpdateLock == 0) Repaint();
+}
+
+int TMolvexPlan::ObjectCount() const {
+  int count = 0;
+  for (int i = 0; i < FLayers->Count(); ++i) count += FLayers->Layers(i)->Count();
+  return count;
+}
+
+TPlanObject* TMolvexPlan::FindObjectByID(const TPlanObjectClass* cls, qint32 id) const {
+  for (int i = 0; i < FLayers->Count(); ++i)
+    for (TPlanObject* object : FLayers->Layers(i)->ObjectList())
+      if ((!cls || cls->IsClassOf(object)) && object->ID() == id) return object;
+  return nullptr;
+}
+
+TPlanObject* TMolvexPlan::FindObjectByName(const TPlanObjectClass* cls, QByteArrayView name) const {
+  for (int i = 0; i < FLayers->Count(); ++i)
+    for (TPlanObject* object : FLayers->Layers(i)->ObjectList())
+      if ((!cls || cls->IsClassOf(object)) && SameTextAscii(object->Name(), name)) return object;
+  return nullptr;
+}
+
+TPlanObject* TMolvexPlan::FindObjectByNameAndID(const TPlanObjectClass* cls, QByteArrayView name,
+                                                qint32 id) const {
+  for (int i = 0; i < FLayers->Count(); ++i)
+    for (TPlanObject* object : FLayers->Layers(i)->ObjectList())
+      if ((!cls || cls->IsClassOf(object)) && object->ID() == id &&
+          SameTextAscii(object->Name(), name))
+        return object;
+  return nullptr;
+}
+
+// ---- settings ----
+
+void TMolvexPlan::SetScaleX(int value) {
+  if (value > 0) FScaleX = value;
+  Resize();
+}
+
+void TMolvexPlan::SetScaleY(int value) {
+  if (value > 0) FScaleY = value;
+  Resize();
+}
+
+void TMolvexPlan::SetPen(const TPen& pen) { FPen = pen; }
+void TMolvexPlan::SetBrush(const TBrush& brush) { FBrush = brush; }
+
+void TMolvexPlan::SetColor(ColorValue color) {
+  FColor = color;
+  Repaint();
+}
+
+void TMolvexPlan::SetOptions(TPlanOptions options) {
+  FOptions = options;
+  Repaint();
+}
+
+void TMolvexPlan::SetTransparent(bool value) {
+  if (value == FTransparent) return;
+  FTransparent = value;
+  Repaint();
+}
+
+void TMolvexPlan::SetReadOnly(bool value) {
+  FReadOnly = value;
+  if (value && FActiveObject) FActiveObject->Deselect();
+  Repaint();
+}
+
+void TMolvexPlan::SetBackgroundPicture(const Picture& picture) {
+  FBackgroundPicture = picture;
+  Repaint();
+}
+
+void TMolvexPlan::SetActiveObject(TPlanObject* object) {
+  FActiveObject = object;
+  if (FCurrentLayer) FCurrentLayer->BringToFront(object);
+}
+
+void TMolvexPlan::SetCurrentLayer(TPlanLayer* layer) {
+  // Only a layer of this plan can be current.
+  if (!layer || layer->Plan() != this) return;
+  if (FActiveObject) FActiveObject->Deselect();
+  FCurrentLayer = layer;
+  Repaint();
+}
+
+TPlanObject* TMolvexPlan::ObjectAt(quint8& handle) const {
+  handle = 0;
+  if (!FCurrentLayer || !FCurrentLayer->Visible()) return nullptr;
+  return FCurrentLayer->ObjectAt(FPointerPos.x(), FPointerPos.y(), handle);
+}
+
+void TMolvexPlan::StartDrawNewObject(const TPlanObjectClass* cls) {
+  CancelDrawNewObject();
+  if (!cls || !cls->Create) return;
+  FNewObject = cls->Create(this);
+  FNewObject->SetVisible(false);
+}
+
+void TMolvexPlan::CancelDrawNewObject() {
+  if (FNewObject) {
+    try {
+      FNewObject->Delete();
+    } catch (...) {
+    }
+  }
+  FNewObject = nullptr;
+  FNewObjectClicks = 0;
+}
+
+// ---- painting and sizing ----
+
+void TMolvexPlan::Paint() {
+  // Painting the plan arrives with the canvas.
+}
+
+void TMolvexPlan::Resize() {
+  if (FDestroying) return;
+  for (int i = 0; i < FLayers->Count(); ++i) {
+    const QList<TPlanObject*> objects = FLayers->Layers(i)->ObjectList();
+    for (TPlanObject* object : objects) object->PlanResized();
+  }
+  Repaint();
+}
+
+void TMolvexPlan::paintEvent(QPaintEvent*) { Paint(); }
+
+void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
+
+// ---- events ----
+
+void TMolvexPlan::DoObjectClick(TPlanObject* object, Qt::MouseButton button,
+                                Qt::KeyboardModifiers shift, int X, int Y) {
+  if (OnObjectClick) OnObjectClick(this, object, button, shift, X, Y);
+}
+void TMolvexPlan::DoObjectDblClick(TPlanObject* object) {
+  if (OnObjectDblClick) OnObjectDblClick(this, object);
+}
+void TMolvexPlan::DoObjectMouseMove(TPlanObject* object) {
+  if (OnObjectMouseMove) OnObjectMouseMove(this, object);
+}
+void TMolvexPlan::DoObjectMouseEnter(TPlanObject* object) {
+  if (OnObjectMouseEnter) OnObjectMouseEnter(this, object);
+}
+void TMolvexPlan::DoObjectMouseLeave(TPlanObject* object) {
+  if (OnObjectMouseLeave) OnObjectMouseLeave(this, object);
+}
+void TMolvexPlan::DoAfterDrawNewObject(TPlanObject* object) {
+  if (OnAfterDrawNewObject) OnAfterDrawNewObject(this, object);
+}
+void TMolvexPlan::DoBeforeDrawNewObject(TPlanObject* object) {
+  if (OnBeforeDrawNewObject) OnBeforeDrawNewObject(this, object);
+}
+void TMolvexPlan::DoParseProgress(int percentsCompleted) {
+  if (OnParseProgress) OnParseProgress(this, percentsCompleted);
+}
+void TMolvexPlan::DoAfterPaint() {
+  if (OnAfterPaint) OnAfterPaint(this);
+}
+bool TMolvexPlan::DoNeedStdPicture(const QByteArray& pictureName) {
+  return OnNeedStdPicture ? OnNeedStdPicture(this, pictureName) : false;
+}
+void TMolvexPlan::DoNeedPicture(TPlanPicture* planPicture) {
+  if (OnNeedPicture) OnNeedPicture(this, planPicture);
+}
+bool TMolvexPlan::DoNeedStdAniGif(const QByteArray& aniGifName) {
+  return OnNeedStdAniGif ? OnNeedStdAniGif(this, aniGifName) : false;
+}
+void TMolvexPlan::DoNeedAniGif(TPlanAniGif* planAniGif) {
+  if (OnNeedAniGif) OnNeedAniGif(this, planAniGif);
+}
+void TMolvexPlan::DoObjectBlink(TPlanObject* object) {
+  if (OnObjectBlink) OnObjectBlink(this, object);
+}
+
+}  // namespace molvex

@@ -165,6 +165,7 @@ struct TPlanStandardAniGif {
 // ---- the plan control ----
 class TMolvexPlan : public QWidget {
   Q_OBJECT
+  friend class TPlanLayers;
 
  public:
   explicit TMolvexPlan(QWidget* parent = nullptr);
@@ -258,6 +259,8 @@ class TMolvexPlan : public QWidget {
   quint8 PressedHandle() const { return FPressedHandle; }
   void SetPressedHandle(quint8 handle) { FPressedHandle = handle; }
   TPlanObject* NewObject() const { return FNewObject; }
+  // Hands the object being drawn over (or drops the reference); deletes nothing.
+  void SetNewObject(TPlanObject* object) { FNewObject = object; }
   int NewObjectClicks() const { return FNewObjectClicks; }
   void SetNewObjectClicks(int clicks) { FNewObjectClicks = clicks; }
   TPlanObject* HoverObject() const { return FHoverObject; }

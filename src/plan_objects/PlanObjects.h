@@ -98,6 +98,7 @@ inline QRect GdiRect(int left, int top, int right, int bottom) {
 // quotient comes first, in extended precision, and the product is cut toward zero.
 // A scale of 0 or less (a new plan) maps everything to 0; results are clamped to a
 // range where later pixel arithmetic cannot overflow.
+inline constexpr int kPixelLimit = 1 << 28;
 int PlanToPixelX(int x, int width, int scaleX);
 int PlanToPixelY(int y, int height, int scaleY);
 int PixelToPlanX(int px, int width, int scaleX);
@@ -208,6 +209,9 @@ class TPlanObject {
  protected:
   virtual ~TPlanObject();
 
+  // The pen width that geometry uses: the stored width kept within 0 .. 1,000,000, so that
+  // a hand-written width cannot overflow pixel arithmetic.
+  int GeometryPenWidth() const;
   // Shared tail of Clone: copies the property lines into the copy, which then applies them.
   void CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent);
   // Marks a pixel rectangle of the plan control for repainting (nothing while destroying).
@@ -242,6 +246,7 @@ class TPlanObject {
 
  private:
   friend class TPlanLayer;
+  friend class TPlanLayers;
   void DeleteChildrenAndFree();
   TPlanLayer* FListedIn = nullptr;
 };

@@ -1,0 +1,155 @@
+// TPlanLayer and TPlanLayers: the plan's named layers, each owning its objects.
+
+#include "codecs/TextCase.h"
+#include "plan_control/MolvexPlan.h"
+
+namespace molvex {
+
+// ---- TPlanLayer ----
+
+TPlanLayer::TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index)
+    : FPlan(plan), FName(name), FIndex(index) {}
+
+TPlanLayer::~TPlanLayer() { ClearObjects(); }
+
+void TPlanLayer::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  FPlan->Repaint();
+}
+
+void TPlanLayer::SetReadOnly(bool value) {
+  FReadOnly = value;
+  TPlanObject* active = FPlan->ActiveObject();
+  if (value && active && active->ListedIn() == this) active->Deselect();
+}
+
+void TPlanLayer::AddObject(TPlanObject* object) {
+  if (!object) return;
+  if (object->FListedIn) object->FListedIn->RemoveObject(object);
+  FObjects.append(object);
+  object->FListedIn = this;
+}
+
+int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
+  if (!object || object->FListedIn != this) return -1;
+  // Recently added or selected objects sit at the end.
+  for (qsizetype i = FObjects.size() - 1; i >= 0; --i)
+    if (FObjects[i] == object) return int(i);
+  return -1;
+}
+
+bool TPlanLayer::RemoveObject(TPlanObject* object) {
+  if (!object || object->FListedIn != this) return false;
+  object->FListedIn = nullptr;
+  if (FObjects.isEmpty()) return false;
+  if (FObjects.last() == object) {
+    FObjects.removeLast();
+    return true;
+  }
+  if (FObjects.first() == object) {
+    FObjects.removeFirst();  // cheap in Qt 6: the list just moves its start
+    return true;
+  }
+  const qsizetype i = FObjects.indexOf(object);
+  if (i < 0) return false;
+  FObjects.remove(i);
+  return true;
+}
+
+void TPlanLayer::DeleteObject(int index) {
+  TPlanObject* object = FObjects.at(index);
+  object->Delete();  // takes itself out of the list
+}
+
+void TPlanLayer::ClearObjects() {
+  while (!FObjects.isEmpty()) DeleteObject(0);
+}
+
+void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
+  if (FPlan->UpdateLock() > 0 || !FVisible) return;
+  // Copy: an object's drawing must not invalidate the iteration.
+  const QList<TPlanObject*> objects = FObjects;
+  for (TPlanObject* object : objects)
+    if (!object->Parent()) object->Draw(canvas, W, H);
+}
+
+TPlanObject* TPlanLayer::ObjectAt(int X, int Y, quint8& handle) const {
+  handle = 0;
+  if (!FVisible || FObjects.isEmpty()) return nullptr;
+  for (qsizetype i = FObjects.size() - 1; i >= 0; --i) {
+    TPlanObject* object = FObjects[i];
+    const bool candidate = object->Visible() || !object->ReadOnly();
+    quint8 h = 0;
+    if (object->HitHandle(X, Y, h) && candidate) {
+      handle = h;
+      return object;
+    }
+    if (object->HitTest(X, Y) && candidate) {
+      quint8 ch = 0;
+      if (TPlanObject* child = object->ChildAt(X, Y, ch)) {
+        handle = ch;
+        return child;
+      }
+      handle = 0;
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+void TPlanLayer::BringToFront(TPlanObject* object) {
+  if (!object || object->FListedIn != this) return;
+  if (FObjects.isEmpty() || FObjects.last() != object) {
+    RemoveObject(object);
+    AddObject(object);
+  }
+  if (TPlanObject* parent = object->Parent()) parent->BringChildToFront(object);
+}
+
+// ---- TPlanLayers ----
+
+TPlanLayers::~TPlanLayers() { Clear(); }
+
+int TPlanLayers::Add(const QByteArray& name) {
+  const int index = Count();
+  FLayers.push_back(std::make_unique<TPlanLayer>(FPlan, name, index));
+  return index;
+}
+
+void TPlanLayers::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  TPlanLayer* layer = FLayers[size_t(index)].get();
+  layer->ClearObjects();
+  // Nothing may keep pointing at the layer once it is gone.
+  const bool wasCurrent = FPlan->FCurrentLayer == layer;
+  TPlanObject* drawn = FPlan->FNewObject;
+  FLayers.erase(FLayers.begin() + index);
+  for (int i = index; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
+  if (wasCurrent) FPlan->FCurrentLayer = Count() > 0 ? FLayers.front().get() : nullptr;
+  if (drawn && drawn->FLayer == layer) drawn->FLayer = FPlan->FCurrentLayer;
+}
+
+int TPlanLayers::IndexOf(QByteArrayView name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameTextAscii(FLayers[size_t(i)]->Name(), name)) return i;
+  return -1;
+}
+
+TPlanLayer* TPlanLayers::Find(QByteArrayView name) const {
+  for (const auto& layer : FLayers)
+    if (SameTextLocale(layer->Name(), name)) return layer.get();
+  return nullptr;
+}
+
+void TPlanLayers::Clear() {
+  while (!FLayers.empty()) Delete(0);
+}
+
+void TPlanLayers::WriteLayers(StringList& lines) const {
+  for (const auto& layer : FLayers)
+    lines.append("NewLayer " + layer->Name() + "," + (layer->Visible() ? "1" : "0") + "," +
+                 (layer->ReadOnly() ? "1" : "0"));
+}
+
+}  // namespace molvex

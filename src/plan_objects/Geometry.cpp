@@ -1,0 +1,43 @@
+// Plan units <-> pixels, and the program-wide white replacement colour.
+
+#include <cmath>
+
+#include "plan_objects/PlanObjects.h"
+
+namespace molvex {
+
+namespace {
+
+ColorValue gWhiteReplacementColor = 0x000000;
+
+int ClampToInt(long double value, long double limit) {
+  if (std::isnan(value)) return 0;
+  if (value > limit) return int(limit);
+  if (value < -limit) return int(-limit);
+  return int(std::trunc(value));
+}
+
+// Extended precision (long double) as the plan files' original arithmetic used.
+int ToPixel(int v, int size, int scale) {
+  if (scale <= 0) return 0;
+  const long double factor = static_cast<long double>(size) / scale;
+  return ClampToInt(factor * v, kPixelLimit);
+}
+
+int ToPlan(int px, int size, int scale) {
+  if (size <= 0) return 0;
+  const long double factor = static_cast<long double>(scale) / size;
+  return ClampToInt(factor * px, 2147483647.0L);
+}
+
+}  // namespace
+
+ColorValue WhiteReplacementColor() { return gWhiteReplacementColor; }
+void SetWhiteReplacementColor(ColorValue color) { gWhiteReplacementColor = color; }
+
+int PlanToPixelX(int x, int width, int scaleX) { return ToPixel(x, width, scaleX); }
+int PlanToPixelY(int y, int height, int scaleY) { return ToPixel(y, height, scaleY); }
+int PixelToPlanX(int px, int width, int scaleX) { return ToPlan(px, width, scaleX); }
+int PixelToPlanY(int py, int height, int scaleY) { return ToPlan(py, height, scaleY); }
+
+}  // namespace molvex

@@ -1,0 +1,475 @@
+// TPlanObject: the common fields, the object block, selection and deletion.
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "codecs/StrF.h"
+#include "codecs/TextCase.h"
+#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanObjects.h"
+
+namespace molvex {
+
+namespace {
+
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool EqualsUpperAscii(QByteArrayView key, QByteArrayView upper) {
+  if (key.size() != upper.size()) return false;
+  for (qsizetype i = 0; i < key.size(); ++i)
+    if (AsciiUpper(key[i]) != upper[i]) return false;
+  return true;
+}
+
+constexpr std::array<QByteArrayView, 19> kCommonKeys{{
+    "NAME", "LAYER", "ID", "PENCOLOR", "PENWIDTH", "PENSTYLE", "BRUSHCOLOR", "BRUSHSTYLE",
+    "BRUSHBITMAP", "READONLY", "CURSOR", "PENMODE", "GRADIENTSTARTCOLOR", "GRADIENTENDCOLOR",
+    "GRADIENTDIRECTION", "GRADIENTCOLORS", "GRADIENTACTIVE", "VISIBLE", "SELECTCOLOR"}};
+
+// Deletion goes depth first through the children. Beyond this depth the remaining
+// subtrees are detached and deleted by the outermost Delete, so that a plan nested
+// arbitrarily deep cannot exhaust the stack.
+constexpr int kMaxDeleteDepth = 500;
+int gDeleteDepth = 0;
+std::vector<TPlanObject*> gDeferredDeletes;
+
+QByteArray Num(qint64 value) { return QByteArray::number(value); }
+
+}  // namespace
+
+TPlanObject::TPlanObject(QObject* owner) {
+  auto* plan = qobject_cast<TMolvexPlan*>(owner);
+  if (!plan) throw EMolvexPlanException("Plan object owner is not TMolvexPlan");
+  FPlan = plan;
+  FLayer = plan->CurrentLayer();
+  FPen = plan->Pen();
+  FBrush = plan->Brush();
+}
+
+TPlanObject::~TPlanObject() = default;
+
+// ---- virtual operations ----
+
+void TPlanObject::SetPen(const TPen& pen) {
+  FPen = pen;
+  FSelectColor = -1;
+  Invalidate();
+}
+
+void TPlanObject::SetBrush(const TBrush& brush) {
+  FBrush = brush;
+  Invalidate();
+}
+
+void TPlanObject::SetLayer(TPlanLayer* layer) {
+  if (!layer || layer == FLayer) return;
+  if (FPlan->ActiveObject() == this) FPlan->SetActiveObject(nullptr);
+  Deselect();
+  FPlan->BeginUpdate();
+  try {
+    if (FListedIn) FListedIn->RemoveObject(this);
+    FLayer = layer;
+    layer->AddObject(this);
+  } catch (...) {
+    FPlan->EndUpdate();
+    throw;
+  }
+  FPlan->EndUpdate();
+}
+
+void TPlanObject::SetSelected(bool value) {
+  if (value)
+    Select();
+  else
+    Deselect();
+}
+
+QByteArray TPlanObject::GetObjectType() const { return FProperties.Value("ObjectType"); }
+
+void TPlanObject::StoreDragOrigin() {
+  for (TPlanObject* child : FChildren) child->StoreDragOrigin();
+}
+
+void TPlanObject::DrawChildren(Canvas& canvas, int W, int H) {
+  if (FPlan->UpdateLock() > 0 || !IsContainer() || FChildren.isEmpty()) return;
+  // Clipping to the parent's region (poChildrenClipping) arrives with the canvas.
+  for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
+}
+
+void TPlanObject::BlinkStep() {
+  const int old = FBlinkPhase;
+  FBlinkPhase = 1 - old;
+  if (FBlinkMode == 0) return;
+  if (FBlinkMode == 1) FPen = old == 0 ? FBlinkPen : FSavedPen;
+  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  FPlan->DoObjectBlink(this);
+  // Drawing at once on the control's canvas arrives with the canvas; until then the
+  // area is repainted.
+  Invalidate();
+}
+
+QRegion TPlanObject::CreateRegion() const { return QRegion(GetBoundsRect()); }
+
+void TPlanObject::WriteBlock(int indent, StringList& lines) {
+  // Deeper blocks are indented no further: the reader ignores indentation, and a deeply
+  // nested plan must not write quadratically many blanks.
+  constexpr int kMaxIndent = 128;
+  struct Frame {
+    TPlanObject* object;
+    int indent;
+    int nextChild;  // -1 before the header is written
+  };
+  std::vector<Frame> stack;
+  stack.push_back({this, indent, -1});
+  while (!stack.empty()) {
+    const size_t top = stack.size() - 1;
+    TPlanObject* object = stack[top].object;
+    const QByteArray pad = RepeatChar(' ', std::min(stack[top].indent, kMaxIndent));
+    if (stack[top].nextChild < 0) {
+      lines.append(pad + "Object " + object->GetObjectType());
+      TPropertyList& props = object->FProperties;
+      for (int i = 0; i < props.Count(); ++i) {
+        const QByteArrayView line = props.Line(i);
+        if (line.startsWith(' ')) props.SetLine(i, TrimLeftSpaces(line));
+      }
+      object->FillProperties();
+      const QByteArray linePad = pad + "  ";
+      for (int i = 0; i < props.Count(); ++i) {
+        const QByteArrayView line = props.Line(i);
+        QByteArray out;
+        out.reserve(linePad.size() + line.size());
+        out.append(linePad).append(line.data(), line.size());
+        lines.append(std::move(out));
+      }
+      stack[top].nextChild = 0;
+    }
+    if (stack[top].nextChild < object->ChildCount()) {
+      TPlanObject* child = object->GetChild(stack[top].nextChild++);
+      stack.push_back({child, stack[top].indent + 2, -1});
+    } else {
+      lines.append(pad + "End");
+      stack.pop_back();
+    }
+  }
+}
+
+void TPlanObject::DragTo(QPoint point) {
+  for (TPlanObject* child : FChildren) child->DragTo(point);
+}
+
+void TPlanObject::FillProperties() {
+  TPropertyList& p = FProperties;
+  p.SetValue("Name", FName);
+  p.SetValue("ID", Num(FID));
+  p.SetValue("Layer", Num(FLayer ? FLayer->Index() : 0));
+  p.SetValue("PenColor", ColorToText(FPen.color));
+  p.SetValue("PenStyle", Num(FPen.style));
+  p.SetValue("PenMode", Num(FPen.mode));
+  p.SetValue("PenWidth", Num(FPen.width));
+  p.SetValue("BrushColor", ColorToText(FBrush.color));
+  p.SetValue("BrushStyle", Num(FBrush.style));
+  p.SetValue("Cursor", Num(FCursor));
+  if (FBrush.bitmap) {
+    try {
+      p.SetValue("BrushBitmap", StreamToHex(FBrush.bitmap->saveToBytes()));
+    } catch (const EGraphicError&) {
+      // A bitmap that cannot be encoded keeps whatever line the list had.
+    }
+  }
+  p.SetValue("ReadOnly", FReadOnly ? "1" : "0");
+  p.SetValue("GradientStartColor", ColorToText(FGradient.StartColor));
+  p.SetValue("GradientEndColor", ColorToText(FGradient.EndColor));
+  p.SetValue("GradientDirection", Num(FGradient.Direction));
+  p.SetValue("GradientColors", Num(FGradient.Colors));
+  p.SetValue("GradientActive", FGradient.Active ? "1" : "0");
+  p.SetValue("Visible", FVisible ? "1" : "0");
+  if (FSelectColor != -1 || p.IndexOfKey("SelectColor") >= 0)
+    p.SetValue("SelectColor", ColorToText(FSelectColor));
+}
+
+void TPlanObject::Delete() {
+  FVisible = false;
+  if (!FPlan->IsDestroying()) {
+    try {
+      Invalidate();
+    } catch (...) {
+    }
+  }
+  FDestroying = true;
+  StopBlink();
+  try {
+    if (FPlan->ActiveObject() == this) FPlan->SetActiveObject(nullptr);
+    FPlan->SelectedObjects().Remove(this);
+  } catch (...) {
+  }
+  if (FPlan->HoverObject() == this) FPlan->SetHoverObject(nullptr);
+  if (FPlan->LastHoverObject() == this) FPlan->SetLastHoverObject(nullptr);
+  if (FPlan->NewObject() == this) FPlan->SetNewObject(nullptr);
+  DeleteChildrenAndFree();
+}
+
+void TPlanObject::DeleteChildrenAndFree() {
+  ++gDeleteDepth;
+  while (!FChildren.isEmpty()) {
+    TPlanObject* child = FChildren.last();
+    if (gDeleteDepth < kMaxDeleteDepth) {
+      child->Delete();  // leaves FChildren through its SetParent(nullptr)
+    } else {
+      FChildren.removeLast();
+      child->FParent = nullptr;
+      gDeferredDeletes.push_back(child);
+    }
+  }
+  if (FListedIn) FListedIn->RemoveObject(this);
+  SetParent(nullptr);
+  --gDeleteDepth;
+  const bool outermost = gDeleteDepth == 0;
+  delete this;
+  if (outermost) {
+    while (!gDeferredDeletes.empty()) {
+      TPlanObject* next = gDeferredDeletes.back();
+      gDeferredDeletes.pop_back();
+      next->Delete();
+    }
+  }
+}
+
+bool TPlanObject::IsStandardProperty(QByteArrayView key) const {
+  for (const QByteArrayView& k : kCommonKeys)
+    if (EqualsUpperAscii(key, k)) return true;
+  return false;
+}
+
+void TPlanObject::MoveBy(int dX, int dY) {
+  for (TPlanObject* child : FChildren) child->MoveBy(dX, dY);
+}
+
+TPlanObject* TPlanObject::ChildAt(int X, int Y, quint8& handle) const {
+  handle = 0;
+  if (!FVisible && FPlan->ReadOnly()) return nullptr;
+  for (int i = int(FChildren.size()) - 1; i >= 0; --i) {
+    TPlanObject* child = FChildren[i];
+    quint8 h = 0;
+    if (child->HitHandle(X, Y, h)) {
+      handle = h;
+      return child;
+    }
+    if (child->HitTest(X, Y)) {
+      quint8 gh = 0;
+      if (TPlanObject* grandchild = child->ChildAt(X, Y, gh)) {
+        handle = gh;
+        return grandchild;
+      }
+      handle = 0;
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+void TPlanObject::PlanResized() {}
+
+void TPlanObject::Select() {
+  if (FPlan->IsDestroying()) return;
+  FSelected = true;
+  StoreDragOrigin();
+  FPlan->SetActiveObject(this);
+  FPlan->SelectedObjects().Add(this);
+  Invalidate();
+}
+
+void TPlanObject::SetSelectColor(ColorValue color) {
+  FSelectColor = color;
+  Invalidate();
+}
+
+void TPlanObject::StartBlink(int period) {
+  // The timer that drives BlinkStep arrives with the plan's timer list.
+  StopBlink();
+  FSavedPen = FPen;
+  FSavedBrush = FBrush;
+}
+
+void TPlanObject::StopBlink() {
+  if (FBlinkTimer == 0) return;
+  FBlinkMode = 0;
+  FPen = FSavedPen;
+  FBrush = FSavedBrush;
+  FBlinkTimer = 0;
+  Invalidate();
+}
+
+void TPlanObject::Deselect() {
+  if (!FSelected || FPlan->IsDestroying()) return;
+  FSelected = false;
+  FPlan->SelectedObjects().Remove(this);
+  Invalidate();
+}
+
+void TPlanObject::RemoveSelectColor() {
+  FSelectColor = -1;
+  Invalidate();
+}
+
+void TPlanObject::ApplyProperties() {
+  TPropertyList& p = FProperties;
+  // Normalise: "Key = Value" reads as "Key=Value"; leading blanks go.
+  for (int i = 0; i < p.Count(); ++i) {
+    const QByteArrayView line = p.Line(i);
+    if (line.startsWith(' ') || line.indexOf(" = ") >= 0)
+      p.SetLine(i, TrimLeftSpaces(ReplaceAll(line, " = ", "=")));
+  }
+
+  QByteArrayView v;
+  qint32 n = 0;
+  auto number = [&](QByteArrayView key, qint32& out) -> int {  // 1 read, 0 unreadable, -1 absent
+    if (!p.FindValue(key, v)) return -1;
+    return TryStrToInt(v, out) ? 1 : 0;
+  };
+
+  FName = p.FindValue("Name", v) ? v.toByteArray() : QByteArray();
+  if (number("ID", n) == 1) FID = n;
+
+  if (FListedIn) FListedIn->RemoveObject(this);
+  const int layerState = number("Layer", n);
+  const TPlanLayers& layers = FPlan->Layers();
+  if (layerState >= 0 && layers.Count() > 0)
+    FLayer = (layerState == 1 && n >= 0 && n < layers.Count()) ? layers.Layers(n) : layers.Layers(0);
+  if (FLayer) FLayer->AddObject(this);
+
+  if (p.FindValue("PenColor", v)) FPen.color = ColorFromText(v);
+  if (number("PenStyle", n) == 1) FPen.style = quint8(n);
+  if (number("PenMode", n) == 1) FPen.mode = quint8(n);
+  if (number("PenWidth", n) == 1) FPen.width = n;
+  if (p.FindValue("BrushColor", v)) FBrush.color = ColorFromText(v);
+  switch (number("BrushStyle", n)) {
+    case 1: FBrush.style = quint8(n); break;
+    case -1: FBrush.style = bsClear; break;
+    default: break;
+  }
+  switch (number("Cursor", n)) {
+    case 1: FCursor = qint16(quint16(quint32(n) & 0xFFFF)); break;
+    case -1: FCursor = 0; break;
+    default: break;
+  }
+  if (p.FindValue("BrushBitmap", v)) {
+    try {
+      std::unique_ptr<Graphic> bitmap = CreateGraphic(GraphicKind::Bitmap);
+      bitmap->loadFromBytes(HexToStream(v));
+      FBrush.bitmap = std::shared_ptr<const Graphic>(std::move(bitmap));
+    } catch (...) {
+      // An unreadable bitmap leaves the brush as it was.
+    }
+  }
+  if (number("ReadOnly", n) == 1) SetReadOnly(n != 0);
+  if (p.FindValue("GradientStartColor", v)) FGradient.StartColor = ColorFromText(v);
+  if (p.FindValue("GradientEndColor", v)) FGradient.EndColor = ColorFromText(v);
+  if (number("GradientDirection", n) == 1) FGradient.Direction = quint8(n);
+  if (number("GradientColors", n) == 1) FGradient.Colors = quint8(n);
+  switch (number("GradientActive", n)) {
+    case 1: FGradient.Active = n != 0; break;
+    case 0: FGradient.Active = false; break;
+    default: break;
+  }
+  switch (number("Visible", n)) {
+    case 1: FVisible = n != 0; break;
+    case 0: FVisible = true; break;
+    default: break;
+  }
+  if (p.FindValue("SelectColor", v)) FSelectColor = ColorFromText(v);
+}
+
+// ---- other operations ----
+
+void TPlanObject::SetName(const QByteArray& name) {
+  if (name.isEmpty()) {
+    FName.clear();
+    return;
+  }
+  if (FLayer) {
+    const QByteArray upper = UpperAscii(name);
+    for (const TPlanObject* other : FLayer->ObjectList()) {
+      if (other != this && other->FName.size() == name.size() && UpperAscii(other->FName) == upper)
+        throw EMolvexPlanException("Object named \"" + name + "\" already exists");
+    }
+  }
+  FName = name;
+}
+
+void TPlanObject::SetReadOnly(bool value) {
+  FReadOnly = value;
+  if (value && FPlan->ActiveObject() == this) Deselect();
+}
+
+void TPlanObject::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  Invalidate();
+}
+
+void TPlanObject::SetParent(TPlanObject* parent) {
+  if (FParent) {
+    QList<TPlanObject*>& siblings = FParent->FChildren;
+    if (!siblings.isEmpty() && siblings.last() == this)
+      siblings.removeLast();
+    else
+      siblings.removeOne(this);
+  }
+  FParent = parent;
+  if (parent) parent->FChildren.append(this);
+}
+
+void TPlanObject::BringChildToFront(TPlanObject* child) {
+  const qsizetype i = FChildren.indexOf(child);
+  if (i < 0) return;
+  FChildren.remove(i);
+  FChildren.append(child);
+}
+
+StringList TPlanObject::CustomProperties() const {
+  StringList custom;
+  for (int i = 0; i < FProperties.Count(); ++i) {
+    const QByteArrayView line = FProperties.Line(i);
+    QByteArrayView key;
+    if (!TPropertyList::KeyOf(line, key) || !IsStandardProperty(key)) custom.append(line.toByteArray());
+  }
+  return custom;
+}
+
+QPoint TPlanObject::PlanToPixel(int x, int y) const {
+  return PlanToPixel(x, y, PlanWidth(), PlanHeight());
+}
+
+QPoint TPlanObject::PlanToPixel(int x, int y, int W, int H) const {
+  return QPoint(PlanToPixelX(x, W, FPlan->ScaleX()), PlanToPixelY(y, H, FPlan->ScaleY()));
+}
+
+void TPlanObject::PixelToPlan(QPoint pixel, int& x, int& y) const {
+  const int W = PlanWidth();
+  const int H = PlanHeight();
+  const QPoint current = PlanToPixel(x, y, W, H);
+  if (pixel.x() != current.x() && W > 0) x = PixelToPlanX(pixel.x(), W, FPlan->ScaleX());
+  if (pixel.y() != current.y() && H > 0) y = PixelToPlanY(pixel.y(), H, FPlan->ScaleY());
+}
+
+int TPlanObject::GeometryPenWidth() const { return std::clamp(FPen.width, 0, 1000000); }
+
+void TPlanObject::CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent) {
+  FillProperties();
+  copy->SetParent(parent);
+  for (int i = 0; i < FProperties.Count(); ++i) copy->FProperties.Append(FProperties.Line(i));
+  copy->FProperties.SetValue("Name", QByteArray());
+  copy->FProperties.SetValue("ID", "0");
+  copy->ApplyProperties();
+}
+
+void TPlanObject::InvalidateRect(const QRect& rect) const {
+  if (FDestroying || FPlan->IsDestroying() || rect.isEmpty()) return;
+  FPlan->update(rect);
+}
+
+int TPlanObject::PlanWidth() const { return FPlan->width(); }
+int TPlanObject::PlanHeight() const { return FPlan->height(); }
+
+}  // namespace molvex
