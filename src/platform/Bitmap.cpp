@@ -14,10 +14,8 @@ void StretchDrawImage(QPainter& painter, const QRect& target, const QImage& imag
     painter.drawImage(target, image);
     return;
   }
-  // A QRect with negative extent spans x .. x + width (exclusive) going left.
-  const int x = flipX ? target.x() + target.width() + 1 : target.x();
-  const int y = flipY ? target.y() + target.height() + 1 : target.y();
-  const QRect plain(x, y, std::abs(target.width()), std::abs(target.height()));
+  // A QRect with a negative extent spans its normalised rectangle, mirrored.
+  const QRect plain = target.normalized();
   painter.save();
   painter.translate(flipX ? 2 * plain.x() + plain.width() : 0, flipY ? 2 * plain.y() + plain.height() : 0);
   painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
