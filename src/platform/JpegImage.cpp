@@ -53,6 +53,24 @@ void onProgress(j_common_ptr cinfo) {
   }
 }
 
+// libjpeg skips a comment whose length field is below its own two bytes as if it
+// were empty; such a file is damaged, and is refused like other corrupt data.
+boolean readComment(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  int length = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (src->bytes_in_buffer == 0 && !(*src->fill_input_buffer)(cinfo)) return FALSE;
+    length = (length << 8) | *src->next_input_byte++;
+    --src->bytes_in_buffer;
+  }
+  if (length < 2) {
+    setMessage(reinterpret_cast<j_common_ptr>(cinfo), "bad comment length");
+    jumpWith(reinterpret_cast<j_common_ptr>(cinfo));
+  }
+  if (length > 2) (*src->skip_input_data)(cinfo, length - 2);
+  return TRUE;
+}
+
 constexpr J_COLOR_SPACE kRgb32Space =
     Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
@@ -82,6 +100,7 @@ std::string decodeJpeg(const QByteArray& bytes, DecodeResult& result) {
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                static_cast<unsigned long>(bytes.size()));
+  jpeg_set_marker_processor(&cinfo, JPEG_COM, readComment);
   jpeg_read_header(&cinfo, TRUE);
 
   if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > JpegImage::kMaxDimension ||
