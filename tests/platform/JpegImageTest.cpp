@@ -248,7 +248,7 @@ TEST(JpegImageCorpus, KindsOfFile) {
   const QImage rgb = load("pillow-pil_sample_rgb.jpg").image();
   ASSERT_EQ(cmyk.size(), rgb.size());
   const Difference d = compareRgb(cmyk, packedRgb(rgb));
-  EXPECT_LT(d.mean, 40.0) << "an uninverted reading would be a negative";
+  EXPECT_LT(d.mean, 15.0) << "an uninverted reading would be a negative";
 }
 
 TEST(JpegImageCorpus, BadFilesAreRefused) {
