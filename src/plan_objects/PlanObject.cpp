@@ -356,8 +356,10 @@ void TPlanObject::ApplyProperties() {
   if (p.FindValue("BrushBitmap", v)) {
     try {
       std::unique_ptr<Graphic> bitmap = CreateGraphic(GraphicKind::Bitmap);
-      bitmap->loadFromBytes(HexToStream(v));
-      FBrush.bitmap = std::shared_ptr<const Graphic>(std::move(bitmap));
+      if (bitmap) {
+        bitmap->loadFromBytes(HexToStream(v));
+        FBrush.bitmap = std::shared_ptr<const Graphic>(std::move(bitmap));
+      }
     } catch (...) {
       // An unreadable bitmap leaves the brush as it was.
     }

@@ -76,14 +76,10 @@ struct TPlanObjectClass {
 
 template <class T>
 const TPlanObjectClass* PlanClass() {
+  TPlanObject* (*create)(QObject*) = nullptr;
+  if constexpr (!std::is_abstract_v<T>) create = [](QObject* owner) -> TPlanObject* { return new T(owner); };
   static const TPlanObjectClass cls{
-      T::kClassName,
-      [](QObject* owner) -> TPlanObject* {
-        if constexpr (std::is_abstract_v<T>)
-          return nullptr;
-        else
-          return new T(owner);
-      },
+      T::kClassName, create,
       [](const TPlanObject* obj) { return dynamic_cast<const T*>(obj) != nullptr; }};
   return &cls;
 }
