@@ -14,13 +14,13 @@ using namespace molvex::cli;
 
 namespace {
 
-struct Run {
+struct ToolRun {
   int code;
   std::string out;
   std::string err;
 };
 
-Run RunTool(const QStringList& args) {
+ToolRun RunTool(const QStringList& args) {
   std::ostringstream out, err;
   const int code = RunCommand(args, out, err);
   return {code, out.str(), err.str()};
@@ -61,7 +61,7 @@ TEST(CliUsage, MistakesExitWithTwoAndTheUsage) {
   const QStringList cases[] = {{}, {"frobnicate"}, {"write"}, {"write", "a", "b", "c"},
                                {"info"}, {"info", "a", "b"}};
   for (const QStringList& args : cases) {
-    const Run run = RunTool(args);
+    const ToolRun run = RunTool(args);
     EXPECT_EQ(run.code, kExitUsage) << args.join(' ').toStdString();
     EXPECT_EQ(run.err.rfind("molvex-plan: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("usage:"), std::string::npos);
@@ -72,23 +72,23 @@ TEST(CliUsage, MistakesExitWithTwoAndTheUsage) {
 TEST_F(CliFiles, MissingFileExitsWithOneAndTheMessage) {
   const QString missing = Path("nothing.pln");
   for (const char* command : {"write", "info"}) {
-    const Run run = RunTool({command, missing});
+    const ToolRun run = RunTool({command, missing});
     EXPECT_EQ(run.code, kExitError);
     EXPECT_EQ(run.err, "molvex-plan: File " + missing.toStdString() + " not found\n");
   }
 }
 
 TEST_F(CliFiles, UnknownKindExitsWithOne) {
-  const Run run = RunTool({"info", Write("bad.pln", "Object Gizmo\r\n")});
+  const ToolRun run = RunTool({"info", Write("bad.pln", "Object Gizmo\r\n")});
   EXPECT_EQ(run.code, kExitError);
   EXPECT_EQ(run.err, "molvex-plan: Unknown plan object: Gizmo\n");
 }
 
 TEST_F(CliFiles, WriteToStdoutAndToFileGiveTheSameBytes) {
   const QString in = Write("in.pln", kNestedScript);
-  const Run toStdout = RunTool({"write", in});
+  const ToolRun toStdout = RunTool({"write", in});
   ASSERT_EQ(toStdout.code, kExitOk) << toStdout.err;
-  const Run toFile = RunTool({"write", in, Path("out.pln")});
+  const ToolRun toFile = RunTool({"write", in, Path("out.pln")});
   ASSERT_EQ(toFile.code, kExitOk) << toFile.err;
   const QByteArray written = test::ReadFileBytes(Path("out.pln"));
   EXPECT_EQ(written.toStdString(), toStdout.out);
@@ -103,12 +103,12 @@ TEST_F(CliFiles, WriteToStdoutAndToFileGiveTheSameBytes) {
   EXPECT_EQ(written.count("\n"), written.count("\r\n"));
 
   // Writing what was written changes nothing.
-  const Run again = RunTool({"write", Path("out.pln")});
+  const ToolRun again = RunTool({"write", Path("out.pln")});
   EXPECT_EQ(again.out, toStdout.out);
 }
 
 TEST_F(CliFiles, InfoDescribesThePlan) {
-  const Run run = RunTool({"info", Write("in.pln", kNestedScript)});
+  const ToolRun run = RunTool({"info", Write("in.pln", kNestedScript)});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
