@@ -2,6 +2,9 @@
 
 #include "plan_control/MolvexPlan.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -86,12 +89,23 @@ void TMolvexPlan::LoadFromFile(const QString& fileName) {
 }
 
 void TMolvexPlan::SaveToFile(const QString& fileName) {
-  StringList lines;
-  WritePlan(lines);
-  // The storage keeps the script as one text rather than a line per allocation.
-  FPlanText = JoinTextLines(lines);
+  // The storage keeps the script as one text rather than a line per allocation; the
+  // lines are written straight into it.
+  QByteArray text;
+  text.reserve(FPlanText.size() + 4096);  // the last script read or saved is a fair guess
+  WritePlanTo([&text](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    const qsizetype at = text.size();
+    const qsizetype needed = at + a.size() + b.size() + c.size() + 2;
+    if (needed > text.capacity()) text.reserve(std::max(needed, 2 * text.capacity()));
+    text.resize(needed);
+    char* out = text.data() + at;
+    for (const QByteArrayView part : {a, b, c, QByteArrayView("\r\n", 2)}) {
+      if (!part.isEmpty()) std::memcpy(out, part.data(), size_t(part.size()));
+      out += part.size();
+    }
+  });
+  FPlanText = text;
   FPlanStrings.clear();
-  lines.clear();
 
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))

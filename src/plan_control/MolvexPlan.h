@@ -344,6 +344,7 @@ class TMolvexPlan : public QWidget {
   template <class LineAt>
   void ParseLines(qsizetype count, LineAt lineAt);
   void AddDefaultLayerIfNone();
+  void WritePlanTo(const TLineSink& sink);
 
   int FScaleX = 0;
   int FScaleY = 0;

@@ -158,7 +158,7 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
     TPlanObject* object = pending;
     pending = nullptr;
     TPropertyList& props = object->Properties();
-    props.Reserve(qsizetype(gathered.size()) + props.Count(), props.Count() + int(gatheredEnds.size()));
+    props.Reserve(qsizetype(gathered.size()) + props.TextSize(), props.Count() + int(gatheredEnds.size()));
     size_t start = 0;
     for (const size_t end : gatheredEnds) {
       props.Append(QByteArrayView(gathered.data() + start, qsizetype(end - start)));

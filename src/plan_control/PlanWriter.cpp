@@ -19,36 +19,49 @@ QByteArray TrimControls(const QByteArray& s) {
 
 void TMolvexPlan::WritePlan(StringList& lines) {
   lines.clear();
-  lines.append("Scale " + QByteArray::number(FScaleX) + "," + QByteArray::number(FScaleY));
-  lines.append("SetPenColor " + ColorToText(FPen.color));
-  lines.append("SetBrushColor " + ColorToText(FBrush.color));
-  lines.append("SetLineWidth " + QByteArray::number(FPen.width));
+  WritePlanTo([&lines](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    QByteArray line;
+    line.reserve(a.size() + b.size() + c.size());
+    line.append(a).append(b).append(c);
+    lines.append(std::move(line));
+  });
+}
+
+void TMolvexPlan::WritePlanTo(const TLineSink& sink) {
+  sink("Scale ", QByteArray::number(FScaleX) + "," + QByteArray::number(FScaleY), {});
+  sink("SetPenColor ", ColorToText(FPen.color), {});
+  sink("SetBrushColor ", ColorToText(FBrush.color), {});
+  sink("SetLineWidth ", QByteArray::number(FPen.width), {});
 
   if (HasOption(poSaveBackgroundPicture) && !FBackgroundPicture.isEmpty()) {
     const QByteArray text = TrimControls(PictureToText(FBackgroundPicture));
-    if (!text.isEmpty()) lines.append("BackgroundPicture " + text);
+    if (!text.isEmpty()) sink("BackgroundPicture ", text, {});
   }
 
-  FLayers->WriteLayers(lines);
+  {
+    StringList layers;
+    FLayers->WriteLayers(layers);
+    for (const QByteArray& line : layers) sink(line, {}, {});
+  }
 
   if (HasOption(poSaveStandardPictures)) {
     for (const auto& picture : FStandardPictures) {
       if (picture->Image.isEmpty()) continue;
-      lines.append("StandardPicture " + picture->StandardName + "," +
-                   PictureTypeName(&picture->Image) + "," +
-                   (picture->Image.transparent() ? "1" : "0") + "," +
-                   StreamToHex(picture->Image.saveToBytes()));
+      sink("StandardPicture ",
+           picture->StandardName + "," + PictureTypeName(&picture->Image) + "," +
+               (picture->Image.transparent() ? "1" : "0") + ",",
+           StreamToHex(picture->Image.saveToBytes()));
     }
     for (const auto& gif : FStandardAniGifs) {
       if (gif->Image.isEmpty()) continue;
-      lines.append("StandardAniGif " + gif->StandardName + "," + StreamToHex(gif->Image.saveToBytes()));
+      sink("StandardAniGif ", gif->StandardName + ",", StreamToHex(gif->Image.saveToBytes()));
     }
   }
 
   for (int i = 0; i < FLayers->Count(); ++i) {
     const QList<TPlanObject*> objects = FLayers->Layers(i)->ObjectList();
     for (TPlanObject* object : objects)
-      if (!object->Parent()) object->WriteBlock(0, lines);
+      if (!object->Parent()) object->WriteBlockTo(0, sink);
   }
 }
 

@@ -1,6 +1,7 @@
 // TPlanLine: a straight segment between two points in plan units.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "plan_control/MolvexPlan.h"
@@ -16,6 +17,12 @@ inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 
 QRect Spanned(QPoint a, QPoint b, int grow) {
   return GdiRect(std::min(a.x(), b.x()) - grow, std::min(a.y(), b.y()) - grow,
                  std::max(a.x(), b.x()) + grow, std::max(a.y(), b.y()) + grow);
+}
+
+void SetNumberIn(TPropertyList& list, QByteArrayView key, int value) {
+  char buf[16];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  list.SetValue(key, QByteArrayView(buf, result.ptr - buf));
 }
 
 bool InSquare(int X, int Y, QPoint c) {
@@ -98,10 +105,10 @@ void TPlanLine::DragHandle(QPoint point) {
 
 void TPlanLine::FillProperties() {
   TPlanObject::FillProperties();
-  FProperties.SetValue("X1", QByteArray::number(FX1));
-  FProperties.SetValue("Y1", QByteArray::number(FY1));
-  FProperties.SetValue("X2", QByteArray::number(FX2));
-  FProperties.SetValue("Y2", QByteArray::number(FY2));
+  SetNumberIn(FProperties, "X1", FX1);
+  SetNumberIn(FProperties, "Y1", FY1);
+  SetNumberIn(FProperties, "X2", FX2);
+  SetNumberIn(FProperties, "Y2", FY2);
 }
 
 bool TPlanLine::HitTest(int X, int Y) const {

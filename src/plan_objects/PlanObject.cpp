@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "codecs/StrF.h"
@@ -34,7 +35,19 @@ constexpr int kMaxDeleteDepth = 500;
 int gDeleteDepth = 0;
 std::vector<TPlanObject*> gDeferredDeletes;
 
-QByteArray Num(qint64 value) { return QByteArray::number(value); }
+// Decimal text without an allocation: objects write twenty numbers each when saved.
+class Num {
+ public:
+  explicit Num(qint64 value) {
+    const auto result = std::to_chars(buf_, buf_ + sizeof buf_, value);
+    size_ = result.ptr - buf_;
+  }
+  operator QByteArrayView() const { return QByteArrayView(buf_, size_); }
+
+ private:
+  char buf_[24];
+  qsizetype size_ = 0;
+};
 
 }  // namespace
 
@@ -112,9 +125,20 @@ void TPlanObject::BlinkStep() {
 QRegion TPlanObject::CreateRegion() const { return QRegion(GetBoundsRect()); }
 
 void TPlanObject::WriteBlock(int indent, StringList& lines) {
+  WriteBlockTo(indent, [&lines](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    QByteArray line;
+    line.reserve(a.size() + b.size() + c.size());
+    line.append(a).append(b).append(c);
+    lines.append(std::move(line));
+  });
+}
+
+void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
   // Deeper blocks are indented no further: the reader ignores indentation, and a deeply
-  // nested plan must not write quadratically many blanks.
+  // nested plan must not write quadratically many blanks. Iterative, so that nesting
+  // depth is no limit.
   constexpr int kMaxIndent = 128;
+  const QByteArray blanks(kMaxIndent + 2, ' ');
   struct Frame {
     TPlanObject* object;
     int indent;
@@ -125,30 +149,23 @@ void TPlanObject::WriteBlock(int indent, StringList& lines) {
   while (!stack.empty()) {
     const size_t top = stack.size() - 1;
     TPlanObject* object = stack[top].object;
-    const QByteArray pad = RepeatChar(' ', std::min(stack[top].indent, kMaxIndent));
+    const QByteArrayView pad(blanks.constData(), std::clamp(stack[top].indent, 0, kMaxIndent));
     if (stack[top].nextChild < 0) {
-      lines.append(pad + "Object " + object->GetObjectType());
+      sink(pad, "Object ", object->GetObjectType());
       TPropertyList& props = object->FProperties;
       for (int i = 0; i < props.Count(); ++i) {
         const QByteArrayView line = props.Line(i);
         if (line.startsWith(' ')) props.SetLine(i, TrimLeftSpaces(line));
       }
       object->FillProperties();
-      const QByteArray linePad = pad + "  ";
-      for (int i = 0; i < props.Count(); ++i) {
-        const QByteArrayView line = props.Line(i);
-        QByteArray out;
-        out.reserve(linePad.size() + line.size());
-        out.append(linePad).append(line.data(), line.size());
-        lines.append(std::move(out));
-      }
+      for (int i = 0; i < props.Count(); ++i) sink(pad, "  ", props.Line(i));
       stack[top].nextChild = 0;
     }
     if (stack[top].nextChild < object->ChildCount()) {
       TPlanObject* child = object->GetChild(stack[top].nextChild++);
       stack.push_back({child, stack[top].indent + 2, -1});
     } else {
-      lines.append(pad + "End");
+      sink(pad, "End", {});
       stack.pop_back();
     }
   }

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -84,6 +85,10 @@ const TPlanObjectClass* PlanClass() {
   return &cls;
 }
 
+// Receives plan script lines as up to three pieces to join, so that the writer can
+// fill a line list or one text without building each line twice.
+using TLineSink = std::function<void(QByteArrayView a, QByteArrayView b, QByteArrayView c)>;
+
 // Rectangles of the pixel world follow the drawing model of plan files: right and bottom
 // edges lie outside. GdiRect builds the QRect covering exactly that area.
 inline QRect GdiRect(int left, int top, int right, int bottom) {
@@ -122,6 +127,8 @@ class TPlanObject {
   virtual QRegion CreateRegion() const;
   // Appends the block and its children's blocks; iterative, so nesting depth is no limit.
   virtual void WriteBlock(int indent, StringList& lines);
+  // The same block into any sink; WriteBlock is this with a line list.
+  void WriteBlockTo(int indent, const TLineSink& sink);
   virtual bool PlaceNewPoint(int X, int Y, int stage) = 0;
   virtual bool IsContainer() const = 0;
   virtual TPlanObject* Clone(TPlanObject* parent) = 0;

@@ -1,7 +1,5 @@
 #include "plan_objects/PropertyList.h"
 
-#include <cstring>
-
 #include "codecs/TextCase.h"
 
 namespace molvex {
@@ -10,7 +8,24 @@ namespace {
 
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+bool HasHighBytes(QByteArrayView s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
 }  // namespace
+
+quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
+  QByteArrayView key = text;
+  if (isLine && !KeyOf(text, key)) return kNoKey;
+  quint32 h = 2166136261u;  // FNV-1a
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) >= 0x80) return kAnyKey;
+    h = (h ^ static_cast<unsigned char>(AsciiUpper(c))) * 16777619u;
+  }
+  return h < 2 ? h + 2 : h;
+}
 
 bool TPropertyList::KeyOf(QByteArrayView line, QByteArrayView& key) {
   const qsizetype eq = line.indexOf('=');
@@ -20,25 +35,14 @@ bool TPropertyList::KeyOf(QByteArrayView line, QByteArrayView& key) {
 }
 
 bool TPropertyList::SameKey(QByteArrayView a, QByteArrayView b) {
-  // ASCII keys are the rule; only keys with other bytes need the locale's case folding.
-  bool ascii = true;
   if (a.size() == b.size()) {
     bool equal = true;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-      const char x = a[i];
-      const char y = b[i];
-      if ((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) >= 0x80) ascii = false;
-      if (x != y && AsciiUpper(x) != AsciiUpper(y)) equal = false;
-    }
+    for (qsizetype i = 0; i < a.size() && equal; ++i)
+      equal = a[i] == b[i] || AsciiUpper(a[i]) == AsciiUpper(b[i]);
     if (equal) return true;
-    if (ascii) return false;
-  } else {
-    for (const char c : a)
-      if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    for (const char c : b)
-      if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (ascii) return false;
   }
+  // Only keys with bytes beyond ASCII need the locale's case folding.
+  if (!HasHighBytes(a) && !HasHighBytes(b)) return false;
   return SameTextLocale(a, b);
 }
 
@@ -48,8 +52,10 @@ QByteArrayView TPropertyList::Line(int index) const {
 }
 
 void TPropertyList::Append(QByteArrayView line) {
+  const quint32 hash = KeyHash(line, true);
   text_.append(line.data(), line.size());
   ends_.push_back(text_.size());
+  hashes_.push_back(hash);
 }
 
 void TPropertyList::Insert(int index, QByteArrayView line) {
@@ -63,6 +69,7 @@ void TPropertyList::Insert(int index, QByteArrayView line) {
   const qsizetype start = StartOf(index);
   text_.insert(start, copy);
   ends_.insert(ends_.begin() + index, start);
+  hashes_.insert(hashes_.begin() + index, KeyHash(copy, true));
   for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] += copy.size();
 }
 
@@ -73,6 +80,7 @@ void TPropertyList::Replace(int index, QByteArrayView line) {
   const qsizetype start = StartOf(index);
   const qsizetype delta = copy.size() - old.size();
   text_.replace(start, old.size(), copy);
+  hashes_[size_t(index)] = KeyHash(copy, true);
   for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] += delta;
 }
 
@@ -87,33 +95,24 @@ void TPropertyList::Remove(int index) {
   const qsizetype length = ends_[size_t(index)] - start;
   text_.remove(start, length);
   ends_.erase(ends_.begin() + index);
+  hashes_.erase(hashes_.begin() + index);
   for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] -= length;
 }
 
 void TPropertyList::Clear() {
   text_.clear();
   ends_.clear();
+  hashes_.clear();
 }
 
 int TPropertyList::IndexOfKey(QByteArrayView key) const {
+  const quint32 wanted = KeyHash(key, false);
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    const QByteArrayView line = Line(i);
-    // Quick rejection: the "=" must sit right after a key of the same length, unless
-    // case folding could change lengths (non-ASCII), which SameKey handles.
-    if (line.size() > key.size() && line[key.size()] == '=' &&
-        line.first(key.size()).indexOf('=') < 0) {
-      if (SameKey(line.first(key.size()), key)) return i;
-      continue;
-    }
+    const quint32 h = hashes_[size_t(i)];
+    if (h == kNoKey || (h != wanted && h != kAnyKey && wanted != kAnyKey)) continue;
     QByteArrayView lineKey;
-    if (!KeyOf(line, lineKey) || lineKey.size() == key.size()) continue;
-    bool ascii = true;
-    for (const char c : lineKey)
-      if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    for (const char c : key)
-      if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (!ascii && SameKey(lineKey, key)) return i;
+    if (KeyOf(Line(i), lineKey) && SameKey(lineKey, key)) return i;
   }
   return -1;
 }
@@ -137,15 +136,25 @@ void TPropertyList::SetValue(QByteArrayView key, QByteArrayView value) {
     if (index >= 0) Remove(index);
     return;
   }
+  if (index >= 0) {
+    // The line keeps its key as it was read; only the value changes. Rewriting an
+    // unchanged value (the usual case when a plan is saved) costs nothing.
+    const QByteArrayView line = Line(index);
+    const qsizetype eq = line.indexOf('=');
+    if (line.sliced(eq + 1) == value) return;
+    QByteArray replaced;
+    replaced.reserve(eq + 1 + value.size());
+    replaced.append(line.data(), eq + 1);
+    replaced.append(value.data(), value.size());
+    Replace(index, replaced);
+    return;
+  }
   QByteArray line;
   line.reserve(key.size() + 1 + value.size());
   line.append(key.data(), key.size());
   line.append('=');
   line.append(value.data(), value.size());
-  if (index >= 0)
-    Replace(index, line);
-  else
-    Append(line);
+  Append(line);
 }
 
 StringList TPropertyList::Lines() const {
@@ -166,6 +175,7 @@ void TPropertyList::SetLines(const StringList& lines) {
 void TPropertyList::Reserve(qsizetype bytes, int lines) {
   text_.reserve(bytes);
   ends_.reserve(size_t(lines));
+  hashes_.reserve(size_t(lines));
 }
 
 }  // namespace molvex

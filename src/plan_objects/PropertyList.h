@@ -18,6 +18,7 @@ class TPropertyList {
  public:
   int Count() const { return int(ends_.size()); }
   bool IsEmpty() const { return ends_.empty(); }
+  qsizetype TextSize() const { return text_.size(); }  // bytes of all lines together
 
   // The line at a position; the view lives until the list changes.
   QByteArrayView Line(int index) const;
@@ -37,6 +38,7 @@ class TPropertyList {
   QByteArray Value(QByteArrayView key) const;
   // Non-empty value: replace the first matching line in place with Key=Value, or append
   // it. Empty value: delete the first matching line.
+  // The replaced line keeps the letter case of its key.
   void SetValue(QByteArrayView key, QByteArrayView value);
 
   StringList Lines() const;
@@ -55,8 +57,17 @@ class TPropertyList {
   qsizetype StartOf(int index) const { return index == 0 ? 0 : ends_[index - 1]; }
   void Replace(int index, QByteArrayView line);
 
+  // Look-ups run for every key of every object a plan reads or writes, so each line
+  // keeps a hash of its key folded to ASCII upper case: a look-up compares numbers and
+  // only looks at the text where they match. Keys with other bytes hash to kAnyKey and
+  // are always compared (the locale's folding may make them equal).
+  static constexpr quint32 kNoKey = 0;
+  static constexpr quint32 kAnyKey = 1;
+  static quint32 KeyHash(QByteArrayView line, bool isLine);
+
   QByteArray text_;
   std::vector<qsizetype> ends_;  // end offset of each line in text_
+  std::vector<quint32> hashes_;  // KeyHash of each line
 };
 
 }  // namespace molvex

@@ -26,7 +26,7 @@ TEST(PropertyList, SetValueReplacesAppendsAndDeletes) {
   list.SetLines(Lines({"a=1", "B=2", "b=3", "c"}));
   list.SetValue("b", "9");
   list.SetValue("D", "4");
-  EXPECT_EQ(list.Lines(), Lines({"a=1", "b=9", "b=3", "c", "D=4"}));
+  EXPECT_EQ(list.Lines(), Lines({"a=1", "B=9", "b=3", "c", "D=4"}));  // the key keeps its case
   list.SetValue("B", "");
   list.SetValue("zz", "");
   EXPECT_EQ(list.Lines(), Lines({"a=1", "b=3", "c", "D=4"}));
