@@ -298,10 +298,6 @@ void TMolvexPlan::CancelDrawNewObject() {
 
 // ---- painting and sizing ----
 
-void TMolvexPlan::Paint() {
-  // Painting the plan arrives with the canvas.
-}
-
 void TMolvexPlan::Resize() {
   if (FDestroying) return;
   for (int i = 0; i < FLayers->Count(); ++i) {
@@ -310,8 +306,6 @@ void TMolvexPlan::Resize() {
   }
   Repaint();
 }
-
-void TMolvexPlan::paintEvent(QPaintEvent*) { Paint(); }
 
 void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
 

@@ -19,9 +19,12 @@
 #include "platform/GdiTypes.h"
 #include "platform/Picture.h"
 
+class QPrinter;
+
 namespace molvex {
 
 class TMolvexPlan;
+class Bitmap;
 
 // ---- options ----
 enum TPlanOption : quint8 {
@@ -336,6 +339,33 @@ class TMolvexPlan : public QWidget {
   // Repaints the whole control.
   void Repaint() { update(); }
 
+  // ---- drawing, printing and export ----
+  // Draws the plan on a canvas of W x H pixels: background (unless printing), the image
+  // behind a transparent control, the background picture, the layers with the current
+  // one on top. Nothing while the update lock is held.
+  void PaintTo(Canvas& canvas, int W, int H);
+  // Prints on one page within PrintMargins, with a thin black frame; white pens and
+  // fonts print in WhiteReplacementColor. Raises when the printer cannot start.
+  void Print(QPrinter& printer);
+  // A printer ready for Print: the default printer, or a PDF file when the system has
+  // no printer configured.
+  static void ChooseOutput(QPrinter& printer, const QString& pdfFallback);
+  // ".wmf" (any letter case) gives a placeable Windows metafile, anything else an
+  // enhanced one.
+  void SaveToMetafile(const QString& fileName);
+  void SaveToBitmap(const QString& fileName);
+  void SaveToJpeg(const QString& fileName);  // quality 90, baseline
+  void SaveToGif(const QString& fileName);
+  void SaveToPng(const QString& fileName);
+  void SaveToSvg(const QString& fileName);
+  void SaveToPdf(const QString& fileName);
+  // The plan drawn at the control's size, owned by the caller.
+  std::unique_ptr<Bitmap> MakeBitmap();
+  // The plan drawn on an image of the control's size (RGB32).
+  QImage RenderImage();
+  // Shows the layers over the whole screen, at screen size, until the next click or key.
+  void PaintToDesktop();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -382,6 +412,8 @@ class TMolvexPlan : public QWidget {
   bool FSelectionMoved = false;
   bool FDestroying = false;
   std::unique_ptr<TPlanLayers> FLayers;
+  // The area the running paint event repaints; null outside paint events.
+  QRect FPaintArea;
 };
 
 }  // namespace molvex

@@ -58,7 +58,8 @@ bool TPlanLayer::RemoveObject(TPlanObject* object) {
 }
 
 void TPlanLayer::DeleteObject(int index) {
-  TPlanObject* object = FObjects.at(index);
+  if (index < 0 || index >= FObjects.size()) return;
+  TPlanObject* object = FObjects[index];
   object->Delete();  // takes itself out of the list
 }
 

@@ -24,6 +24,9 @@ TPlanObjectInfoList::TPlanObjectInfoList() {
   // The built-in kinds, in their fixed order. Registered here rather than by static
   // registrars in each kind's file, which static linking could drop.
   RegisterKind("Line", PlanClass<TPlanLine>());
+  RegisterKind("Box", PlanClass<TPlanBox>());
+  RegisterKind("Circle", PlanClass<TPlanCircle>());
+  RegisterKind("Ellipse", PlanClass<TPlanEllipse>());
 }
 
 void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls) {

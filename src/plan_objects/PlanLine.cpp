@@ -6,6 +6,7 @@
 
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanObjects.h"
+#include "platform/Canvas.h"
 
 namespace molvex {
 
@@ -76,7 +77,22 @@ TPlanObject* TPlanLine::Clone(TPlanObject* parent) {
 }
 
 void TPlanLine::Draw(Canvas& canvas, int W, int H) {
-  // Drawing arrives with the canvas.
+  if (!ShouldDraw(*this)) return;
+  const QPoint p1 = PlanToPixel(FX1, FY1, W, H);
+  const QPoint p2 = PlanToPixel(FX2, FY2, W, H);
+  if (!canvas.MayTouch(Spanned(p1, p2, GeometryPenWidth() + 2 * HandleSize))) return;
+  ApplyObjectPenAndBrush(*this, canvas);
+  canvas.Polyline(QPolygon({p1, p2}));
+  if (ShowsHandles(*this)) {
+    // The handles keep the line's pen mode.
+    canvas.Pen.color = FPlan->SelectColor();
+    canvas.Pen.width = 1;
+    canvas.Brush.color = FPlan->SelectColor();
+    canvas.Brush.style = bsSolid;
+    canvas.Brush.bitmap.reset();
+    DrawHandleSquare(canvas, p1);
+    DrawHandleSquare(canvas, p2);
+  }
 }
 
 void TPlanLine::DragTo(QPoint point) {

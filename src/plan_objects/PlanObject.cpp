@@ -1,7 +1,9 @@
 // TPlanObject: the common fields, the object block, selection and deletion.
 
+#include <QTransform>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <charconv>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanObjects.h"
+#include "platform/Canvas.h"
 
 namespace molvex {
 
@@ -106,9 +109,27 @@ void TPlanObject::StoreDragOrigin() {
 
 void TPlanObject::DrawChildren(Canvas& canvas, int W, int H) {
   if (FPlan->UpdateLock() > 0 || !IsContainer() || FChildren.isEmpty()) return;
-  // Clipping to the parent's region (poChildrenClipping) arrives with the canvas.
-  for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
+  if (!FPlan->HasOption(poChildrenClipping)) {
+    for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
+    return;
+  }
+  const std::optional<QRegion> saved = canvas.SaveClip();
+  QRegion area = CreateRegion();
+  // The region is in control pixels; a canvas of another size gets it scaled.
+  const int PW = PlanWidth(), PH = PlanHeight();
+  if ((PW != W || PH != H) && PW > 0 && PH > 0)
+    area = QTransform::fromScale(double(W) / PW, double(H) / PH).map(area);
+  if (saved) area &= *saved;
+  canvas.SetClipRegion(area);
+  try {
+    for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
+  } catch (...) {
+    canvas.RestoreClip(saved);
+    throw;
+  }
+  canvas.RestoreClip(saved);
 }
+
 
 void TPlanObject::BlinkStep() {
   const int old = FBlinkPhase;

@@ -309,3 +309,6 @@ class TPlanLine : public TPlanObject {
 };
 
 }  // namespace molvex
+
+// Box, ellipse, circle and the shared drawing frame.
+#include "plan_objects/PlanShapes.h"  // IWYU pragma: export

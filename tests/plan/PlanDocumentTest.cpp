@@ -282,5 +282,26 @@ TEST_F(PlanDocumentTest, ReadOnlySettingsDeselect) {
   EXPECT_EQ(plan.ActiveObject(), a);
 }
 
+TEST_F(PlanDocumentTest, MovingAnObjectToAnotherLayer) {
+  TPlanLine* a = AddLine(0, 0, 1, 1);
+  TPlanLine* b = AddLine(0, 0, 1, 1);
+  a->Select();
+  plan.Layers().Add("Other");
+  TPlanLayer* other = plan.Layers()[1];
+  b->SetLayer(other);
+  a->SetLayer(other);
+  EXPECT_EQ(plan.ActiveObject(), nullptr);
+  EXPECT_FALSE(a->Selected());
+  EXPECT_EQ(plan.Layers()[0]->Count(), 0);
+  ASSERT_EQ(other->Count(), 2);
+  EXPECT_EQ(other->Objects(1), a);
+  EXPECT_EQ(other->IndexOfObject(b), 0);
+  EXPECT_EQ(plan.Layers()[0]->IndexOfObject(b), -1);
+  a->FillProperties();
+  EXPECT_EQ(a->Properties().Value("Layer"), "1");
+  other->DeleteObject(7);  // a bad position deletes nothing
+  EXPECT_EQ(other->Count(), 2);
+}
+
 }  // namespace
 }  // namespace molvex::test

@@ -1,0 +1,278 @@
+// Drawing the plan: window painting, printing and export to pictures and documents.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <QWidget>
+
+#include "plan_control/MolvexPlan.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/GifImage.h"
+#include "platform/JpegImage.h"
+
+namespace molvex {
+
+namespace {
+
+QByteArray FileNameBytes(const QString& fileName) { return fileName.toUtf8(); }
+
+void WriteWhole(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+}
+
+// A frameless window over the whole screen showing a picture of the layers drawn over
+// what the screen showed; it goes at the next click or key.
+class DesktopOverlay : public QWidget {
+ public:
+  explicit DesktopOverlay(const QImage& image)
+      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+        image_(image) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+  }
+  void mousePressEvent(QMouseEvent*) override { close(); }
+  void keyPressEvent(QKeyEvent*) override { close(); }
+
+ private:
+  QImage image_;
+};
+
+}  // namespace
+
+void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
+  if (FDestroying || FUpdateLock > 0) return;
+  canvas.Lock();
+  try {
+    canvas.Font = FFont;
+    canvas.Pen = FPen;
+    canvas.Brush = FBrush;
+    canvas.Brush.color = FColor;
+    canvas.Brush.style = bsSolid;
+    canvas.Brush.bitmap.reset();
+    if (!FPrinting) canvas.FillRect(canvas.ClipRect());
+    if (FTransparent && parentWidget()) {
+      // What the parent paints behind the control: its background and its own drawing,
+      // without its child widgets.
+      QPainter& painter = canvas.Painter();
+      painter.save();
+      parentWidget()->render(&painter, QPoint(0, 0), QRegion(geometry()),
+                             QWidget::DrawWindowBackground);
+      painter.restore();
+    }
+    if (!FBackgroundPicture.isEmpty())
+      canvas.StretchDraw(QRect(0, 0, width(), height()), FBackgroundPicture);
+    for (int i = 0; i < FLayers->Count(); ++i) {
+      TPlanLayer* layer = FLayers->Layers(i);
+      if (layer != FCurrentLayer && layer->Visible()) layer->Draw(canvas, W, H);
+    }
+    if (FCurrentLayer && FCurrentLayer->Visible()) FCurrentLayer->Draw(canvas, W, H);
+  } catch (...) {
+    canvas.Unlock();
+    throw;
+  }
+  canvas.Unlock();
+}
+
+void TMolvexPlan::Paint() {
+  QPainter painter(this);
+  {
+    Canvas canvas(painter, FPaintArea.isNull() ? rect() : FPaintArea);
+    PaintTo(canvas, width(), height());
+  }
+  painter.end();
+  DoAfterPaint();
+}
+
+void TMolvexPlan::paintEvent(QPaintEvent* event) {
+  FPaintArea = event->rect();
+  try {
+    Paint();
+  } catch (...) {
+    FPaintArea = QRect();
+    throw;
+  }
+  FPaintArea = QRect();
+}
+
+QImage TMolvexPlan::RenderImage() {
+  const int W = width(), H = height();
+  if (W <= 0 || H <= 0)
+    throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
+                               " x " + QByteArray::number(H) + " pixels");
+  QImage image(W, H, QImage::Format_RGB32);
+  if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
+  image.fill(Qt::white);
+  Canvas canvas(&image);
+  PaintTo(canvas, W, H);
+  return image;
+}
+
+std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return Bitmap::fromImage(RenderImage()); }
+
+void TMolvexPlan::SaveToBitmap(const QString& fileName) {
+  const std::unique_ptr<Bitmap> bitmap = MakeBitmap();
+  WriteWhole(fileName, bitmap->saveToBytes());
+}
+
+void TMolvexPlan::SaveToJpeg(const QString& fileName) {
+  const JpegImage jpeg = JpegImage::fromImage(RenderImage(), 90);
+  WriteWhole(fileName, jpeg.saveToBytes());
+}
+
+void TMolvexPlan::SaveToGif(const QString& fileName) {
+  const GifImage gif = GifImage::fromImage(RenderImage());
+  WriteWhole(fileName, gif.saveToBytes());
+}
+
+void TMolvexPlan::SaveToPng(const QString& fileName) {
+  const QImage image = RenderImage();
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+}
+
+void TMolvexPlan::SaveToSvg(const QString& fileName) {
+  const int W = width(), H = height();
+  QSvgGenerator svg;
+  svg.setFileName(fileName);
+  svg.setSize(QSize(W, H));
+  svg.setViewBox(QRect(0, 0, W, H));
+  svg.setResolution(96);
+  svg.setTitle(QStringLiteral("Plan"));
+  {
+    Canvas canvas(&svg);
+    if (!canvas.IsActive())
+      throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+    canvas.IntersectClipRect(QRect(0, 0, W, H));
+    PaintTo(canvas, W, H);
+  }
+  if (!QFile::exists(fileName))
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+}
+
+void TMolvexPlan::SaveToPdf(const QString& fileName) {
+  const int W = width(), H = height();
+  {
+    QFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly))
+      throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  }
+  QPdfWriter pdf(fileName);
+  pdf.setResolution(96);
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setPageSize(QPageSize(QSizeF(W * 72.0 / 96.0, H * 72.0 / 96.0), QPageSize::Point,
+                            QString(), QPageSize::ExactMatch));
+  Canvas canvas(&pdf);
+  if (!canvas.IsActive())
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  PaintTo(canvas, W, H);
+}
+
+void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {
+  if (QPrinterInfo::availablePrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFallback);
+  } else {
+    printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+  }
+}
+
+void TMolvexPlan::Print(QPrinter& printer) {
+  struct PrintingFlag {
+    explicit PrintingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~PrintingFlag() { flag_ = false; }
+    bool& flag_;
+  } printing(FPrinting);
+
+  const int W = width(), H = height();
+  // The plan is recorded first, at the control's size, and then stretched onto the page:
+  // QPicture keeps every drawing call, so the page gets vectors and text, not pixels.
+  QPicture picture;
+  {
+    Canvas recorder(&picture);
+    recorder.IntersectClipRect(QRect(0, 0, W, H));
+    PaintTo(recorder, W, H);
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) throw EMolvexPlanException("Cannot start printing");
+  try {
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int PW = page.width(), PH = page.height();
+    const QRect target = GdiRect(FPrintMargins.left(), FPrintMargins.top(),
+                                 PW - FPrintMargins.right(), PH - FPrintMargins.bottom());
+    if (W > 0 && H > 0 && !target.isEmpty()) {
+      painter.save();
+      painter.translate(target.topLeft());
+      painter.scale(double(target.width()) / W, double(target.height()) / H);
+      painter.setClipRect(QRect(0, 0, W, H));
+      painter.drawPicture(0, 0, picture);
+      painter.restore();
+    }
+    Canvas frame(painter);
+    frame.Pen = TPen{0, psSolid, 1, pmCopy};
+    frame.Brush.style = bsClear;
+    frame.Rectangle(target.left(), target.top(), target.left() + target.width(),
+                    target.top() + target.height());
+  } catch (...) {
+    // The printer stays usable: the document is ended whatever happened.
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) throw EMolvexPlanException("Cannot finish printing");
+}
+
+void TMolvexPlan::PaintToDesktop() {
+  if (FDestroying || FUpdateLock > 0) return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // What the screen shows now, with the layers drawn over it at screen size.
+  const QRect geometry = screen->geometry();
+  QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.size() != geometry.size()) {
+    image = QImage(geometry.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+  }
+  {
+    Canvas canvas(&image);
+    canvas.Font = FFont;
+    canvas.Pen = FPen;
+    canvas.Brush = FBrush;
+    canvas.Brush.color = FColor;
+    canvas.Brush.style = bsSolid;
+    canvas.Lock();
+    for (int i = 0; i < FLayers->Count(); ++i) {
+      TPlanLayer* layer = FLayers->Layers(i);
+      if (layer != FCurrentLayer && layer->Visible())
+        layer->Draw(canvas, geometry.width(), geometry.height());
+    }
+    if (FCurrentLayer && FCurrentLayer->Visible())
+      FCurrentLayer->Draw(canvas, geometry.width(), geometry.height());
+    canvas.Unlock();
+  }
+  auto* overlay = new DesktopOverlay(image);
+  overlay->setGeometry(geometry);
+  overlay->show();
+  overlay->raise();
+  overlay->activateWindow();
+}
+
+}  // namespace molvex

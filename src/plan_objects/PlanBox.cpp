@@ -1,0 +1,255 @@
+// TPlanBox: an axis-parallel rectangle between two corners in plan units.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "plan_control/MolvexPlan.h"
+#include "plan_objects/GradientFill.h"
+#include "plan_objects/PlanObjects.h"
+#include "platform/Canvas.h"
+
+namespace molvex {
+
+namespace {
+
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool InSquare(int X, int Y, QPoint c) {
+  return std::abs(X - c.x()) <= HandleSize && std::abs(Y - c.y()) <= HandleSize;
+}
+
+bool InRange(int v, int low, int high) { return v >= low && v <= high; }
+
+}  // namespace
+
+TPlanBox::TPlanBox(QObject* owner) : TPlanObject(owner) {}
+
+QByteArray TPlanBox::GetObjectType() const { return QByteArrayLiteral("Box"); }
+
+void TPlanBox::StoreDragOrigin() {
+  FDragOrigin[0] = P1();
+  FDragOrigin[1] = P2();
+  TPlanObject::StoreDragOrigin();
+}
+
+QRect TPlanBox::BoundsAt(int W, int H) const {
+  return SpannedRect(PlanToPixel(FX1, FY1, W, H), PlanToPixel(FX2, FY2, W, H),
+                     HandleSize + GeometryPenWidth() / 2);
+}
+
+QRect TPlanBox::GetBoundsRect() const { return BoundsAt(PlanWidth(), PlanHeight()); }
+
+bool TPlanBox::PlaceNewPoint(int X, int Y, int) {
+  const int clicks = FPlan->NewObjectClicks();
+  if (clicks >= 2) return false;
+  Invalidate();
+  const QPoint point(X, Y);
+  if (clicks == 0) PixelToPlan(point, FX1, FY1);
+  PixelToPlan(point, FX2, FY2);
+  Invalidate();
+  return true;
+}
+
+bool TPlanBox::IsContainer() const { return true; }
+
+template <class T>
+TPlanObject* TPlanBox::CloneAs(TPlanObject* parent) {
+  auto* copy = new T(FPlan);
+  try {
+    CopyPropertiesTo(copy, parent);
+  } catch (...) {
+    copy->Delete();
+    throw;
+  }
+  copy->SetX1(copy->X1() + 4);
+  copy->SetY1(copy->Y1() + 4);
+  copy->SetX2(copy->X2() + 4);
+  copy->SetY2(copy->Y2() + 4);
+  return copy;
+}
+template TPlanObject* TPlanBox::CloneAs<TPlanBox>(TPlanObject*);
+template TPlanObject* TPlanBox::CloneAs<TPlanEllipse>(TPlanObject*);
+
+TPlanObject* TPlanBox::Clone(TPlanObject* parent) { return CloneAs<TPlanBox>(parent); }
+
+void TPlanBox::Draw(Canvas& canvas, int W, int H) {
+  if (!ShouldDraw(*this)) return;
+  const QPoint p1 = PlanToPixel(FX1, FY1, W, H);
+  const QPoint p2 = PlanToPixel(FX2, FY2, W, H);
+  if (canvas.MayTouch(SpannedRect(p1, p2, GeometryPenWidth() + 2 * HandleSize))) {
+    ApplyObjectPenAndBrush(*this, canvas);
+    if (FGradient.Active) {
+      const int w = canvas.Pen.width;
+      GradientFill(canvas, GdiRect(p1.x() + w, p1.y() + w, p2.x() - w, p2.y() - w),
+                   FGradient.StartColor, FGradient.EndColor, FGradient.Direction,
+                   FGradient.Colors);
+      canvas.Brush.style = bsClear;
+    }
+    canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
+    if (ShowsHandles(*this)) DrawSelectionMarks(canvas, *FPlan, p1, p2);
+  }
+  DrawChildren(canvas, W, H);
+}
+
+bool TPlanBox::ParentAllows(QPoint n1, QPoint n2) const {
+  if (!FParent || !FPlan->HasOption(poChildrenClipping)) return true;
+  const QRegion area = FParent->CreateRegion();
+  return area.contains(n1) || area.contains(n2);
+}
+
+void TPlanBox::DragTo(QPoint point) {
+  const QPoint n1 = point + FDragOrigin[0] - FPlan->PressPoint();
+  const QPoint n2 = point + FDragOrigin[1] - FPlan->PressPoint();
+  if (!ParentAllows(n1, n2)) return;
+  const int grow = GeometryPenWidth() + 2 * HandleSize;
+  const QRect oldArea = GetBoundsRect().adjusted(-grow, -grow, grow, grow);
+  PixelToPlan(n1, FX1, FY1);
+  PixelToPlan(n2, FX2, FY2);
+  InvalidateChange(oldArea);
+  TPlanObject::DragTo(point);
+}
+
+void TPlanBox::DragHandle(QPoint point) {
+  const int grow = GeometryPenWidth() + HandleSize;
+  const QRect oldArea = GetBoundsRect().adjusted(-grow, -grow, grow, grow);
+  const QPoint p1 = P1();
+  const QPoint p2 = P2();
+  switch (FPlan->PressedHandle()) {
+    case hLeft: PixelToPlan(QPoint(point.x(), p1.y()), FX1, FY1); break;
+    case hTopLeft: PixelToPlan(point, FX1, FY1); break;
+    case hTop: PixelToPlan(QPoint(p1.x(), point.y()), FX1, FY1); break;
+    case hTopRight:
+      PixelToPlan(QPoint(p1.x(), point.y()), FX1, FY1);
+      PixelToPlan(QPoint(point.x(), p2.y()), FX2, FY2);
+      break;
+    case hRight: PixelToPlan(QPoint(point.x(), p2.y()), FX2, FY2); break;
+    case hBottomRight: PixelToPlan(point, FX2, FY2); break;
+    case hBottom: PixelToPlan(QPoint(p2.x(), point.y()), FX2, FY2); break;
+    case hBottomLeft:
+      PixelToPlan(QPoint(point.x(), p1.y()), FX1, FY1);
+      PixelToPlan(QPoint(p2.x(), point.y()), FX2, FY2);
+      break;
+    default: break;
+  }
+  InvalidateChange(oldArea);
+}
+
+void TPlanBox::InvalidateChange(const QRect& oldArea) {
+  if (!FDestroying && !FPlan->IsDestroying()) {
+    const int shrink = GeometryPenWidth() + HandleSize;
+    const QRect inner = GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink);
+    QRegion uncovered(oldArea);
+    if (!inner.isEmpty()) uncovered -= QRegion(inner);
+    if (!uncovered.isEmpty()) FPlan->update(uncovered);
+  }
+  Invalidate();
+}
+
+void TPlanBox::FillProperties() {
+  TPlanObject::FillProperties();
+  FProperties.SetValue("X1", QByteArray::number(FX1));
+  FProperties.SetValue("Y1", QByteArray::number(FY1));
+  FProperties.SetValue("X2", QByteArray::number(FX2));
+  FProperties.SetValue("Y2", QByteArray::number(FY2));
+}
+
+bool TPlanBox::HitTest(int X, int Y) const {
+  const QPoint p1 = P1();
+  const QPoint p2 = P2();
+  return InRange(X, std::min(p1.x(), p2.x()) - HandleSize, std::max(p1.x(), p2.x()) + HandleSize) &&
+         InRange(Y, std::min(p1.y(), p2.y()) - HandleSize, std::max(p1.y(), p2.y()) + HandleSize);
+}
+
+bool TPlanBox::IsStandardProperty(QByteArrayView key) const {
+  if (key.size() == 2 && (AsciiUpper(key[0]) == 'X' || AsciiUpper(key[0]) == 'Y') &&
+      (key[1] == '1' || key[1] == '2'))
+    return true;
+  return TPlanObject::IsStandardProperty(key);
+}
+
+bool TPlanBox::HitHandle(int X, int Y, quint8& handle) const {
+  const QPoint p1 = P1();
+  const QPoint p2 = P2();
+  const int minX = std::min(p1.x(), p2.x()) - HandleSize;
+  const int maxX = std::max(p1.x(), p2.x()) + HandleSize;
+  handle = hNone;
+  if (InSquare(X, Y, p1))
+    handle = hTopLeft;
+  else if (InSquare(X, Y, QPoint(p2.x(), p1.y())))
+    handle = hTopRight;
+  else if (InSquare(X, Y, p2))
+    handle = hBottomRight;
+  else if (InSquare(X, Y, QPoint(p1.x(), p2.y())))
+    handle = hBottomLeft;
+  else if (InRange(X, minX, maxX) && InRange(Y, p1.y() - 2 * HandleSize, p1.y() + 2 * HandleSize))
+    handle = hTop;
+  else if (InRange(X, p2.x() - HandleSize, p2.x() + HandleSize) && InRange(Y, p1.y(), p2.y()))
+    handle = hRight;
+  else if (InRange(X, minX, maxX) && InRange(Y, p2.y() - 2 * HandleSize, p2.y() + 2 * HandleSize))
+    handle = hBottom;
+  else if (InRange(X, p1.x() - HandleSize, p1.x() + HandleSize) && InRange(Y, p1.y(), p2.y()))
+    handle = hLeft;
+  return handle != hNone;
+}
+
+void TPlanBox::MoveBy(int dX, int dY) {
+  Invalidate();
+  FX1 += dX;
+  FX2 += dX;
+  FY1 += dY;
+  FY2 += dY;
+  Invalidate();
+  TPlanObject::MoveBy(dX, dY);
+}
+
+void TPlanBox::ResizeBy(int dX, int dY) {
+  Invalidate();
+  FX2 += dX;
+  FY2 += dY;
+  Invalidate();
+}
+
+void TPlanBox::Invalidate() {
+  if (FDestroying) return;
+  InvalidateRect(SpannedRect(P1(), P2(), 2 * HandleSize + GeometryPenWidth()));
+}
+
+void TPlanBox::ApplyProperties() {
+  TPlanObject::ApplyProperties();
+  QByteArrayView v;
+  qint32 n = 0;
+  if (FProperties.FindValue("X1", v) && TryStrToInt(v, n)) FX1 = n;
+  if (FProperties.FindValue("Y1", v) && TryStrToInt(v, n)) FY1 = n;
+  if (FProperties.FindValue("X2", v) && TryStrToInt(v, n)) FX2 = n;
+  if (FProperties.FindValue("Y2", v) && TryStrToInt(v, n)) FY2 = n;
+}
+
+void TPlanBox::SetX1(int value) {
+  if (value == FX1) return;
+  Invalidate();
+  FX1 = value;
+  Invalidate();
+}
+
+void TPlanBox::SetY1(int value) {
+  if (value == FY1) return;
+  Invalidate();
+  FY1 = value;
+  Invalidate();
+}
+
+void TPlanBox::SetX2(int value) {
+  if (value == FX2) return;
+  Invalidate();
+  FX2 = value;
+  Invalidate();
+}
+
+void TPlanBox::SetY2(int value) {
+  if (value == FY2) return;
+  Invalidate();
+  FY2 = value;
+  Invalidate();
+}
+
+}  // namespace molvex
