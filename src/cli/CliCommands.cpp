@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "plan_control/EditorPlanDefaults.h"
+#include "cli/ExportCommand.h"
 #include "cli/JsonWriter.h"
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
@@ -154,14 +155,21 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString& command = args[0];
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-      out << kUsage;
+      out << kUsage << kExportUsage;
       return kExitOk;
     }
     if (command == QLatin1String("write")) return CommandWrite(args, out);
     if (command == QLatin1String("info")) return CommandInfo(args, out);
+    if (command == QLatin1String("export")) {
+      try {
+        return CommandExport(args);
+      } catch (const ExportUsageError& e) {
+        throw UsageError{e.message};
+      }
+    }
     throw UsageError{"unknown command '" + command.toStdString() + "'"};
   } catch (const UsageError& e) {
-    err << "molvex-plan: " << e.message << '\n' << kUsage;
+    err << "molvex-plan: " << e.message << '\n' << kUsage << kExportUsage;
     return kExitUsage;
   } catch (const std::exception& e) {
     err << "molvex-plan: " << e.what() << '\n';

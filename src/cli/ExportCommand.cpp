@@ -1,0 +1,84 @@
+// The export command: read a plan, size the plan control, save in the chosen format.
+
+#include "cli/ExportCommand.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+
+#include "plan_control/EditorPlanDefaults.h"
+#include "plan_control/MolvexPlan.h"
+
+namespace molvex::cli {
+
+namespace {
+
+using SaveFunction = void (TMolvexPlan::*)(const QString&);
+
+SaveFunction SaverFor(const QString& fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toLower();
+  if (ext == QLatin1String("bmp")) return &TMolvexPlan::SaveToBitmap;
+  if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) return &TMolvexPlan::SaveToMetafile;
+  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return &TMolvexPlan::SaveToJpeg;
+  if (ext == QLatin1String("gif")) return &TMolvexPlan::SaveToGif;
+  if (ext == QLatin1String("png")) return &TMolvexPlan::SaveToPng;
+  if (ext == QLatin1String("svg")) return &TMolvexPlan::SaveToSvg;
+  if (ext == QLatin1String("pdf")) return &TMolvexPlan::SaveToPdf;
+  throw ExportUsageError{"cannot tell the export format from '" + fileName.toStdString() +
+                         "': use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg or .pdf"};
+}
+
+QSize ParseSize(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})[xX]([0-9]{1,9})$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) throw ExportUsageError{"--size takes WIDTHxHEIGHT, e.g. 800x600"};
+  return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+void CheckSize(QSize size, const char* what) {
+  if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxExportSide ||
+      size.height() > kMaxExportSide ||
+      qint64(size.width()) * size.height() > kMaxExportPixels)
+    throw EMolvexPlanException(QByteArray(what) + " " + QByteArray::number(size.width()) + "x" +
+                               QByteArray::number(size.height()) +
+                               " cannot be exported: each side must be 1 to " +
+                               QByteArray::number(kMaxExportSide) + " pixels and the area at most " +
+                               QByteArray::number(kMaxExportPixels) + " pixels");
+}
+
+}  // namespace
+
+int CommandExport(const QStringList& args) {
+  QStringList files;
+  QSize size;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--size")) {
+      if (i + 1 >= args.size()) throw ExportUsageError{"--size needs a value, e.g. 800x600"};
+      size = ParseSize(args[++i]);
+      if (size.width() <= 0 || size.height() <= 0)
+        throw ExportUsageError{"--size needs a width and height above 0"};
+    } else if (args[i].startsWith(QLatin1String("--"))) {
+      throw ExportUsageError{"unknown option '" + args[i].toStdString() + "'"};
+    } else {
+      files.append(args[i]);
+    }
+  }
+  if (files.size() != 2) throw ExportUsageError{"export takes IN.pln and OUT with an extension"};
+  const SaveFunction save = SaverFor(files[1]);
+  if (size.isValid()) CheckSize(size, "the size");
+
+  auto plan = std::make_unique<TMolvexPlan>();
+  ApplyEditorPlanDefaults(*plan);
+  plan->LoadFromFile(files[0]);
+  // The editor's "Actual size": one pixel a plan unit.
+  if (!size.isValid()) {
+    size = QSize(plan->ScaleX(), plan->ScaleY());
+    CheckSize(size, "the plan's actual size");
+  }
+  plan->resize(size);
+  plan->Resize();
+  ((*plan).*save)(files[1]);
+  return 0;
+}
+
+}  // namespace molvex::cli

@@ -1,0 +1,124 @@
+#include <QFile>
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "cli/CliCommands.h"
+#include "platform/Metafile.h"
+#include "support/TestPaths.h"
+
+using namespace molvex;
+using namespace molvex::cli;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string err;
+};
+
+Result Export(const QStringList& args) {
+  std::ostringstream out, err;
+  QStringList full{"export"};
+  full += args;
+  const int code = RunCommand(full, out, err);
+  return {code, err.str()};
+}
+
+// 200 x 100 plan units: a lime box on the left half over the black background.
+const QByteArray kPlan =
+    "Scale 200,100\r\n"
+    "Object Box\r\n"
+    "  BrushStyle=0\r\n"
+    "  BrushColor=Lime\r\n"
+    "  PenColor=Lime\r\n"
+    "  X1=0\r\n  Y1=0\r\n  X2=100\r\n  Y2=100\r\n"
+    "End\r\n";
+
+class ExportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::WriteFileBytes(Path("in.pln"), kPlan); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ExportCommandTest, RasterFormatsAtActualAndGivenSize) {
+  for (const char* ext : {"bmp", "jpg", "gif", "png"}) {
+    const QString out = Path(QString("plan.") + ext);
+    ASSERT_EQ(Export({Path("in.pln"), out}).code, 0) << ext;
+    QImage image(out);
+    ASSERT_FALSE(image.isNull()) << ext;
+    EXPECT_EQ(image.size(), QSize(200, 100)) << ext;  // one pixel a plan unit
+    EXPECT_GT(qGreen(image.pixel(50, 50)), 240) << ext;
+    EXPECT_LT(qGreen(image.pixel(150, 50)), 15) << ext;
+
+    ASSERT_EQ(Export({Path("in.pln"), out, "--size", "400x50"}).code, 0) << ext;
+    image = QImage(out);
+    EXPECT_EQ(image.size(), QSize(400, 50)) << ext;
+    EXPECT_GT(qGreen(image.pixel(190, 25)), 240) << ext;  // stretched with the width
+    EXPECT_LT(qGreen(image.pixel(210, 25)), 15) << ext;
+  }
+}
+
+TEST_F(ExportCommandTest, VectorFormats) {
+  ASSERT_EQ(Export({Path("in.pln"), Path("plan.svg")}).code, 0);
+  QSvgRenderer svg(Path("plan.svg"));
+  ASSERT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.viewBox(), QRect(0, 0, 200, 100));
+
+  ASSERT_EQ(Export({Path("in.pln"), Path("plan.pdf"), "--size", "300x300"}).code, 0);
+  QFile pdf(Path("plan.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(ExportCommandTest, MetafileFormats) {
+#if !__has_include("platform/MetafileRecorder.h")
+  GTEST_SKIP() << "built without the metafile recorder";
+#endif
+  for (const char* ext : {"wmf", "EMF"}) {
+    const QString out = Path(QString("plan.") + ext);
+    ASSERT_EQ(Export({Path("in.pln"), out}).code, 0) << ext;
+    Metafile metafile;
+    metafile.loadFromBytes(test::ReadFileBytes(out));
+    EXPECT_EQ(metafile.enhanced(), QString(ext) == "EMF");
+    const QImage image = metafile.toImage();
+    EXPECT_EQ(image.size(), QSize(200, 100)) << ext;
+    EXPECT_GT(qGreen(image.pixel(50, 50)), 240) << ext;
+    EXPECT_LT(qGreen(image.pixel(150, 50)), 15) << ext;
+  }
+}
+
+TEST_F(ExportCommandTest, MistakesAndErrors) {
+  struct Case {
+    QStringList args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{Path("in.pln")}, 2, "export takes"},
+      {{Path("in.pln"), Path("plan.tiff")}, 2, "cannot tell the export format"},
+      {{Path("in.pln"), Path("plan.png"), "--size"}, 2, "--size needs a value"},
+      {{Path("in.pln"), Path("plan.png"), "--size", "10by10"}, 2, "--size takes"},
+      {{Path("in.pln"), Path("plan.png"), "--size", "0x10"}, 2, "above 0"},
+      {{Path("in.pln"), Path("plan.png"), "--size", "30001x10"}, 1, "cannot be exported"},
+      {{Path("in.pln"), Path("plan.png"), "--size", "20000x20000"}, 1, "cannot be exported"},
+      {{Path("in.pln"), Path("plan.png"), "--colour"}, 2, "unknown option"},
+      {{Path("missing.pln"), Path("plan.png")}, 1, "not found"},
+      {{Path("in.pln"), Path("no-such-folder/plan.png")}, 1, "Cannot create file"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Export(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  // A plan whose actual size is too large asks for --size instead of allocating it.
+  test::WriteFileBytes(Path("huge.pln"), "Scale 100000,100000\r\n");
+  const Result huge = Export({Path("huge.pln"), Path("huge.png")});
+  EXPECT_EQ(huge.code, 1);
+  EXPECT_NE(huge.err.find("actual size"), std::string::npos) << huge.err;
+}
+
+}  // namespace
