@@ -1,7 +1,10 @@
 #include "platform/MetafileDib.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
+#include <climits>
+#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -240,8 +243,9 @@ QImage DecodePackedDib(const uchar* data, size_t size, bool alpha) {
   return DecodeDib(data, offset, data + offset, size - offset, alpha);
 }
 
-void EncodeDib32(const QImage& source, QByteArray& info, QByteArray& bits) {
-  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+void EncodeDib32(const QImage& source, QByteArray& info, QByteArray& bits, bool premultiplied) {
+  const QImage image = source.convertToFormat(premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_ARGB32);
   const int w = image.width(), h = image.height();
   info = QByteArray(40, '\0');
   uchar* p = reinterpret_cast<uchar*>(info.data());

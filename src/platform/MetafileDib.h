@@ -26,8 +26,10 @@ QImage DecodeDib(const uchar* info, size_t infoSize, const uchar* bits, size_t b
 QImage DecodePackedDib(const uchar* data, size_t size, bool alpha = false);
 
 // A 32-bit BI_RGB DIB of the image, bottom-up: the 40-byte BITMAPINFOHEADER in
-// info, the pixel rows in bits. The fourth byte holds alpha.
-void EncodeDib32(const QImage& image, QByteArray& info, QByteArray& bits);
+// info, the pixel rows in bits. The fourth byte holds alpha, premultiplied into
+// the colour channels when asked (as AlphaBlend wants it).
+void EncodeDib32(const QImage& image, QByteArray& info, QByteArray& bits,
+                 bool premultiplied = false);
 // A 24-bit BI_RGB packed DIB (header then rows), as WMF readers widely accept.
 QByteArray EncodePackedDib24(const QImage& image);
 

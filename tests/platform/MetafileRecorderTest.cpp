@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+#include <iostream>
+
+#include "platform/Metafile.h"
+#include "platform/MetafileRecorder.h"
+
+namespace molvex {
+namespace {
+
+constexpr QSize kSceneSize(320, 240);
+
+QImage TestBitmap() {
+  QImage image(16, 12, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 16, y * 20, 255 - x * 8));
+  return image;
+}
+
+// Lines, boxes, ellipses, polygons, a curved path, text, a bitmap and a clip
+// rectangle, without antialiasing.
+void DrawScene(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.fillRect(QRect(QPoint(0, 0), kSceneSize), Qt::white);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(10, 10, 300, 30);
+  p.setPen(QPen(Qt::red, 3));
+  p.drawLine(10, 30, 150, 90);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(40, 80, 200));
+  p.drawRect(20, 40, 60, 30);
+  p.setBrush(QColor(30, 160, 60));
+  p.drawEllipse(100, 40, 70, 40);
+  p.setBrush(QColor(240, 220, 0));
+  const QPointF triangle[] = {{190, 90}, {250, 40}, {300, 100}};
+  p.drawPolygon(triangle, 3);
+  p.setPen(QPen(QColor(120, 0, 120), 2));
+  const QPointF zigzag[] = {{20, 100}, {40, 120}, {60, 100}, {80, 120}, {100, 100}};
+  p.drawPolyline(zigzag, 5);
+  QPainterPath curve;
+  curve.moveTo(120, 130);
+  curve.cubicTo(150, 90, 190, 170, 220, 130);
+  curve.lineTo(220, 160);
+  curve.closeSubpath();
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(250, 150, 150));
+  p.drawPath(curve);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(18);
+  p.setFont(font);
+  p.setPen(QColor(0, 0, 128));
+  p.drawText(QPointF(20, 210), QStringLiteral("Metafile 123"));
+  p.drawImage(QRect(250, 130, 48, 36), TestBitmap());
+  p.setClipRect(QRect(20, 140, 80, 40));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(200, 30, 30));
+  p.drawEllipse(0, 120, 140, 90);
+  p.setClipping(false);
+  p.setBrush(QBrush(Qt::black, Qt::CrossPattern));
+  p.setPen(QPen(Qt::darkGray, 1));
+  p.drawRect(240, 190, 60, 40);
+}
+
+QImage Reference() {
+  QImage image(kSceneSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  DrawScene(p);
+  return image;
+}
+
+QImage Played(const QByteArray& bytes) {
+  Metafile m;
+  m.loadFromBytes(bytes);
+  QImage image(kSceneSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  m.draw(p, QRect(QPoint(0, 0), kSceneSize), true);
+  return image;
+}
+
+QByteArray Record(MetafilePaintDevice::Format format) {
+  MetafilePaintDevice device(kSceneSize, format);
+  {
+    QPainter p(&device);
+    DrawScene(p);
+  }
+  return device.finish();
+}
+
+bool Close(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 48 && std::abs(qGreen(a) - qGreen(b)) <= 48 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 48 && std::abs(qAlpha(a) - qAlpha(b)) <= 48;
+}
+
+// Pixels of a without a close pixel of b within one pixel, and the other way round.
+double DifferingFraction(const QImage& a, const QImage& b) {
+  auto unmatched = [](const QImage& x, const QImage& y) {
+    qint64 n = 0;
+    for (int j = 0; j < x.height(); ++j)
+      for (int i = 0; i < x.width(); ++i) {
+        bool found = false;
+        for (int dj = -1; dj <= 1 && !found; ++dj)
+          for (int di = -1; di <= 1 && !found; ++di) {
+            const int u = i + di, v = j + dj;
+            if (u >= 0 && v >= 0 && u < y.width() && v < y.height() && Close(x.pixel(i, j), y.pixel(u, v)))
+              found = true;
+          }
+        if (!found) ++n;
+      }
+    return n;
+  };
+  const qint64 total = qint64(a.width()) * a.height();
+  return double(std::max(unmatched(a, b), unmatched(b, a))) / double(total);
+}
+
+struct RoundTripCase {
+  MetafilePaintDevice::Format format;
+  const char* name;
+  double bound;  // fraction of pixels allowed to differ
+};
+
+class MetafileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MetafileRoundTrip, PlaysBackNearlyWhatWasDrawn) {
+  const RoundTripCase& c = GetParam();
+  const QByteArray bytes = Record(c.format);
+  const QImage reference = Reference();
+  const QImage played = Played(bytes);
+  const double exact = [&] {
+    qint64 same = 0;
+    for (int y = 0; y < reference.height(); ++y)
+      for (int x = 0; x < reference.width(); ++x)
+        if (reference.pixel(x, y) == played.pixel(x, y)) ++same;
+    return double(same) / (double(reference.width()) * reference.height());
+  }();
+  const double differing = DifferingFraction(reference, played);
+  std::cout << "  " << c.name << " round trip (" << bytes.size() << " bytes): "
+            << exact * 100 << "% of pixels identical, " << differing * 100
+            << "% differ beyond a 1-pixel / 48-level tolerance\n";
+  ::testing::Test::RecordProperty(std::string(c.name) + "_identical_percent", std::to_string(exact * 100));
+  ::testing::Test::RecordProperty(std::string(c.name) + "_differing_percent", std::to_string(differing * 100));
+  EXPECT_LT(differing, c.bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MetafileRoundTrip,
+    ::testing::Values(RoundTripCase{MetafilePaintDevice::Format::Emf, "EMF", 0.01},
+                      RoundTripCase{MetafilePaintDevice::Format::Wmf, "WMF", 0.01}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MetafileRecorder, ReportsItsSizeAt96Dpi) {
+  MetafilePaintDevice device(QSize(400, 300));
+  EXPECT_EQ(device.width(), 400);
+  EXPECT_EQ(device.height(), 300);
+  EXPECT_EQ(device.logicalDpiX(), 96);
+  EXPECT_EQ(device.logicalDpiY(), 96);
+  EXPECT_EQ(device.physicalDpiX(), 96);
+  EXPECT_EQ(device.widthMM(), 106);  // 400 px at 96 dpi = 105.8 mm
+  EXPECT_EQ(device.depth(), 32);
+}
+
+TEST(MetafileRecorder, FilesHaveTheirFormatsHeadersAndSize) {
+  for (auto format : {MetafilePaintDevice::Format::Emf, MetafilePaintDevice::Format::Wmf}) {
+    MetafilePaintDevice device(QSize(123, 45), format);
+    {
+      QPainter p(&device);
+      p.drawRect(1, 1, 100, 40);
+    }
+    const QByteArray bytes = device.finish();
+    EXPECT_EQ(device.finish(), bytes) << "finish is repeatable";
+    const uchar* d = reinterpret_cast<const uchar*>(bytes.constData());
+    if (format == MetafilePaintDevice::Format::Emf) {
+      EXPECT_EQ(qFromLittleEndian<quint32>(d), 1u);
+      EXPECT_EQ(qFromLittleEndian<quint32>(d + 40), 0x464D4520u);
+      EXPECT_EQ(qFromLittleEndian<quint32>(d + 48), quint32(bytes.size()));
+    } else {
+      EXPECT_EQ(qFromLittleEndian<quint32>(d), 0x9AC6CDD7u);
+      quint16 sum = 0;
+      for (int i = 0; i < 10; ++i) sum ^= qFromLittleEndian<quint16>(d + i * 2);
+      EXPECT_EQ(qFromLittleEndian<quint16>(d + 20), sum) << "placeable checksum";
+      EXPECT_EQ(qFromLittleEndian<quint32>(d + 22 + 6) * 2, quint32(bytes.size() - 22));
+    }
+    const std::unique_ptr<Metafile> m = device.toMetafile();
+    EXPECT_EQ(m->size(), QSize(123, 45));
+    EXPECT_EQ(m->enhanced(), format == MetafilePaintDevice::Format::Emf);
+    EXPECT_EQ(m->saveToBytes(), bytes);
+  }
+}
+
+// A translucent image goes into an EMF as AlphaBlend and plays back blended.
+TEST(MetafileRecorder, TranslucentImageBlendsInEmf) {
+  QImage half(10, 10, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 0, 0, 128));
+  MetafilePaintDevice device(QSize(10, 10));
+  {
+    QPainter p(&device);
+    p.fillRect(0, 0, 10, 10, Qt::blue);
+    p.drawImage(0, 0, half);
+  }
+  const QImage played = Played(device.finish()).copy(0, 0, 10, 10);
+  const QRgb c = played.pixel(5, 5);
+  EXPECT_NEAR(qRed(c), 128, 8);
+  EXPECT_NEAR(qBlue(c), 127, 8);
+}
+
+// A device nobody painted on still gives a loadable, fully transparent picture.
+TEST(MetafileRecorder, NothingDrawnGivesAnEmptyButValidPicture) {
+  for (auto format : {MetafilePaintDevice::Format::Emf, MetafilePaintDevice::Format::Wmf}) {
+    MetafilePaintDevice device(QSize(50, 20), format);
+    const std::unique_ptr<Metafile> m = device.toMetafile();
+    EXPECT_FALSE(m->isEmpty());
+    const QImage image = m->toImage();
+    ASSERT_EQ(image.size(), QSize(50, 20));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 50; ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0);
+  }
+}
+
+}  // namespace
+}  // namespace molvex
