@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QtEndian>
+#include <limits>
 
 #include "platform/Dib.h"
 

@@ -1,3 +1,6 @@
+// Fixtures name only the fields they set; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
