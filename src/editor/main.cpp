@@ -1,0 +1,60 @@
+// molvex-plan-editor [FILE.pln] [--quit-after-load]
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+
+#include "editor/EditorApplication.h"
+#include "editor/EditorDialogs.h"
+#include "editor/Main.h"
+
+int main(int argc, char** argv) {
+  molvex::EditorApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Molvex Plan Editor"));
+  QApplication::setApplicationName(QStringLiteral("Molvex Plan Editor"));
+  QApplication::setApplicationVersion(QStringLiteral(MOLVEX_EDITOR_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("molvex-plan-editor"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Molvex Plan Editor: edits plan files (*.pln)."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A plan file to open."),
+                               QStringLiteral("[FILE.pln]"));
+  const QCommandLineOption quitAfterLoad(
+      QStringLiteral("quit-after-load"),
+      QStringLiteral("Show the window, read the file, draw once and quit without questions "
+                     "or saving settings; exit status 1 when the file cannot be read "
+                     "(for timing and scripts)."));
+  parser.addOption(quitAfterLoad);
+  parser.process(app);
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "molvex-plan-editor: give at most one plan file\n");
+    return 2;
+  }
+  const QString file = files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath();
+
+  molvex::QtEditorDialogs dialogs;
+  molvex::TMainForm form(dialogs);
+  app.SetErrorHandler([&form](const std::exception& error) { form.ShowException(error); });
+  form.show();
+
+  if (parser.isSet(quitAfterLoad)) {
+    QCoreApplication::processEvents();
+    if (!file.isEmpty()) {
+      try {
+        form.OpenPlanFile(file);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "molvex-plan-editor: %s\n", error.what());
+        return 1;
+      }
+    }
+    QCoreApplication::processEvents();
+    return 0;
+  }
+  // Opened once the window is up, as a click on a recent file would (no question).
+  if (!file.isEmpty())
+    QTimer::singleShot(0, &form, [&form, file] { form.RunCommand([&] { form.OpenPlanFile(file); }); });
+  return app.exec();
+}

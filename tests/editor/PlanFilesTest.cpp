@@ -1,0 +1,252 @@
+// Plan file commands of the main window: open, save, save as, new, the unsaved-plan
+// question, failed opens and the reading progress bar.
+
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QLabel>
+#include <algorithm>
+
+#include "editor/EditorFixture.h"
+#include "editor/RecentFiles.h"
+
+namespace molvex::test {
+namespace {
+
+constexpr char kUnsaved[] = "Current Plan is not saved. Do you want to save it now?";
+
+class PlanFilesTest : public EditorTest {};
+
+TEST_F(PlanFilesTest, FreshWindowHasNoFileAndNothingToSave) {
+  EXPECT_EQ(Form->windowTitle(), "Molvex Plan Editor (09.06.2000)");
+  EXPECT_TRUE(Form->FileName().isEmpty());
+  EXPECT_TRUE(Form->Saved());
+  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
+  EXPECT_FALSE(Form->SaveButton->isEnabled());
+  EXPECT_EQ(Form->Plan->size(), QSize(500, 400));
+  EXPECT_EQ(Form->Plan->Layers().Count(), 1);
+  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 0");
+}
+
+TEST_F(PlanFilesTest, OpenReadsTheChosenFileAndNamesTheWindow) {
+  const QString name = WriteFile("three.pln", LinePlan(3).replace("Scale 500,400", "Scale 640,480"));
+  Dialogs.OpenNames.push_back(name);
+  Form->SetSaved(false);  // a changed plan that the user does not keep
+  Dialogs.Answers.push_back(QMessageBox::No);
+  Form->OpenButton->trigger();
+
+  ASSERT_EQ(Dialogs.OpenDialogs.size(), 1);
+  EXPECT_EQ(Dialogs.OpenDialogs[0].Title, "Select Molvex Plan file");
+  EXPECT_EQ(Dialogs.OpenDialogs[0].DefaultSuffix, "pln");
+  EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("\n").toStdString();
+  EXPECT_EQ(Form->FileName(), name);
+  EXPECT_EQ(Form->windowTitle(), Caption(name));
+  EXPECT_TRUE(Form->Saved());
+  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
+  EXPECT_EQ(Form->Plan->ObjectCount(), 3);
+  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 3");
+  EXPECT_EQ(Form->LayerObjectCountLabel->text(), "Objects: 3");
+  EXPECT_EQ(Form->Plan->size(), QSize(640, 480));  // actual size after an open
+  EXPECT_EQ(Form->PlanMRUManager().Items().value(0), name);
+  EXPECT_FALSE(Form->ParseProgressBar->isVisibleTo(Form.get()));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(Dialogs.Done());
+}
+
+TEST_F(PlanFilesTest, CancelledOpenDialogChangesNothing) {
+  Dialogs.OpenNames.push_back(QString());
+  Form->PlanOpenItem->trigger();
+  EXPECT_TRUE(Form->FileName().isEmpty());
+  EXPECT_TRUE(Form->PlanMRUManager().Items().isEmpty());
+  EXPECT_TRUE(Dialogs.Done());
+}
+
+// The unsaved-plan question before Open, with each answer.
+TEST_F(PlanFilesTest, UnsavedQuestionBeforeOpen) {
+  const QString current = WriteFile("current.pln", LinePlan(1));
+  const QString other = WriteFile("other.pln", LinePlan(2));
+
+  struct Case {
+    const char* Name;
+    QMessageBox::StandardButton Answer;
+    bool Bound;          // the plan has a file name when asked
+    bool OpenAsked;      // the open dialog follows
+    bool CurrentWritten; // the current plan was saved
+  };
+  const Case cases[] = {
+      {"cancel", QMessageBox::Cancel, true, false, false},
+      {"no", QMessageBox::No, true, true, false},
+      {"yes saves to its file", QMessageBox::Yes, true, true, true},
+      {"yes without a name asks for one", QMessageBox::Yes, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form = std::make_unique<TMainForm>(Dialogs, SettingsFile);
+    Dialogs = ScriptedDialogs();
+    WriteFile("current.pln", LinePlan(1));
+    if (c.Bound) {
+      Form->OpenPlanFile(current);
+      Form->Plan->Layers().Add("Added");  // a change only a save would write
+    }
+    Form->SetSaved(false);
+    Dialogs.Answers.push_back(c.Answer);
+    if (!c.Bound && c.Answer == QMessageBox::Yes) Dialogs.SaveNames.push_back(QString());
+    if (c.OpenAsked) Dialogs.OpenNames.push_back(other);
+
+    Form->PlanOpenItem->trigger();
+
+    EXPECT_EQ(Dialogs.Questions, QStringList{kUnsaved});
+    EXPECT_EQ(Dialogs.OpenDialogs.size(), c.OpenAsked ? 1 : 0);
+    EXPECT_EQ(ReadFile(current).contains("Added"), c.CurrentWritten);
+    EXPECT_EQ(Form->FileName(), c.OpenAsked ? other : (c.Bound ? current : QString()));
+    EXPECT_EQ(Form->Saved(), c.OpenAsked);
+    if (!c.Bound && c.Answer == QMessageBox::Yes) EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
+    EXPECT_TRUE(Dialogs.Done());
+  }
+}
+
+TEST_F(PlanFilesTest, SaveWritesTheNamedFileOrAsksForAName) {
+  const QString name = WriteFile("plan.pln", LinePlan(2));
+  Form->OpenPlanFile(name);
+  Form->Plan->Layers().Add("Second");
+  Form->SetSaved(false);
+  EXPECT_TRUE(Form->SaveButton->isEnabled());
+  Form->SaveButton->trigger();
+  EXPECT_TRUE(Form->Saved());
+  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
+  EXPECT_TRUE(ReadFile(name).contains("NewLayer Second"));
+  EXPECT_TRUE(Dialogs.SaveDialogs.isEmpty());
+
+  Form->PlanNewItem->trigger();
+  Form->SetSaved(false);
+  const QString fresh = Path("fresh.pln");
+  Dialogs.SaveNames.push_back(fresh);
+  Form->PlanSaveItem->trigger();
+  ASSERT_EQ(Dialogs.SaveDialogs.size(), 1);
+  EXPECT_EQ(Dialogs.SaveDialogs[0].Title, "Save plan");
+  EXPECT_EQ(Form->FileName(), fresh);
+  EXPECT_EQ(Form->windowTitle(), Caption(fresh));
+  EXPECT_TRUE(QFile::exists(fresh));
+  EXPECT_EQ(Form->PlanMRUManager().Items().value(0), fresh);
+}
+
+TEST_F(PlanFilesTest, SaveAsCancelledChangesNothing) {
+  Form->SetSaved(false);
+  Dialogs.SaveNames.push_back(QString());
+  Form->PlanSaveAsItem->trigger();
+  EXPECT_TRUE(Form->FileName().isEmpty());
+  EXPECT_FALSE(Form->Saved());
+  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
+}
+
+TEST_F(PlanFilesTest, FailedSaveAsReportsAndKeepsThePlanUnsaved) {
+  const QString name = WriteFile("plan.pln", LinePlan(1));
+  Form->OpenPlanFile(name);
+  Form->SetSaved(false);
+  const QString unwritable = Path("no-such-folder/plan.pln");
+  Dialogs.SaveNames.push_back(unwritable);
+  Form->PlanSaveAsItem->trigger();
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  EXPECT_FALSE(Form->Saved());
+  // The name is taken before the write; the caption still shows the old one.
+  EXPECT_EQ(Form->FileName(), unwritable);
+  EXPECT_EQ(Form->windowTitle(), Caption(name));
+  EXPECT_EQ(Form->PlanMRUManager().Items().value(0), unwritable);
+  EXPECT_TRUE(Form->isEnabled());  // the program goes on
+}
+
+TEST_F(PlanFilesTest, NewClearsThePlanAndKeepsTheSavedState) {
+  Form->OpenPlanFile(WriteFile("plan.pln", LinePlan(4)));
+  Form->SetSaved(false);
+  Form->NewPlanButton->trigger();
+  EXPECT_TRUE(Dialogs.Questions.isEmpty());
+  EXPECT_TRUE(Form->FileName().isEmpty());
+  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
+  EXPECT_FALSE(Form->Saved());
+  EXPECT_EQ(Form->Plan->ObjectCount(), 0);
+  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 0");
+}
+
+TEST_F(PlanFilesTest, MissingRecentFileNamesItInTheErrorAndTheCaption) {
+  const QString missing = Path("gone.pln");
+  Form->OpenPlanFile(WriteFile("kept.pln", LinePlan(2)));
+  Form->PlanMRUManager().Add(missing);
+  Run([&] { Form->FileReopenClick(missing); });
+
+  EXPECT_EQ(Dialogs.Errors, QStringList{"File " + missing + " not found"});
+  EXPECT_EQ(Form->windowTitle(), Caption(missing));
+  EXPECT_EQ(Form->FileName(), missing);
+  EXPECT_TRUE(Form->Saved());
+  EXPECT_EQ(Form->Plan->ObjectCount(), 2);  // the plan keeps its content
+  EXPECT_EQ(Form->PlanMRUManager().Items().value(0), missing);
+}
+
+// A partial read must not leave the partial plan bound to the file for a silent Save.
+TEST_F(PlanFilesTest, FailedReadLeavesThePartialPlanUnboundAndUnsaved) {
+  const QByteArray original = LinePlan(2, "Object Spaceship\r\n  Name=X\r\nEnd\r\n") + LinePlan(0);
+  const QString name = WriteFile("broken.pln", original);
+  Run([&] { Form->OpenPlanFile(name); });
+
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  EXPECT_TRUE(Dialogs.Errors[0].contains("Spaceship")) << Dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(Dialogs.Errors[0].contains("2 object(s)")) << Dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(Form->FileName().isEmpty());
+  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
+  EXPECT_FALSE(Form->Saved());
+  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 2");  // the panel shows what is there
+  EXPECT_EQ(Form->PlanMRUManager().Items().value(0), name);
+  EXPECT_FALSE(Form->ParseProgressBar->isVisibleTo(Form.get()));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Save asks for a name instead of overwriting the file with less than it held.
+  Dialogs.SaveNames.push_back(QString());
+  Form->PlanSaveItem->trigger();
+  EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
+  EXPECT_EQ(ReadFile(name), original);
+}
+
+// A file that cannot be read leaves the plan alone, so the window keeps its own file.
+TEST_F(PlanFilesTest, UnreadableFileKeepsThePreviousFileBinding) {
+  const QString kept = WriteFile("kept.pln", LinePlan(2));
+  Form->OpenPlanFile(kept);
+  Form->SetSaved(false);
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.pln"));  // exists, but is no readable file
+  Dialogs.Answers.push_back(QMessageBox::No);
+  Run([&] { Form->FileReopenClick(Path("folder.pln")); });
+
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  EXPECT_TRUE(Dialogs.Errors[0].startsWith("Cannot open file")) << Dialogs.Errors[0].toStdString();
+  EXPECT_EQ(Form->FileName(), kept);
+  EXPECT_EQ(Form->windowTitle(), Caption(kept));
+  EXPECT_FALSE(Form->Saved());
+  EXPECT_EQ(Form->Plan->ObjectCount(), 2);
+}
+
+// The bar ends at 100 and is drawn once per shown percentage, not once per line.
+TEST_F(PlanFilesTest, ProgressBarReachesHundredAndRepaintsOnlyOnChange) {
+  const QString name = WriteFile("big.pln", LinePlan(3000));
+  Form->show();
+  QList<int> values;
+  QObject::connect(Form->ParseProgressBar, &QProgressBar::valueChanged,
+                   [&](int value) { values.append(value); });
+  struct PaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++Paints;
+      return false;
+    }
+  } counter;
+  Form->ParseProgressBar->installEventFilter(&counter);
+
+  Form->OpenPlanFile(name);
+
+  ASSERT_FALSE(values.isEmpty());
+  EXPECT_EQ(values.last(), 100);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_LE(values.size(), 101);
+  EXPECT_LE(counter.Paints, 105);  // the file has over 30,000 lines
+  EXPECT_FALSE(Form->ParseProgressBar->isVisible());
+}
+
+}  // namespace
+}  // namespace molvex::test

@@ -1,0 +1,317 @@
+// The window around the plan: closing, recent files, settings, view options, commands
+// in menus and speed bar, status text, clipboard watch and the home-page command.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+
+#include "editor/EditorFixture.h"
+#include "editor/RecentFiles.h"
+
+namespace molvex::test {
+namespace {
+
+constexpr char kUnsaved[] = "Current Plan is not saved. Do you want to save it now?";
+constexpr char kExit[] = "Exit the Molvex Plan Editor?";
+
+class ShellTest : public EditorTest {};
+
+TEST_F(ShellTest, CloseQueryAsksAboutChangesThenToExit) {
+  using B = QMessageBox::StandardButton;
+  struct Case {
+    const char* Name;
+    bool Saved;
+    QList<B> Answers;
+    QStringList Asked;
+    bool Closes;
+  };
+  const QStringList both{kUnsaved, kExit};
+  const Case cases[] = {
+      {"saved, yes", true, {B::Yes}, {kExit}, true},
+      {"saved, no", true, {B::No}, {kExit}, false},
+      {"saved, cancel", true, {B::Cancel}, {kExit}, false},
+      {"unsaved, cancel keeps the window", false, {B::Cancel}, {kUnsaved}, false},
+      {"unsaved, no then yes", false, {B::No, B::Yes}, both, true},
+      {"unsaved, yes saves then asks", false, {B::Yes, B::Yes}, both, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs = ScriptedDialogs();
+    Form = std::make_unique<TMainForm>(Dialogs, SettingsFile);
+    const QString name = WriteFile("plan.pln", LinePlan(1));
+    Form->OpenPlanFile(name);
+    Form->Plan->Layers().Add("Added");
+    Form->SetSaved(c.Saved);
+    Dialogs.Answers.assign(c.Answers.begin(), c.Answers.end());
+    Form->show();
+    EXPECT_EQ(Form->close(), c.Closes);
+    EXPECT_EQ(Dialogs.Questions, c.Asked);
+    EXPECT_EQ(ReadFile(name).contains("Added"), c.Answers.first() == B::Yes && !c.Saved);
+    EXPECT_TRUE(Dialogs.Done());
+  }
+  Form.reset();
+}
+
+TEST_F(ShellTest, ExitCommandsCloseTheWindow) {
+  for (QAction* exit : {Form->ExitItem, Form->ExitButton}) {
+    Form->show();
+    Dialogs.Answers.push_back(QMessageBox::Yes);
+    exit->trigger();
+    EXPECT_FALSE(Form->isVisible());
+  }
+}
+
+TEST_F(ShellTest, RecentListKeepsTenMostRecentFirst) {
+  QStringList names;
+  for (int i = 0; i < 11; ++i) names.append(WriteFile(QString("p%1.pln").arg(i), LinePlan(1)));
+  for (const QString& name : names) Form->OpenPlanFile(name);
+
+  const QStringList& items = Form->PlanMRUManager().Items();
+  ASSERT_EQ(items.size(), 10);
+  EXPECT_EQ(items.first(), names[10]);
+  EXPECT_EQ(items.last(), names[1]);
+  EXPECT_FALSE(items.contains(names[0]));  // the oldest fell off
+  EXPECT_EQ(Form->FileReopenMenu->actions().size(), 10);
+  EXPECT_TRUE(Form->FileReopenMenu->menuAction()->isEnabled());
+
+  // A click on an entry reopens it and moves it to the top without a duplicate.
+  QAction* fifth = Form->FileReopenMenu->actions().at(4);
+  EXPECT_EQ(fifth->text(), "&5 " + names[6]);
+  fifth->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form->FileName(), names[6]);
+  EXPECT_EQ(items.size(), 10);
+  EXPECT_EQ(items.first(), names[6]);
+  EXPECT_EQ(items.count(names[6]), 1);
+  EXPECT_EQ(Form->FileReopenMenu->actions().at(9)->text(), "1&0 " + names[1]);
+}
+
+TEST_F(ShellTest, ReopenMenuIsDisabledWhileTheListIsEmpty) {
+  EXPECT_TRUE(Form->FileReopenMenu->menuAction()->isVisible());
+  EXPECT_FALSE(Form->FileReopenMenu->menuAction()->isEnabled());
+}
+
+TEST_F(ShellTest, SettingsComeBackAfterARestart) {
+  const QString a = WriteFile("a.pln", LinePlan(1));
+  const QString b = WriteFile("b.pln", LinePlan(1));
+  Form->OpenPlanFile(a);
+  Form->OpenPlanFile(b);
+  Form->ViewChildrenClippingItem->trigger();  // on
+  Form->SavePicturesItem->trigger();          // off
+  Restart();
+
+  EXPECT_EQ(Form->PlanMRUManager().Items(), (QStringList{b, a}));
+  EXPECT_TRUE(Form->ViewChildrenClippingItem->isChecked());
+  EXPECT_FALSE(Form->SavePicturesItem->isChecked());
+  EXPECT_TRUE(Form->Plan->HasOption(poChildrenClipping));
+  EXPECT_FALSE(Form->Plan->HasOption(poSavePictures));
+  EXPECT_TRUE(Form->Plan->HasOption(poAutoAnimate));
+
+  QSettings stored(SettingsFile, QSettings::IniFormat);
+  EXPECT_EQ(stored.value("Options/ChildrenClipping").toString(), "1");
+  EXPECT_EQ(stored.value("Options/SavePictures").toString(), "0");
+  EXPECT_EQ(stored.value("MRUFiles/Item_0").toString(), b);
+  EXPECT_TRUE(stored.contains("Main window/Width"));
+}
+
+// Stored option values: integers, non-zero meaning on; other text counts as missing.
+TEST_F(ShellTest, StoredOptionValuesAreReadAsIntegers) {
+  struct Case {
+    const char* Stored;
+    bool ChildrenClipping;  // default off
+    bool AutoAnimate;       // default on
+  };
+  const Case cases[] = {
+      {"7", true, true}, {"0", false, false}, {"-1", true, true},
+      {"$10", true, true}, {"yes", false, true}, {"", false, true}, {"1x", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    Form.reset();
+    {
+      QSettings stored(SettingsFile, QSettings::IniFormat);
+      stored.clear();
+      stored.setValue("Options/ChildrenClipping", QString(c.Stored));
+      stored.setValue("Options/AutoAnimate", QString(c.Stored));
+    }
+    Start();
+    EXPECT_EQ(Form->ViewChildrenClippingItem->isChecked(), c.ChildrenClipping);
+    EXPECT_EQ(Form->Plan->HasOption(poChildrenClipping), c.ChildrenClipping);
+    EXPECT_EQ(Form->ViewAutoAnimateItem->isChecked(), c.AutoAnimate);
+    EXPECT_EQ(Form->Plan->HasOption(poAutoAnimate), c.AutoAnimate);
+  }
+}
+
+TEST_F(ShellTest, RecentSectionIsRewrittenWhole) {
+  {
+    QSettings stored(SettingsFile, QSettings::IniFormat);
+    stored.setValue("MRUFiles/Item_0", "/x/one.pln");
+    stored.setValue("MRUFiles/Item_1", "/x/one.pln");  // repeated
+    stored.setValue("MRUFiles/Item_3", "/x/three.pln");
+    stored.setValue("MRUFiles/Stale", "junk");
+  }
+  Form.reset();
+  Start();
+  EXPECT_EQ(Form->PlanMRUManager().Items(), (QStringList{"/x/one.pln", "/x/three.pln"}));
+  Restart();
+  QSettings stored(SettingsFile, QSettings::IniFormat);
+  stored.beginGroup("MRUFiles");
+  EXPECT_EQ(stored.childKeys(), (QStringList{"Item_0", "Item_1"}));
+  EXPECT_EQ(stored.value("Item_1").toString(), "/x/three.pln");
+}
+
+TEST_F(ShellTest, ViewTogglesSetPlanOptionsWithoutMarkingChanges) {
+  struct Case {
+    QAction* TMainForm::*Item;
+    TPlanOption Option;
+  };
+  const Case cases[] = {
+      {&TMainForm::ViewAutoAnimateItem, poAutoAnimate},
+      {&TMainForm::ViewChildrenClippingItem, poChildrenClipping},
+      {&TMainForm::SavePicturesItem, poSavePictures},
+      {&TMainForm::SaveBackgroundPictureItem, poSaveBackgroundPicture},
+      {&TMainForm::SaveStandardPicturesItem, poSaveStandardPictures},
+  };
+  for (const Case& c : cases) {
+    QAction* item = (*Form).*c.Item;
+    SCOPED_TRACE(item->text().toStdString());
+    const bool before = Form->Plan->HasOption(c.Option);
+    EXPECT_EQ(item->isChecked(), before);
+    item->trigger();
+    EXPECT_EQ(Form->Plan->HasOption(c.Option), !before);
+    EXPECT_EQ(item->isChecked(), !before);
+    EXPECT_TRUE(Form->Saved());
+  }
+  EXPECT_TRUE(Form->Plan->DoubleBuffered());
+  Form->ViewDoubleBufferedItem->trigger();
+  EXPECT_FALSE(Form->Plan->DoubleBuffered());
+}
+
+// The visible commands, as the user reads them: caption, shortcut and hint.
+TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
+  struct Item {
+    QAction* TMainForm::*Action;
+    const char* Caption;
+    const char* Shortcut;
+  };
+  const Item items[] = {
+      {&TMainForm::PlanNewItem, "&New", "Ctrl+N"},
+      {&TMainForm::PlanOpenItem, "&Open...", "Ctrl+O"},
+      {&TMainForm::PlanSaveItem, "&Save", "Ctrl+S"},
+      {&TMainForm::PlanSaveAsItem, "Save &as...", ""},
+      {&TMainForm::ExitItem, "Exit", ""},
+      {&TMainForm::ViewDoubleBufferedItem, "DoubleBuffered", ""},
+      {&TMainForm::ViewAutoAnimateItem, "Au&to animate", ""},
+      {&TMainForm::ViewChildrenClippingItem, "&Children clipping", ""},
+      {&TMainForm::SavePicturesItem, "Save pictures", ""},
+      {&TMainForm::SaveBackgroundPictureItem, "Save background picture", ""},
+      {&TMainForm::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
+      {&TMainForm::WWWItem, "Go to the Molvex Plan Library homepage", ""},
+  };
+  for (const Item& item : items) {
+    const QAction* action = (*Form).*item.Action;
+    EXPECT_EQ(action->text(), item.Caption);
+    EXPECT_EQ(action->shortcut().toString(), item.Shortcut) << item.Caption;
+    EXPECT_TRUE(action->isVisible()) << item.Caption;
+  }
+  EXPECT_EQ(Form->FileReopenMenu->title(), "&Reopen");
+
+  QStringList menus;
+  for (QAction* menu : Form->menuBar()->actions())
+    if (menu->isVisible()) menus.append(menu->text());
+  EXPECT_EQ(menus, (QStringList{"&Plan", "&View", "Help"}));
+
+  QStringList hints;
+  for (QAction* button : Form->SpeedBar->actions())
+    if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
+      hints.append(button->toolTip());
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file",
+                                "Go to the Molvex Plan Library homepage", "Exit"}));
+}
+
+// A command that arrives later shows its menu and the separators around its group.
+TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
+  EXPECT_FALSE(Form->LayerMenu->menuAction()->isVisible());
+  Form->LayerAddItem->setVisible(true);
+  EXPECT_TRUE(Form->LayerMenu->menuAction()->isVisible());
+  EXPECT_FALSE(Form->FormatMenu->menuAction()->isVisible());
+  Form->BackgroundColorItem->setVisible(true);  // inside a submenu
+  EXPECT_TRUE(Form->FormatMenu->menuAction()->isVisible());
+
+  auto shown = [&] {
+    QStringList order;
+    for (QAction* action : Form->SpeedBar->actions())
+      if (action->isVisible() && (action->isSeparator() || !action->toolTip().isEmpty()))
+        order.append(action->isSeparator() ? "|" : action->objectName());
+    return order;
+  };
+  EXPECT_EQ(shown(), (QStringList{"NewPlanButton", "OpenButton", "SaveButton", "|",
+                                  "WWWButton", "ExitButton"}));
+  Form->LayerAddButton->setVisible(true);
+  EXPECT_EQ(shown(), (QStringList{"NewPlanButton", "OpenButton", "SaveButton", "|",
+                                  "LayerAddButton", "|", "WWWButton", "ExitButton"}));
+}
+
+TEST_F(ShellTest, UpdateCommandsCountsObjectsAndLayers) {
+  // A hidden action always reports itself disabled; show them as their commands will.
+  for (QAction* item : {Form->LayerDeleteItem, Form->LayerDeleteButton, Form->ObjectDeleteItem,
+                        Form->BackgroundPictrureRemoveItem})
+    item->setVisible(true);
+  Form->OpenPlanFile(WriteFile("p.pln", LinePlan(5)));
+  EXPECT_FALSE(Form->LayerDeleteItem->isEnabled());
+  EXPECT_FALSE(Form->ObjectDeleteItem->isEnabled());
+  Form->Plan->Layers().Add("Second");
+  Form->Plan->SetActiveObject(Form->Plan->Layers()[0]->Objects(0));
+  Form->UpdateCommands();
+  EXPECT_TRUE(Form->LayerDeleteItem->isEnabled());
+  EXPECT_TRUE(Form->LayerDeleteButton->isEnabled());
+  EXPECT_TRUE(Form->ObjectDeleteItem->isEnabled());
+  EXPECT_FALSE(Form->BackgroundPictrureRemoveItem->isEnabled());
+  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 5");
+}
+
+TEST_F(ShellTest, StatusTextNamesTheObjectUnderThePointer) {
+  Form->OpenPlanFile(WriteFile("p.pln", LinePlan(1)));
+  TPlanObject* line = Form->Plan->Layers()[0]->Objects(0);
+  Form->Plan->DoObjectMouseMove(line);
+  EXPECT_EQ(Form->StatusPanel->text(), "L1 :Line");
+  Form->Plan->DoObjectMouseMove(nullptr);
+  EXPECT_EQ(Form->StatusPanel->text(), "");
+}
+
+TEST_F(ShellTest, PasteFollowsTheClipboard) {
+  Form->ObjectPasteItem->setVisible(true);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("Object Line");
+  EXPECT_TRUE(Form->ObjectPasteItem->isEnabled());
+  clipboard->clear();
+  EXPECT_FALSE(Form->ObjectPasteItem->isEnabled());
+}
+
+TEST_F(ShellTest, HomePageIsASettingWithTheReadmeAsDefault) {
+  Form->WWWButton->trigger();
+  ASSERT_EQ(Dialogs.Addresses.size(), 1);
+  EXPECT_TRUE(Dialogs.Addresses[0].isLocalFile());
+  EXPECT_TRUE(Dialogs.Addresses[0].toLocalFile().endsWith("README.md"));
+  {
+    QSettings stored(SettingsFile, QSettings::IniFormat);
+    stored.setValue("Options/HomePage", "https://example.org/manual");
+  }
+  Form->WWWItem->trigger();
+  EXPECT_EQ(Dialogs.Addresses.value(1), QUrl("https://example.org/manual"));
+}
+
+TEST_F(ShellTest, ErrorsOfACommandReachTheErrorBoxAndTheWindowGoesOn) {
+  Form->RunCommand([] { throw EMolvexPlanException("Broken command"); });
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Broken command"});
+  Form->PlanNewItem->trigger();
+  EXPECT_EQ(Dialogs.Errors.size(), 1);
+}
+
+}  // namespace
+}  // namespace molvex::test
