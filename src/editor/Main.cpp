@@ -227,9 +227,19 @@ void TMainForm::BuildPanels() {
   layers->addWidget(LayerObjectCountLabel);
   RxSplitter2->addWidget(LayersGroupBox);
 
-  PropertiesPanel = new QWidget(RxSplitter2);
+  // The inspector's place below the splitter stays even while the inspector is hidden,
+  // so the layers group keeps its height instead of filling the column.
+  auto* inspectorPlace = new QWidget(RxSplitter2);
+  inspectorPlace->setObjectName(QStringLiteral("InspectorPlace"));
+  auto* place = new QVBoxLayout(inspectorPlace);
+  place->setContentsMargins(0, 0, 0, 0);
+  PropertiesPanel = new QWidget(inspectorPlace);
   PropertiesPanel->setObjectName(QStringLiteral("PropertiesPanel"));
-  RxSplitter2->addWidget(PropertiesPanel);
+  place->addWidget(PropertiesPanel);
+  RxSplitter2->addWidget(inspectorPlace);
+  RxSplitter2->setStretchFactor(0, 0);
+  RxSplitter2->setStretchFactor(1, 1);
+  RxSplitter2->setSizes({92, 658 - 92});
   PropertiesPanel->setVisible(false);  // shown with the first object in the inspector
 
   RxSplitter1->addWidget(InfoPanel);
@@ -449,7 +459,7 @@ void TMainForm::BuildSpeedBar() {
   ActualSizeButton = NewButton(this, "ActualSizeButton", QStringLiteral("Actual size"),
                                ThemeIcon("zoom-original", look, QStyle::SP_BrowserReload), later);
   WWWButton = NewButton(this, "WWWButton", QStringLiteral("Go to the Molvex Plan Library homepage|"),
-                        ThemeIcon("help-browser", look, QStyle::SP_DialogHelpButton), true);
+                        ThemeIcon("go-home", look, QStyle::SP_DirHomeIcon), true);
   ExitButton = NewButton(this, "ExitButton", QStringLiteral("Exit"),
                          ThemeIcon("application-exit", look, QStyle::SP_DialogCloseButton), true);
 
