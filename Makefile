@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAMPLE ?= samples/office.pln
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench install clean
 
 setup:
 	./scripts/setup.sh
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Installs both programs, the desktop entry, the icon and the *.pln MIME type.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	./bench/run $(BUILD_DIR)
