@@ -30,6 +30,7 @@ TMolvexPlan::TMolvexPlan(QWidget* parent) : QWidget(parent) {
   FBrush.style = bsSolid;
   FFont.color = 0xFFFFFF;
   FColor = 0x000000;
+  setMouseTracking(true);  // hover events need moves without a button
 }
 
 TMolvexPlan::~TMolvexPlan() {

@@ -18,6 +18,7 @@
 #include "plan_objects/PlanObjects.h"
 #include "platform/GdiTypes.h"
 #include "platform/Picture.h"
+#include "platform/TimerList.h"
 
 class QPrinter;
 
@@ -49,6 +50,9 @@ using TNeedStdPictureEvent = std::function<bool(TMolvexPlan* plan, const QByteAr
 using TNeedPictureEvent = std::function<void(TMolvexPlan* plan, TPlanPicture* planPicture)>;
 using TNeedStdAniGifEvent = std::function<bool(TMolvexPlan* plan, const QByteArray& aniGifName)>;
 using TNeedAniGifEvent = std::function<void(TMolvexPlan* plan, TPlanAniGif* planAniGif)>;
+using TMouseEvent = std::function<void(TMolvexPlan* plan, Qt::MouseButton button,
+                                       Qt::KeyboardModifiers shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TMolvexPlan* plan, Qt::KeyboardModifiers shift, int X, int Y)>;
 
 // ---- layers ----
 class TPlanLayer {
@@ -332,6 +336,34 @@ class TMolvexPlan : public QWidget {
   virtual void DoNeedAniGif(TPlanAniGif* planAniGif);
   virtual void DoObjectBlink(TPlanObject* object);
 
+  // ---- timers and blinking ----
+  // Adds an enabled event whose ticks call the object's BlinkStep; returns its handle
+  // (1, 2, 3 ..., never reused).
+  int AddTimerEvent(int interval, bool repeating, TPlanObject* handler);
+  // An unknown handle is ignored; safe from inside a tick.
+  void RemoveTimerEvent(int handle);
+  // The event (interval and enabled flag can change while it runs), or none.
+  TimerEvent* TimerEventByHandle(int handle);
+  TimerList& Timers() { return *FTimerList; }
+  // Redraws the object's area right away (synchronously) rather than at the next paint.
+  void DrawObjectAtOnce(TPlanObject* object);
+
+  // ---- pointer ----
+  // The control's own pointer events, fired where the pointer handlers call the
+  // inherited handler.
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnDblClick;
+  // The pointer handlers, callable without a window system event: Shift holds the
+  // modifiers, Buttons the buttons held (after the change for press and release).
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int X, int Y);
+  void MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int X, int Y);
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int X, int Y);
+  void DblClick();
+  // The pointer shape last chosen by the handlers, as a cursor number (crDefault = 0).
+  int PointerCursor() const { return FPointerCursor; }
+
   // ---- painting and sizing (filled in by the drawing code) ----
   virtual void Paint();
   // Size change handling: every object of every layer gets PlanResized, then a repaint.
@@ -369,12 +401,19 @@ class TMolvexPlan : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   template <class LineAt>
   void ParseLines(qsizetype count, LineAt lineAt);
   void AddDefaultLayerIfNone();
   void WritePlanTo(const TLineSink& sink);
+  void SetPointerCursor(int cursor);
+  // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
+  void FinishNewObject(bool clearSelection, bool repaint);
 
   int FScaleX = 0;
   int FScaleY = 0;
@@ -414,6 +453,8 @@ class TMolvexPlan : public QWidget {
   std::unique_ptr<TPlanLayers> FLayers;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
+  std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();
+  int FPointerCursor = 0;
 };
 
 }  // namespace molvex

@@ -130,19 +130,6 @@ void TPlanObject::DrawChildren(Canvas& canvas, int W, int H) {
   canvas.RestoreClip(saved);
 }
 
-
-void TPlanObject::BlinkStep() {
-  const int old = FBlinkPhase;
-  FBlinkPhase = 1 - old;
-  if (FBlinkMode == 0) return;
-  if (FBlinkMode == 1) FPen = old == 0 ? FBlinkPen : FSavedPen;
-  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
-  FPlan->DoObjectBlink(this);
-  // Drawing at once on the control's canvas arrives with the canvas; until then the
-  // area is repainted.
-  Invalidate();
-}
-
 QRegion TPlanObject::CreateRegion() const { return QRegion(GetBoundsRect()); }
 
 void TPlanObject::WriteBlock(int indent, StringList& lines) {
@@ -319,22 +306,6 @@ void TPlanObject::Select() {
 
 void TPlanObject::SetSelectColor(ColorValue color) {
   FSelectColor = color;
-  Invalidate();
-}
-
-void TPlanObject::StartBlink(int period) {
-  // The timer that drives BlinkStep arrives with the plan's timer list.
-  StopBlink();
-  FSavedPen = FPen;
-  FSavedBrush = FBrush;
-}
-
-void TPlanObject::StopBlink() {
-  if (FBlinkTimer == 0) return;
-  FBlinkMode = 0;
-  FPen = FSavedPen;
-  FBrush = FSavedBrush;
-  FBlinkTimer = 0;
   Invalidate();
 }
 

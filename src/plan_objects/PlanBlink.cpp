@@ -1,0 +1,46 @@
+// Blinking common to every kind: alternate pen or brush on the plan's timer list.
+
+#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanObjects.h"
+
+namespace molvex {
+
+void TPlanObject::StartBlink(int period) {
+  StopBlink();
+  FSavedPen = FPen;
+  FSavedBrush = FBrush;
+  FBlinkTimer = FPlan->AddTimerEvent(period, true, this);
+}
+
+void TPlanObject::StopBlink() {
+  if (FBlinkTimer == 0) return;
+  FPlan->RemoveTimerEvent(FBlinkTimer);
+  FBlinkMode = 0;
+  FPen = FSavedPen;
+  FBrush = FSavedBrush;
+  FBlinkTimer = 0;
+  Invalidate();
+}
+
+void TPlanObject::BlinkStep() {
+  const int old = FBlinkPhase;
+  FBlinkPhase = 1 - old;
+  if (FBlinkMode == 0) return;
+  if (FBlinkMode == 1) FPen = old == 0 ? FBlinkPen : FSavedPen;
+  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  TMolvexPlan* plan = FPlan;
+  const int timer = FBlinkTimer;
+  plan->DoObjectBlink(this);
+  // A handler that stopped or deleted the object has taken its event away; a deleted
+  // object must not be touched, a stopped one has been invalidated already.
+  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  // Drawing at once is right only where the new look covers the old one: a new pen
+  // colour may leave old pixels of a wider outline, a clear brush shows what lies
+  // beneath, and an object under the current layer must stay beneath it.
+  if (FLayer != FPlan->CurrentLayer() || FBlinkMode == 1 || (FBlinkMode == 2 && FBrush.style == bsClear))
+    Invalidate();
+  else
+    FPlan->DrawObjectAtOnce(this);
+}
+
+}  // namespace molvex
