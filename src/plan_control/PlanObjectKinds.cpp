@@ -27,6 +27,9 @@ TPlanObjectInfoList::TPlanObjectInfoList() {
   RegisterKind("Box", PlanClass<TPlanBox>());
   RegisterKind("Circle", PlanClass<TPlanCircle>());
   RegisterKind("Ellipse", PlanClass<TPlanEllipse>());
+  RegisterKind("Polygon", PlanClass<TPlanPolygon>());
+  RegisterKind("PolyLine", PlanClass<TPlanPolyLine>());
+  RegisterKind("TraceLine", PlanClass<TPlanTraceLine>());
 }
 
 void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls) {

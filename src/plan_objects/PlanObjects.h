@@ -312,3 +312,5 @@ class TPlanLine : public TPlanObject {
 
 // Box, ellipse, circle and the shared drawing frame.
 #include "plan_objects/PlanShapes.h"  // IWYU pragma: export
+// Polygon, polyline and trace line.
+#include "plan_objects/PlanPolygons.h"  // IWYU pragma: export
