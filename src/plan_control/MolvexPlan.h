@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
+#include "plan_control/LayerIndex.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/GdiTypes.h"
 #include "platform/Picture.h"
@@ -86,9 +87,16 @@ class TPlanLayer {
   void Draw(Canvas& canvas, int W, int H);
   TPlanObject* ObjectAt(int X, int Y, quint8& handle) const;
   void BringToFront(TPlanObject* object);
+  // The object's geometry may have changed (see LayerIndex.h).
+  void NoteGeometryChanged(TPlanObject* object) {
+    if (FSpatialIndex) FSpatialIndex->Changed(object);
+  }
 
  private:
   friend class TPlanLayers;
+  // Built at the first hit test of a big layer.
+  mutable std::unique_ptr<TLayerIndex> FSpatialIndex;
+  mutable std::vector<TPlanObject*> FCandidates;
   TMolvexPlan* FPlan;
   QList<TPlanObject*> FObjects;
   bool FVisible = true;
@@ -364,6 +372,30 @@ class TMolvexPlan : public QWidget {
   // The pointer shape last chosen by the handlers, as a cursor number (crDefault = 0).
   int PointerCursor() const { return FPointerCursor; }
 
+  // ---- invalidation ----
+  // Shadow QWidget::update so that every invalidation of the plan is logged for the
+  // layers' spatial indexes (LayerIndex.h); they repaint as QWidget::update does.
+  void update();
+  void update(const QRect& rect);
+  void update(const QRegion& region);
+  void update(int x, int y, int w, int h) { update(QRect(x, y, w, h)); }
+  TPlanChangeLog& ChangeLog() { return FChangeLog; }
+  const TPlanChangeLog& ChangeLog() const { return FChangeLog; }
+  // The object and its descendants may have changed their geometry.
+  void NoteGeometryChanged(TPlanObject* object);
+  // While one lives, invalidations are not logged: the operations inside name the
+  // objects they change with NoteGeometryChanged.
+  class TKnownChanges {
+   public:
+    explicit TKnownChanges(TMolvexPlan* plan) : FPlan(plan) { ++plan->FChangeLog.KnownDepth; }
+    ~TKnownChanges() { --FPlan->FChangeLog.KnownDepth; }
+    TKnownChanges(const TKnownChanges&) = delete;
+    TKnownChanges& operator=(const TKnownChanges&) = delete;
+
+   private:
+    TMolvexPlan* FPlan;
+  };
+
   // ---- painting and sizing (filled in by the drawing code) ----
   virtual void Paint();
   // Size change handling: every object of every layer gets PlanResized, then a repaint.
@@ -414,6 +446,8 @@ class TMolvexPlan : public QWidget {
   void SetPointerCursor(int cursor);
   // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
   void FinishNewObject(bool clearSelection, bool repaint);
+  // The drawn object's PlaceNewPoint, as a known geometry change.
+  bool PlaceNewPoint(TPlanObject* drawn, int X, int Y, int stage);
 
   int FScaleX = 0;
   int FScaleY = 0;
@@ -454,6 +488,7 @@ class TMolvexPlan : public QWidget {
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
   std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();
+  TPlanChangeLog FChangeLog;
   int FPointerCursor = 0;
 };
 

@@ -29,6 +29,7 @@ void TPlanLayer::AddObject(TPlanObject* object) {
   if (object->FListedIn) object->FListedIn->RemoveObject(object);
   FObjects.append(object);
   object->FListedIn = this;
+  if (FSpatialIndex) FSpatialIndex->Added(object);
 }
 
 int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
@@ -42,6 +43,7 @@ int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
 bool TPlanLayer::RemoveObject(TPlanObject* object) {
   if (!object || object->FListedIn != this) return false;
   object->FListedIn = nullptr;
+  if (FSpatialIndex) FSpatialIndex->Removed(object);
   if (FObjects.isEmpty()) return false;
   if (FObjects.last() == object) {
     FObjects.removeLast();
@@ -64,6 +66,7 @@ void TPlanLayer::DeleteObject(int index) {
 }
 
 void TPlanLayer::ClearObjects() {
+  FSpatialIndex.reset();  // cheaper than taking every object out of it
   while (!FObjects.isEmpty()) DeleteObject(0);
 }
 
@@ -78,8 +81,18 @@ void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
 TPlanObject* TPlanLayer::ObjectAt(int X, int Y, quint8& handle) const {
   handle = 0;
   if (!FVisible || FObjects.isEmpty()) return nullptr;
-  for (qsizetype i = FObjects.size() - 1; i >= 0; --i) {
-    TPlanObject* object = FObjects[i];
+  // A big layer asks its index which objects may lie at the point, topmost first; the
+  // tests below are the same either way.
+  const bool indexed = FObjects.size() >= TLayerIndex::kMinObjects;
+  if (indexed) {
+    if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(const_cast<TPlanLayer*>(this));
+    FSpatialIndex->CandidatesAt(QPoint(X, Y), FCandidates);
+  } else {
+    FSpatialIndex.reset();
+  }
+  const qsizetype count = indexed ? qsizetype(FCandidates.size()) : FObjects.size();
+  for (qsizetype k = 0; k < count; ++k) {
+    TPlanObject* object = indexed ? FCandidates[size_t(k)] : FObjects[count - 1 - k];
     const bool candidate = object->Visible() || !object->ReadOnly();
     quint8 h = 0;
     if (object->HitHandle(X, Y, h) && candidate) {

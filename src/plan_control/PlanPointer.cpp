@@ -73,6 +73,7 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
       // Only a container draws its children: a new object parented to a line or a
       // polyline would never be seen.
       TPlanObject* under = ObjectAt(handle);
+      TKnownChanges known(this);
       if (under && under->IsContainer()) drawn->SetParent(under);
       drawn->SetVisible(true);
       layer->AddObject(drawn);
@@ -92,7 +93,7 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     }
     if (FNewObject != drawn) return;  // the handler cancelled or replaced the drawing
     FActiveObject = drawn;
-    if (drawn->PlaceNewPoint(X, Y, kPress))
+    if (PlaceNewPoint(drawn, X, Y, kPress))
       ++FNewObjectClicks;
     else
       FinishNewObject(true, false);
@@ -104,6 +105,7 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   FPressedHandle = handle;
   if (!object) return;
   FPressPoint = QPoint(X, Y);
+  TKnownChanges known(this);  // selecting changes no geometry
   if (shift & Qt::ControlModifier) {
     object->SetSelected(!object->Selected());
   } else {
@@ -138,16 +140,19 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
 
   if (FNewObject) {
     SetPointerCursor(crDefault);
-    if (!FNewObject->PlaceNewPoint(X, Y, kMove)) FinishNewObject(false, false);
+    if (!PlaceNewPoint(FNewObject, X, Y, kMove)) FinishNewObject(false, false);
     return;
   }
 
   const bool left = buttons & Qt::LeftButton;
   if (left && FActiveObject) {
+    TKnownChanges known(this);
     if (FPressedHandle != 0) {
       FActiveObject->DragHandle(QPoint(X, Y));
+      NoteGeometryChanged(FActiveObject);
     } else if (FDragArmed) {
       FSelectedObjects.DragTo(QPoint(X, Y));
+      for (int i = 0; i < FSelectedObjects.Count(); ++i) NoteGeometryChanged(FSelectedObjects.Items(i));
       FSelectionMoved = true;
     }
   } else if (!FHoverObject) {
@@ -165,9 +170,10 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   Q_UNUSED(buttons);
   // As at a press: the object is looked for where the button went up.
   FPointerPos = QPoint(X, Y);
-  if (FNewObject && !FNewObject->PlaceNewPoint(X, Y, kRelease)) FinishNewObject(true, true);
+  if (FNewObject && !PlaceNewPoint(FNewObject, X, Y, kRelease)) FinishNewObject(true, true);
 
   if (!FSelectionMoved && !(shift & Qt::ControlModifier)) {
+    TKnownChanges known(this);
     FSelectedObjects.Clear();
     if (FActiveObject) FActiveObject->Select();
   }
@@ -193,11 +199,24 @@ void TMolvexPlan::FinishNewObject(bool clearSelection, bool repaint) {
   // tool from its handler does not cancel (and delete) the object just drawn.
   FNewObject = nullptr;
   FNewObjectClicks = 0;
-  drawn->FillProperties();
-  if (clearSelection) FSelectedObjects.Clear();
-  drawn->Select();
+  {
+    TKnownChanges known(this);
+    drawn->FillProperties();
+    if (clearSelection) FSelectedObjects.Clear();
+    drawn->Select();
+  }
   DoAfterDrawNewObject(drawn);
-  if (repaint) Repaint();
+  if (repaint) {
+    TKnownChanges known(this);
+    Repaint();
+  }
+}
+
+bool TMolvexPlan::PlaceNewPoint(TPlanObject* drawn, int X, int Y, int stage) {
+  TKnownChanges known(this);
+  const bool more = drawn->PlaceNewPoint(X, Y, stage);
+  NoteGeometryChanged(drawn);
+  return more;
 }
 
 void TMolvexPlan::SetPointerCursor(int cursor) {

@@ -6,6 +6,7 @@
 namespace molvex {
 
 void TPlanObject::StartBlink(int period) {
+  TMolvexPlan::TKnownChanges known(FPlan);  // a blink changes only this object's pen or brush
   StopBlink();
   FSavedPen = FPen;
   FSavedBrush = FBrush;
@@ -14,19 +15,24 @@ void TPlanObject::StartBlink(int period) {
 
 void TPlanObject::StopBlink() {
   if (FBlinkTimer == 0) return;
+  TMolvexPlan::TKnownChanges known(FPlan);
   FPlan->RemoveTimerEvent(FBlinkTimer);
   FBlinkMode = 0;
-  FPen = FSavedPen;
+  FPen = FSavedPen;  // a pen width is part of the hit area
   FBrush = FSavedBrush;
   FBlinkTimer = 0;
   Invalidate();
+  FPlan->NoteGeometryChanged(this);
 }
 
 void TPlanObject::BlinkStep() {
   const int old = FBlinkPhase;
   FBlinkPhase = 1 - old;
   if (FBlinkMode == 0) return;
-  if (FBlinkMode == 1) FPen = old == 0 ? FBlinkPen : FSavedPen;
+  if (FBlinkMode == 1) {
+    FPen = old == 0 ? FBlinkPen : FSavedPen;
+    FPlan->NoteGeometryChanged(this);
+  }
   if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
   TMolvexPlan* plan = FPlan;
   const int timer = FBlinkTimer;
@@ -34,6 +40,7 @@ void TPlanObject::BlinkStep() {
   // A handler that stopped or deleted the object has taken its event away; a deleted
   // object must not be touched, a stopped one has been invalidated already.
   if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  TMolvexPlan::TKnownChanges known(plan);
   // Drawing at once is right only where the new look covers the old one: a new pen
   // colour may leave old pixels of a wider outline, a clear brush shows what lies
   // beneath, and an object under the current layer must stay beneath it.

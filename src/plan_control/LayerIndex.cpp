@@ -1,0 +1,223 @@
+// TLayerIndex: a uniform grid of stamp-sorted object lists behind a layer.
+
+#include "plan_control/LayerIndex.h"
+
+#include <algorithm>
+
+#include "plan_control/MolvexPlan.h"
+
+namespace molvex {
+
+namespace {
+
+constexpr int kMaxCellsPerAxis = 128;
+constexpr int kMaxCellsPerObject = 64;
+constexpr size_t kMaxLoggedAreas = 256;
+// The widest hit tolerance of any kind beyond its bounds, besides the pen width.
+constexpr int kReachMargin = 4 * HandleSize + 2;
+
+void InsertSorted(std::vector<std::pair<quint64, TPlanObject*>>& list, quint64 stamp, TPlanObject* object) {
+  const std::pair<quint64, TPlanObject*> item{stamp, object};
+  if (list.empty() || list.back().first < stamp) {
+    list.push_back(item);
+    return;
+  }
+  list.insert(std::lower_bound(list.begin(), list.end(), item,
+                               [](const auto& a, const auto& b) { return a.first < b.first; }),
+              item);
+}
+
+void EraseSorted(std::vector<std::pair<quint64, TPlanObject*>>& list, quint64 stamp) {
+  if (!list.empty() && list.back().first == stamp) {
+    list.pop_back();
+    return;
+  }
+  auto it = std::lower_bound(list.begin(), list.end(), stamp,
+                             [](const auto& a, quint64 s) { return a.first < s; });
+  if (it != list.end() && it->first == stamp) list.erase(it);
+}
+
+}  // namespace
+
+// ---- TPlanChangeLog ----
+
+void TPlanChangeLog::Record(const QRect& area) {
+  if (KnownDepth > 0 || area.isEmpty()) return;
+  ++Seq;
+  if (Areas.size() >= kMaxLoggedAreas) {
+    Areas.clear();
+    EverythingSince = Seq;
+    return;
+  }
+  Areas.emplace_back(Seq, area);
+}
+
+void TPlanChangeLog::RecordEverything() {
+  if (KnownDepth > 0) return;
+  ++Seq;
+  Areas.clear();
+  EverythingSince = Seq;
+}
+
+// ---- TLayerIndex ----
+
+TLayerIndex::TLayerIndex(TPlanLayer* layer) : FLayer(layer), FPlan(layer->Plan()) { Rebuild(); }
+
+void TLayerIndex::Added(TPlanObject* object) {
+  Entry& entry = FEntries[object];
+  if (!entry.Cells.isNull() || entry.Large) Unplace(object, entry);
+  entry.Stamp = FNextStamp++;
+  Changed(object);
+}
+
+void TLayerIndex::Removed(TPlanObject* object) {
+  auto it = FEntries.find(object);
+  if (it == FEntries.end()) return;
+  Unplace(object, *it);
+  FEntries.erase(it);
+  // A stale pointer in FDirty is skipped: it has no entry any more.
+}
+
+void TLayerIndex::Changed(TPlanObject* object) {
+  auto it = FEntries.find(object);
+  if (it == FEntries.end() || it->Dirty) return;
+  it->Dirty = true;
+  FDirty.push_back(object);
+}
+
+int TLayerIndex::CellOf(int v, int cellSize, int count) const {
+  // Floor division; points and objects beyond the grid share its border cells.
+  const int c = v >= 0 ? v / cellSize : -((-v + cellSize - 1) / cellSize);
+  return std::clamp(c, 0, count - 1);
+}
+
+QRect TLayerIndex::CellRange(const QRect& pixels) const {
+  return QRect(QPoint(CellOf(pixels.left(), FCellSize, FColumns), CellOf(pixels.top(), FCellSize, FRows)),
+               QPoint(CellOf(pixels.right(), FCellSize, FColumns), CellOf(pixels.bottom(), FCellSize, FRows)));
+}
+
+void TLayerIndex::Place(TPlanObject* object, Entry& entry) {
+  entry.Dirty = false;
+  const int grow = std::clamp(object->Pen().width, 0, 1000000) + kReachMargin;
+  QRect reach = object->GetBoundsRect();
+  if (reach.isNull()) return;  // nothing to hit (no points)
+  reach = reach.normalized().adjusted(-grow, -grow, grow, grow);
+  const QRect cells = CellRange(reach);
+  if (cells.width() * cells.height() > kMaxCellsPerObject) {
+    entry.Large = true;
+    InsertSorted(FLarge, entry.Stamp, object);
+    return;
+  }
+  entry.Cells = cells;
+  for (int y = cells.top(); y <= cells.bottom(); ++y)
+    for (int x = cells.left(); x <= cells.right(); ++x)
+      InsertSorted(FCells[size_t(y * FColumns + x)], entry.Stamp, object);
+}
+
+void TLayerIndex::Unplace(TPlanObject*, Entry& entry) {
+  if (entry.Large) EraseSorted(FLarge, entry.Stamp);
+  if (!entry.Cells.isNull())
+    for (int y = entry.Cells.top(); y <= entry.Cells.bottom(); ++y)
+      for (int x = entry.Cells.left(); x <= entry.Cells.right(); ++x)
+        EraseSorted(FCells[size_t(y * FColumns + x)], entry.Stamp);
+  entry.Large = false;
+  entry.Cells = QRect();
+}
+
+void TLayerIndex::Rebuild() {
+  FWidth = FPlan->width();
+  FHeight = FPlan->height();
+  FScaleX = FPlan->ScaleX();
+  FScaleY = FPlan->ScaleY();
+  FSyncedSeq = FPlan->ChangeLog().Seq;
+  FCellSize = 32;
+  while ((FWidth / FCellSize > kMaxCellsPerAxis || FHeight / FCellSize > kMaxCellsPerAxis) && FCellSize < (1 << 24))
+    FCellSize *= 2;
+  FColumns = std::max(1, (std::max(FWidth, 1) + FCellSize - 1) / FCellSize);
+  FRows = std::max(1, (std::max(FHeight, 1) + FCellSize - 1) / FCellSize);
+  FCells.assign(size_t(FColumns) * size_t(FRows), {});
+  FLarge.clear();
+  FDirty.clear();
+  FEntries.clear();
+  FEntries.reserve(FLayer->Count());
+  for (TPlanObject* object : FLayer->ObjectList()) {
+    Entry& entry = FEntries[object];
+    entry.Stamp = FNextStamp++;
+    Place(object, entry);
+  }
+}
+
+bool TLayerIndex::OutOfDate(QPoint point) const {
+  if (FPlan->width() != FWidth || FPlan->height() != FHeight || FPlan->ScaleX() != FScaleX ||
+      FPlan->ScaleY() != FScaleY)
+    return true;
+  const TPlanChangeLog& log = FPlan->ChangeLog();
+  if (log.Seq == FSyncedSeq) return false;
+  if (log.EverythingSince > FSyncedSeq) return true;
+  for (auto it = log.Areas.rbegin(); it != log.Areas.rend() && it->first > FSyncedSeq; ++it)
+    if (it->second.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin).contains(point))
+      return true;
+  return false;
+}
+
+void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
+  out.clear();
+  if (OutOfDate(point)) {
+    Rebuild();
+  } else if (!FDirty.empty()) {
+    const std::vector<TPlanObject*> dirty = std::move(FDirty);
+    FDirty.clear();
+    for (TPlanObject* object : dirty) {
+      auto it = FEntries.find(object);
+      if (it == FEntries.end() || !it->Dirty) continue;
+      Unplace(object, *it);
+      Place(object, *it);
+    }
+  }
+  const std::vector<Item>& cell =
+      FCells[size_t(CellOf(point.y(), FCellSize, FRows) * FColumns + CellOf(point.x(), FCellSize, FColumns))];
+  // Merge the cell and the large objects, highest stamp first.
+  auto a = cell.rbegin();
+  auto b = FLarge.rbegin();
+  out.reserve(cell.size() + FLarge.size());
+  while (a != cell.rend() || b != FLarge.rend()) {
+    if (b == FLarge.rend() || (a != cell.rend() && a->first > b->first))
+      out.push_back((a++)->second);
+    else
+      out.push_back((b++)->second);
+  }
+}
+
+}  // namespace molvex
+
+namespace molvex {
+
+// ---- the plan's side ----
+
+void TMolvexPlan::update() {
+  FChangeLog.RecordEverything();
+  QWidget::update();
+}
+
+void TMolvexPlan::update(const QRect& rect) {
+  FChangeLog.Record(rect);
+  QWidget::update(rect);
+}
+
+void TMolvexPlan::update(const QRegion& region) {
+  FChangeLog.Record(region.boundingRect());
+  QWidget::update(region);
+}
+
+void TMolvexPlan::NoteGeometryChanged(TPlanObject* object) {
+  if (!object) return;
+  std::vector<TPlanObject*> pending{object};
+  while (!pending.empty()) {
+    TPlanObject* next = pending.back();
+    pending.pop_back();
+    if (TPlanLayer* layer = next->ListedIn()) layer->NoteGeometryChanged(next);
+    for (TPlanObject* child : next->Children()) pending.push_back(child);
+  }
+}
+
+}  // namespace molvex
