@@ -177,9 +177,21 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
   }
 }
 
+namespace {
+
+// Scripts read the tool's standard error: keep Qt's start-up chatter about the session
+// (no runtime folder when run from a service or as root) out of it.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "))) return;
+  std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
+}
+
+}  // namespace
+
 int RunCli(int argc, char** argv) {
   // The tool never shows a window; without a chosen platform it needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments();
   args.removeFirst();
