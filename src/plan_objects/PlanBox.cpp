@@ -216,40 +216,18 @@ void TPlanBox::Invalidate() {
 
 void TPlanBox::ApplyProperties() {
   TPlanObject::ApplyProperties();
-  QByteArrayView v;
-  qint32 n = 0;
-  if (FProperties.FindValue("X1", v) && TryStrToInt(v, n)) FX1 = n;
-  if (FProperties.FindValue("Y1", v) && TryStrToInt(v, n)) FY1 = n;
-  if (FProperties.FindValue("X2", v) && TryStrToInt(v, n)) FX2 = n;
-  if (FProperties.FindValue("Y2", v) && TryStrToInt(v, n)) FY2 = n;
+  ReadIntProperty("X1", FX1);
+  ReadIntProperty("Y1", FY1);
+  ReadIntProperty("X2", FX2);
+  ReadIntProperty("Y2", FY2);
 }
 
-void TPlanBox::SetX1(int value) {
-  if (value == FX1) return;
-  Invalidate();
-  FX1 = value;
-  Invalidate();
-}
+void TPlanBox::SetX1(int value) { SetCoordinate(FX1, value); }
 
-void TPlanBox::SetY1(int value) {
-  if (value == FY1) return;
-  Invalidate();
-  FY1 = value;
-  Invalidate();
-}
+void TPlanBox::SetY1(int value) { SetCoordinate(FY1, value); }
 
-void TPlanBox::SetX2(int value) {
-  if (value == FX2) return;
-  Invalidate();
-  FX2 = value;
-  Invalidate();
-}
+void TPlanBox::SetX2(int value) { SetCoordinate(FX2, value); }
 
-void TPlanBox::SetY2(int value) {
-  if (value == FY2) return;
-  Invalidate();
-  FY2 = value;
-  Invalidate();
-}
+void TPlanBox::SetY2(int value) { SetCoordinate(FY2, value); }
 
 }  // namespace molvex

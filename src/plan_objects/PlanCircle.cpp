@@ -220,32 +220,15 @@ void TPlanCircle::Invalidate() {
 
 void TPlanCircle::ApplyProperties() {
   TPlanObject::ApplyProperties();
-  QByteArrayView v;
-  qint32 n = 0;
-  if (FProperties.FindValue("X", v) && TryStrToInt(v, n)) FX = n;
-  if (FProperties.FindValue("Y", v) && TryStrToInt(v, n)) FY = n;
-  if (FProperties.FindValue("Radius", v) && TryStrToInt(v, n)) FRadius = n;
+  ReadIntProperty("X", FX);
+  ReadIntProperty("Y", FY);
+  ReadIntProperty("Radius", FRadius);
 }
 
-void TPlanCircle::SetX(int value) {
-  if (value == FX) return;
-  Invalidate();
-  FX = value;
-  Invalidate();
-}
+void TPlanCircle::SetX(int value) { SetCoordinate(FX, value); }
 
-void TPlanCircle::SetY(int value) {
-  if (value == FY) return;
-  Invalidate();
-  FY = value;
-  Invalidate();
-}
+void TPlanCircle::SetY(int value) { SetCoordinate(FY, value); }
 
-void TPlanCircle::SetRadius(int value) {
-  if (value == FRadius) return;
-  Invalidate();
-  FRadius = value;
-  Invalidate();
-}
+void TPlanCircle::SetRadius(int value) { SetCoordinate(FRadius, value); }
 
 }  // namespace molvex

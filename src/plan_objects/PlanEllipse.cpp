@@ -65,18 +65,6 @@ void TPlanEllipse::Draw(Canvas& canvas, int W, int H) {
   DrawChildren(canvas, W, H);
 }
 
-void TPlanEllipse::DragTo(QPoint point) {
-  const QPoint n1 = point + FDragOrigin[0] - FPlan->PressPoint();
-  const QPoint n2 = point + FDragOrigin[1] - FPlan->PressPoint();
-  if (!ParentAllows(n1, n2)) return;
-  const int grow = GeometryPenWidth() + 2 * HandleSize;
-  const QRect oldArea = GetBoundsRect().adjusted(-grow, -grow, grow, grow);
-  PixelToPlan(n1, FX1, FY1);
-  PixelToPlan(n2, FX2, FY2);
-  InvalidateChange(oldArea);
-  TPlanObject::DragTo(point);
-}
-
 void TPlanEllipse::DragHandle(QPoint point) {
   const int grow = GeometryPenWidth() + HandleSize;
   const QRect oldArea = GetBoundsRect().adjusted(-grow, -grow, grow, grow);

@@ -480,6 +480,12 @@ void TPlanObject::InvalidateRect(const QRect& rect) const {
   FPlan->update(rect);
 }
 
+void TPlanObject::ReadIntProperty(QByteArrayView key, int& field) const {
+  QByteArrayView value;
+  qint32 number = 0;
+  if (FProperties.FindValue(key, value) && TryStrToInt(value, number)) field = number;
+}
+
 int TPlanObject::PlanWidth() const { return FPlan->width(); }
 int TPlanObject::PlanHeight() const { return FPlan->height(); }
 

@@ -219,6 +219,17 @@ class TPlanObject {
   void CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent);
   // Marks a pixel rectangle of the plan control for repainting (nothing while destroying).
   void InvalidateRect(const QRect& rect) const;
+  // A coordinate setter of a kind: an equal value does nothing, otherwise the old and the
+  // new area are both invalidated.
+  void SetCoordinate(int& field, int value) {
+    if (value == field) return;
+    Invalidate();
+    field = value;
+    Invalidate();
+  }
+  // Reads an integer key of the property list into a field; an absent key or one that is
+  // not integer text leaves the field as it is.
+  void ReadIntProperty(QByteArrayView key, int& field) const;
   // The control's size in pixels.
   int PlanWidth() const;
   int PlanHeight() const;

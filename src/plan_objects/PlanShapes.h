@@ -102,7 +102,6 @@ class TPlanEllipse : public TPlanBox {
   QRegion CreateRegion() const override;
   TPlanObject* Clone(TPlanObject* parent) override;
   void Draw(Canvas& canvas, int W, int H) override;
-  void DragTo(QPoint point) override;
   void DragHandle(QPoint point) override;
   bool HitTest(int X, int Y) const override;
   bool HitHandle(int X, int Y, quint8& handle) const override;
