@@ -15,11 +15,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/bin/molvex-plan-editor ]; then \
-	  $(BUILD_DIR)/bin/molvex-plan-editor $(SAMPLE); \
-	else \
-	  $(BUILD_DIR)/bin/molvex-plan info $(SAMPLE); \
-	fi
+	$(BUILD_DIR)/bin/molvex-plan-editor $(SAMPLE)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
