@@ -54,13 +54,7 @@ bool TPlanBox::IsContainer() const { return true; }
 
 template <class T>
 TPlanObject* TPlanBox::CloneAs(TPlanObject* parent) {
-  auto* copy = new T(FPlan);
-  try {
-    CopyPropertiesTo(copy, parent);
-  } catch (...) {
-    copy->Delete();
-    throw;
-  }
+  auto* copy = NewCopyWithProperties<T>(parent);
   copy->SetX1(copy->X1() + 4);
   copy->SetY1(copy->Y1() + 4);
   copy->SetX2(copy->X2() + 4);

@@ -87,13 +87,7 @@ bool TPlanCircle::PlaceNewPoint(int X, int Y, int) {
 bool TPlanCircle::IsContainer() const { return true; }
 
 TPlanObject* TPlanCircle::Clone(TPlanObject* parent) {
-  auto* copy = new TPlanCircle(FPlan);
-  try {
-    CopyPropertiesTo(copy, parent);
-  } catch (...) {
-    copy->Delete();
-    throw;
-  }
+  auto* copy = NewCopyWithProperties<TPlanCircle>(parent);
   copy->SetX(copy->X() + 4);
   copy->SetY(copy->Y() + 4);
   return copy;

@@ -62,13 +62,7 @@ bool TPlanLine::PlaceNewPoint(int X, int Y, int stage) {
 bool TPlanLine::IsContainer() const { return false; }
 
 TPlanObject* TPlanLine::Clone(TPlanObject* parent) {
-  auto* copy = new TPlanLine(FPlan);
-  try {
-    CopyPropertiesTo(copy, parent);
-  } catch (...) {
-    copy->Delete();
-    throw;
-  }
+  auto* copy = NewCopyWithProperties<TPlanLine>(parent);
   copy->SetX1(copy->X1() + 4);
   copy->SetY1(copy->Y1() + 4);
   copy->SetX2(copy->X2() + 4);

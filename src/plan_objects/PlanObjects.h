@@ -217,6 +217,19 @@ class TPlanObject {
   int GeometryPenWidth() const;
   // Shared tail of Clone: copies the property lines into the copy, which then applies them.
   void CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent);
+  // The first steps of every Clone: a new object of kind T for the same plan, joined to
+  // parent, with this object's property lines applied; freed again when that fails.
+  template <class T>
+  T* NewCopyWithProperties(TPlanObject* parent) {
+    auto* copy = new T(FPlan);
+    try {
+      CopyPropertiesTo(copy, parent);
+    } catch (...) {
+      copy->Delete();
+      throw;
+    }
+    return copy;
+  }
   // Marks a pixel rectangle of the plan control for repainting (nothing while destroying).
   void InvalidateRect(const QRect& rect) const;
   // A coordinate setter of a kind: an equal value does nothing, otherwise the old and the

@@ -87,13 +87,7 @@ bool TPlanPolygon::IsContainer() const { return true; }
 
 template <class T>
 TPlanObject* TPlanPolygon::CloneAs(TPlanObject* parent) {
-  auto* copy = new T(FPlan);
-  try {
-    CopyPropertiesTo(copy, parent);
-  } catch (...) {
-    copy->Delete();
-    throw;
-  }
+  auto* copy = NewCopyWithProperties<T>(parent);
   for (int i = 0; i < copy->PointCount(); ++i) copy->SetPoint(i, copy->GetPoint(i) + QPoint(4, 4));
   return copy;
 }
