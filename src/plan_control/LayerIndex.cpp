@@ -3,6 +3,7 @@
 #include "plan_control/LayerIndex.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "plan_control/MolvexPlan.h"
 
@@ -15,6 +16,8 @@ constexpr int kMaxCellsPerObject = 64;
 constexpr size_t kMaxLoggedAreas = 256;
 // The widest hit tolerance of any kind beyond its bounds, besides the pen width.
 constexpr int kReachMargin = 4 * HandleSize + 2;
+// A paint query gives up (everything is drawn) on a child nested deeper than this.
+constexpr int kMaxRootWalk = 64;
 
 void InsertSorted(std::vector<std::pair<quint64, TPlanObject*>>& list, quint64 stamp, TPlanObject* object) {
   const std::pair<quint64, TPlanObject*> item{stamp, object};
@@ -98,6 +101,10 @@ QRect TLayerIndex::CellRange(const QRect& pixels) const {
 
 void TLayerIndex::Place(TPlanObject* object, Entry& entry) {
   entry.Dirty = false;
+  if (!object->Parent() && NeedsAlways(object)) {
+    entry.Always = true;
+    InsertSorted(FAlways, entry.Stamp, object);
+  }
   const int grow = std::clamp(object->Pen().width, 0, 1000000) + kReachMargin;
   QRect reach = object->GetBoundsRect();
   if (reach.isNull()) return;  // nothing to hit (no points)
@@ -116,11 +123,13 @@ void TLayerIndex::Place(TPlanObject* object, Entry& entry) {
 
 void TLayerIndex::Unplace(TPlanObject*, Entry& entry) {
   if (entry.Large) EraseSorted(FLarge, entry.Stamp);
+  if (entry.Always) EraseSorted(FAlways, entry.Stamp);
   if (!entry.Cells.isNull())
     for (int y = entry.Cells.top(); y <= entry.Cells.bottom(); ++y)
       for (int x = entry.Cells.left(); x <= entry.Cells.right(); ++x)
         EraseSorted(FCells[size_t(y * FColumns + x)], entry.Stamp);
   entry.Large = false;
+  entry.Always = false;
   entry.Cells = QRect();
 }
 
@@ -130,6 +139,7 @@ void TLayerIndex::Rebuild() {
   FScaleX = FPlan->ScaleX();
   FScaleY = FPlan->ScaleY();
   FSyncedSeq = FPlan->ChangeLog().Seq;
+  FSyncedStructure = FPlan->ChangeLog().Structure;
   FCellSize = 32;
   while ((FWidth / FCellSize > kMaxCellsPerAxis || FHeight / FCellSize > kMaxCellsPerAxis) && FCellSize < (1 << 24))
     FCellSize *= 2;
@@ -137,6 +147,7 @@ void TLayerIndex::Rebuild() {
   FRows = std::max(1, (std::max(FHeight, 1) + FCellSize - 1) / FCellSize);
   FCells.assign(size_t(FColumns) * size_t(FRows), {});
   FLarge.clear();
+  FAlways.clear();
   FDirty.clear();
   FEntries.clear();
   FEntries.reserve(FLayer->Count());
@@ -147,7 +158,7 @@ void TLayerIndex::Rebuild() {
   }
 }
 
-bool TLayerIndex::OutOfDate(QPoint point) const {
+bool TLayerIndex::OutOfDate(const QRect& area) const {
   if (FPlan->width() != FWidth || FPlan->height() != FHeight || FPlan->ScaleX() != FScaleX ||
       FPlan->ScaleY() != FScaleY)
     return true;
@@ -155,14 +166,13 @@ bool TLayerIndex::OutOfDate(QPoint point) const {
   if (log.Seq == FSyncedSeq) return false;
   if (log.EverythingSince > FSyncedSeq) return true;
   for (auto it = log.Areas.rbegin(); it != log.Areas.rend() && it->first > FSyncedSeq; ++it)
-    if (it->second.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin).contains(point))
+    if (it->second.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin).intersects(area))
       return true;
   return false;
 }
 
-void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
-  out.clear();
-  if (OutOfDate(point)) {
+void TLayerIndex::Refresh(const QRect& area) {
+  if (OutOfDate(area)) {
     Rebuild();
   } else if (!FDirty.empty()) {
     const std::vector<TPlanObject*> dirty = std::move(FDirty);
@@ -174,6 +184,11 @@ void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
       Place(object, *it);
     }
   }
+}
+
+void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
+  out.clear();
+  Refresh(QRect(point, QSize(1, 1)));
   const std::vector<Item>& cell =
       FCells[size_t(CellOf(point.y(), FCellSize, FRows) * FColumns + CellOf(point.x(), FCellSize, FColumns))];
   // Merge the cell and the large objects, highest stamp first.
@@ -186,6 +201,93 @@ void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
     else
       out.push_back((b++)->second);
   }
+}
+
+bool TLayerIndex::DrawsInsideReach(const TPlanObject* object) {
+  // Checked kind by kind against their Draw: pens (round joins beyond one pixel),
+  // selection and vertex marks, gradients, arrow heads and start dots all stay within
+  // the bounds grown by the pen width and kReachMargin. Exact classes only: a kind
+  // derived from one of these may draw more.
+  const std::type_info& kind = typeid(*object);
+  return kind == typeid(TPlanBox) || kind == typeid(TPlanLine) || kind == typeid(TPlanEllipse) ||
+         kind == typeid(TPlanCircle) || kind == typeid(TPlanPolygon) ||
+         kind == typeid(TPlanPolyLine) || kind == typeid(TPlanTraceLine);
+}
+
+bool TLayerIndex::NeedsAlways(TPlanObject* object) const {
+  if (!DrawsInsideReach(object)) return true;
+  if (object->Children().isEmpty()) return false;
+  // A descendant in another layer (or none) has no cells here; one of an unknown kind
+  // may draw beyond them. Iterative: nesting depth is no limit.
+  std::vector<const TPlanObject*> pending(object->Children().begin(), object->Children().end());
+  while (!pending.empty()) {
+    const TPlanObject* next = pending.back();
+    pending.pop_back();
+    if (next->ListedIn() != FLayer || !DrawsInsideReach(next)) return true;
+    for (const TPlanObject* child : next->Children()) pending.push_back(child);
+  }
+  return false;
+}
+
+bool TLayerIndex::DrawCandidatesIn(const QRect& area, std::vector<TPlanObject*>& out) {
+  out.clear();
+  const TPlanChangeLog& log = FPlan->ChangeLog();
+  if (log.Structure != FSyncedStructure || OutOfDate(area)) {
+    // A rebuild costs more than one walk through the list: a plan that keeps changing
+    // (a host moving objects at every frame) is walked as before, and only a change
+    // that has settled since the last paint is worth a rebuild.
+    const std::pair<quint64, quint64> state{log.Seq, log.Structure};
+    if (state != FStaleState) {
+      FStaleState = state;
+      return false;
+    }
+    Rebuild();
+  }
+  Refresh(area);
+  FGathered.clear();
+  bool answered = true;
+  // A child stands for the top-level object that draws it; one whose top-level
+  // ancestor is listed elsewhere is drawn by that layer.
+  auto gather = [&](const Item& item) {
+    TPlanObject* object = item.second;
+    if (!object->Parent()) {
+      FGathered.push_back(item);
+      return;
+    }
+    int depth = 0;
+    while (object->Parent() && depth++ < kMaxRootWalk) object = object->Parent();
+    if (object->Parent()) {
+      answered = false;
+      return;
+    }
+    if (object->ListedIn() != FLayer) return;
+    auto it = FEntries.constFind(object);
+    if (it == FEntries.cend()) {
+      answered = false;
+      return;
+    }
+    FGathered.emplace_back(it->Stamp, object);
+  };
+  if (!area.isEmpty()) {
+    const QRect cells = CellRange(area);
+    for (int y = cells.top(); y <= cells.bottom() && answered; ++y)
+      for (int x = cells.left(); x <= cells.right() && answered; ++x)
+        for (const Item& item : FCells[size_t(y * FColumns + x)]) gather(item);
+    for (const Item& item : FLarge) gather(item);
+  }
+  // Through gather as well: an object may have been given a parent since it was placed.
+  for (const Item& item : FAlways) gather(item);
+  if (!answered) return false;
+  std::sort(FGathered.begin(), FGathered.end(),
+            [](const Item& a, const Item& b) { return a.first < b.first; });
+  out.reserve(FGathered.size());
+  quint64 last = 0;
+  for (const Item& item : FGathered)
+    if (item.first != last) {
+      out.push_back(item.second);
+      last = item.first;
+    }
+  return true;
 }
 
 }  // namespace molvex

@@ -2,8 +2,27 @@
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
+#include "platform/Canvas.h"
 
 namespace molvex {
+
+namespace {
+
+// A partial repaint of a big layer asks its index when the painted area is at most this
+// share of the plan; beyond it the plain walk through the list is cheaper.
+constexpr qint64 kPartialPaintShare = 8;
+
+// Whether listing the object in the layer may change which top-level object must draw
+// what: a parent link now crosses layers, or ties an unknown kind to a parent.
+bool ChangesDrawingLinks(const TPlanObject* object, const TPlanLayer* layer) {
+  if (const TPlanObject* parent = object->Parent())
+    if (parent->ListedIn() != layer || !TLayerIndex::DrawsInsideReach(object)) return true;
+  for (const TPlanObject* child : object->Children())
+    if (child->ListedIn() != layer) return true;
+  return false;
+}
+
+}  // namespace
 
 // ---- TPlanLayer ----
 
@@ -30,6 +49,7 @@ void TPlanLayer::AddObject(TPlanObject* object) {
   FObjects.append(object);
   object->FListedIn = this;
   if (FSpatialIndex) FSpatialIndex->Added(object);
+  if (ChangesDrawingLinks(object, this)) ++FPlan->ChangeLog().Structure;
 }
 
 int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
@@ -44,6 +64,8 @@ bool TPlanLayer::RemoveObject(TPlanObject* object) {
   if (!object || object->FListedIn != this) return false;
   object->FListedIn = nullptr;
   if (FSpatialIndex) FSpatialIndex->Removed(object);
+  // A parented object out of every list is drawn by its parent all the same.
+  if (object->Parent() || !object->Children().isEmpty()) ++FPlan->ChangeLog().Structure;
   if (FObjects.isEmpty()) return false;
   if (FObjects.last() == object) {
     FObjects.removeLast();
@@ -72,6 +94,19 @@ void TPlanLayer::ClearObjects() {
 
 void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   if (FPlan->UpdateLock() > 0 || !FVisible) return;
+  // A small area of a big layer (a window repaint after a drag): only the objects the
+  // index says may draw there, in list order. The index works in control pixels.
+  if (FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() && H == FPlan->height()) {
+    const QRect area = canvas.ClipRect();
+    if (qint64(area.width()) * area.height() * kPartialPaintShare <= qint64(W) * H) {
+      if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(this);
+      std::vector<TPlanObject*> objects;
+      if (FSpatialIndex->DrawCandidatesIn(area, objects)) {
+        for (TPlanObject* object : objects) object->Draw(canvas, W, H);
+        return;
+      }
+    }
+  }
   // Copy: an object's drawing must not invalidate the iteration.
   const QList<TPlanObject*> objects = FObjects;
   for (TPlanObject* object : objects)
@@ -115,8 +150,11 @@ TPlanObject* TPlanLayer::ObjectAt(int X, int Y, quint8& handle) const {
 void TPlanLayer::BringToFront(TPlanObject* object) {
   if (!object || object->FListedIn != this) return;
   if (FObjects.isEmpty() || FObjects.last() != object) {
+    // Same layer, same links: nothing changes about who draws what.
+    const quint64 structure = FPlan->ChangeLog().Structure;
     RemoveObject(object);
     AddObject(object);
+    FPlan->ChangeLog().Structure = structure;
   }
   if (TPlanObject* parent = object->Parent()) parent->BringChildToFront(object);
 }
