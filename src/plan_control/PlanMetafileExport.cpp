@@ -4,16 +4,11 @@
 
 #include "plan_control/MolvexPlan.h"
 #include "platform/Canvas.h"
-
-#if __has_include("platform/MetafileRecorder.h")
 #include "platform/MetafileRecorder.h"
-#define MOLVEX_HAS_METAFILE_RECORDER 1
-#endif
 
 namespace molvex {
 
 void TMolvexPlan::SaveToMetafile(const QString& fileName) {
-#ifdef MOLVEX_HAS_METAFILE_RECORDER
   const int W = width(), H = height();
   if (W <= 0 || H <= 0)
     throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
@@ -30,9 +25,6 @@ void TMolvexPlan::SaveToMetafile(const QString& fileName) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw EMolvexPlanException("Cannot create file " + fileName.toUtf8());
-#else
-  throw EMolvexPlanException("Metafile export is not available in this build: " + fileName.toUtf8());
-#endif
 }
 
 }  // namespace molvex

@@ -75,9 +75,6 @@ TEST_F(ExportCommandTest, VectorFormats) {
 }
 
 TEST_F(ExportCommandTest, MetafileFormats) {
-#if !__has_include("platform/MetafileRecorder.h")
-  GTEST_SKIP() << "built without the metafile recorder";
-#endif
   for (const char* ext : {"wmf", "EMF"}) {
     const QString out = Path(QString("plan.") + ext);
     ASSERT_EQ(Export({Path("in.pln"), out}).code, 0) << ext;
