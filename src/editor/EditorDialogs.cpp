@@ -21,13 +21,13 @@ QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons) {
 
 // Non-native: the default suffix and the overwrite question then behave the same on
 // every desktop.
-QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, spec.Title, spec.StartPath, spec.Filter);
+QString RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, request.Title, request.StartPath, request.Filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(spec.DefaultSuffix);
+  dialog.setDefaultSuffix(request.DefaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
@@ -48,12 +48,12 @@ void QtEditorDialogs::ShowError(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-QString QtEditorDialogs::GetOpenFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return RunFileDialog(parent, spec, QFileDialog::AcceptOpen);
+QString QtEditorDialogs::GetOpenFileName(QWidget* parent, const FileDialogRequest& request) {
+  return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
-QString QtEditorDialogs::GetSaveFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return RunFileDialog(parent, spec, QFileDialog::AcceptSave);
+QString QtEditorDialogs::GetSaveFileName(QWidget* parent, const FileDialogRequest& request) {
+  return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
 void QtEditorDialogs::OpenAddress(const QUrl& address) { QDesktopServices::openUrl(address); }

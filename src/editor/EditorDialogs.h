@@ -10,7 +10,7 @@ class QWidget;
 
 namespace molvex {
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   QString Title;
   QString Filter;         // Qt form: "Plan files (*.pln)"
   QString DefaultSuffix;  // without the dot
@@ -29,9 +29,9 @@ class EditorDialogs {
   // The application's error box: the program goes on afterwards.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // An existing file, or an empty string when cancelled.
-  virtual QString GetOpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
   // A file in an existing folder, confirmed when it exists; empty when cancelled.
-  virtual QString GetSaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
   // Hands an address to the desktop (browser, viewer); failures are not reported.
   virtual void OpenAddress(const QUrl& address) = 0;
 };
@@ -42,8 +42,8 @@ class QtEditorDialogs final : public EditorDialogs {
   QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons buttons) override;
   void ShowError(QWidget* parent, const QString& text) override;
-  QString GetOpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
-  QString GetSaveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+  QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
+  QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
   void OpenAddress(const QUrl& address) override;
 };
 

@@ -729,10 +729,10 @@ void TMainForm::PlanNewItemClick() {
 
 void TMainForm::PlanOpenItemClick() {
   if (!AskToSaveChanges()) return;
-  FileDialogSpec spec{QStringLiteral("Select Molvex Plan file"), QLatin1String(kPlanFilter),
+  FileDialogRequest request{QStringLiteral("Select Molvex Plan file"), QLatin1String(kPlanFilter),
                       QStringLiteral("pln"),
                       FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath()};
-  const QString name = FDialogs.GetOpenFileName(this, spec);
+  const QString name = FDialogs.GetOpenFileName(this, request);
   if (!name.isEmpty()) OpenPlanFile(name);
 }
 
@@ -751,9 +751,9 @@ void TMainForm::PlanSaveItemClick() {
 }
 
 void TMainForm::PlanSaveAsItemClick() {
-  FileDialogSpec spec{QStringLiteral("Save plan"), QLatin1String(kPlanFilter),
+  FileDialogRequest request{QStringLiteral("Save plan"), QLatin1String(kPlanFilter),
                       QStringLiteral("pln"), FFileName};
-  const QString name = FDialogs.GetSaveFileName(this, spec);
+  const QString name = FDialogs.GetSaveFileName(this, request);
   if (name.isEmpty()) return;
   FFileName = name;
   FPlanMRUManager->Add(name);

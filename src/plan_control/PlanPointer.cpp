@@ -134,7 +134,7 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
 
   if (FReadOnly || (FCurrentLayer && FCurrentLayer->ReadOnly()) ||
       (FActiveObject && FActiveObject->ReadOnly())) {
-    SetPointerCursor(FHoverObject ? FHoverObject->Cursor() : crDefault);
+    SetPointerCursor(FHoverObject ? FHoverObject->Cursor() : qint16(crDefault));
     return;
   }
 

@@ -100,7 +100,9 @@ TEST_F(PlanFilesTest, UnsavedQuestionBeforeOpen) {
     EXPECT_EQ(ReadFile(current).contains("Added"), c.CurrentWritten);
     EXPECT_EQ(Form->FileName(), c.OpenAsked ? other : (c.Bound ? current : QString()));
     EXPECT_EQ(Form->Saved(), c.OpenAsked);
-    if (!c.Bound && c.Answer == QMessageBox::Yes) EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
+    if (!c.Bound && c.Answer == QMessageBox::Yes) {
+      EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
+    }
     EXPECT_TRUE(Dialogs.Done());
   }
 }

@@ -21,8 +21,8 @@ class ScriptedDialogs final : public EditorDialogs {
 
   QStringList Questions;
   QStringList Errors;
-  QList<FileDialogSpec> OpenDialogs;
-  QList<FileDialogSpec> SaveDialogs;
+  QList<FileDialogRequest> OpenDialogs;
+  QList<FileDialogRequest> SaveDialogs;
   QList<QUrl> Addresses;
 
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
@@ -37,12 +37,12 @@ class ScriptedDialogs final : public EditorDialogs {
     return answer;
   }
   void ShowError(QWidget*, const QString& text) override { Errors.append(text); }
-  QString GetOpenFileName(QWidget*, const FileDialogSpec& spec) override {
-    OpenDialogs.append(spec);
+  QString GetOpenFileName(QWidget*, const FileDialogRequest& request) override {
+    OpenDialogs.append(request);
     return Next(OpenNames, "open dialog");
   }
-  QString GetSaveFileName(QWidget*, const FileDialogSpec& spec) override {
-    SaveDialogs.append(spec);
+  QString GetSaveFileName(QWidget*, const FileDialogRequest& request) override {
+    SaveDialogs.append(request);
     return Next(SaveNames, "save dialog");
   }
   void OpenAddress(const QUrl& address) override { Addresses.append(address); }

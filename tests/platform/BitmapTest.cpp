@@ -13,7 +13,7 @@
 namespace molvex {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::MakeBmp;
 using test::Rows;
 
@@ -38,7 +38,7 @@ std::vector<std::vector<QRgb>> PixelsOf(const QImage& image) {
 
 struct DecodeCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::vector<std::vector<QRgb>> expected;  // top row first
   bool alpha = false;
   friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -48,54 +48,54 @@ std::vector<DecodeCase> DecodeCases() {
   std::vector<DecodeCase> cases;
   {
     // White as entry 0: indices must go through the table.
-    BmpSpec s{.width = 3, .height = 2, .bitCount = 1, .palette = {W, K}};
+    BmpLayout s{.width = 3, .height = 2, .bitCount = 1, .palette = {W, K}};
     s.pixels = Rows({Bytes({0b01000000}), Bytes({0b10100000})});
     cases.push_back({"OneBitWhiteFirst", s, {{K, W, K}, {W, K, W}}});
   }
   {
-    BmpSpec s{.width = 3, .height = 1, .bitCount = 2, .palette = {R, G, B, W}};
+    BmpLayout s{.width = 3, .height = 1, .bitCount = 2, .palette = {R, G, B, W}};
     s.pixels = Rows({Bytes({0b11100100})});
     cases.push_back({"TwoBit", s, {{W, B, G}}});
   }
   {
-    BmpSpec s{.width = 3, .height = 1, .bitCount = 4, .colorsUsed = 3, .palette = {R, G, B}};
+    BmpLayout s{.width = 3, .height = 1, .bitCount = 4, .colorsUsed = 3, .palette = {R, G, B}};
     s.pixels = Rows({Bytes({0x21, 0x00})});
     cases.push_back({"FourBitShortTable", s, {{B, G, R}}});
   }
   {
     // Colour table shorter than 256 with colorsUsed 0: the pixel offset ends the table.
-    BmpSpec s{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G}};
+    BmpLayout s{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G}};
     s.pixels = Rows({Bytes({1, 0})});
     cases.push_back({"EightBitTableEndsAtPixels", s, {{G, R}}});
   }
   {
-    BmpSpec s{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G}, .gapBeforePixels = 7};
+    BmpLayout s{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G}, .gapBeforePixels = 7};
     s.colorsUsed = 2;
     s.pixels = Rows({Bytes({1, 1})});
     cases.push_back({"GapBeforePixels", s, {{G, G}}});
   }
   {
-    BmpSpec s{.headerSize = 12, .width = 2, .height = 2, .bitCount = 8, .palette = {R, G, B}};
+    BmpLayout s{.headerSize = 12, .width = 2, .height = 2, .bitCount = 8, .palette = {R, G, B}};
     s.pixels = Rows({Bytes({0, 1}), Bytes({2, 0})});
     cases.push_back({"CoreHeader", s, {{B, R}, {R, G}}});
   }
   for (int size : {16, 64}) {
-    BmpSpec s{.headerSize = size, .width = 2, .height = 1, .bitCount = 8, .palette = {R, B}};
+    BmpLayout s{.headerSize = size, .width = 2, .height = 1, .bitCount = 8, .palette = {R, B}};
     s.pixels = Rows({Bytes({1, 0})});
     cases.push_back({size == 16 ? "Os2ShortHeader" : "Os2FullHeader", s, {{B, R}}});
   }
   {
-    BmpSpec s{.width = 2, .height = 1, .bitCount = 16};
+    BmpLayout s{.width = 2, .height = 1, .bitCount = 16};
     s.pixels = Rows({Bytes({0xFF, 0x7F, 0x00, 0x7C})});
     cases.push_back({"SixteenBitDefault555", s, {{W, R}}});
   }
   {
-    BmpSpec s{.width = 2, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
+    BmpLayout s{.width = 2, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
     s.pixels = Rows({Bytes({0xE0, 0x07, 0x1F, 0x00})});
     cases.push_back({"SixteenBit565", s, {{G, B}}});
   }
   {
-    BmpSpec s{.width = 2, .height = 2, .bitCount = 24};
+    BmpLayout s{.width = 2, .height = 2, .bitCount = 24};
     s.pixels = Rows({Bytes({0, 0, 255, 0, 255, 0}), Bytes({255, 0, 0, 255, 255, 255})});
     cases.push_back({"TwentyFourBottomUp", s, {{B, W}, {R, G}}});
     s.height = -2;
@@ -103,44 +103,44 @@ std::vector<DecodeCase> DecodeCases() {
   }
   {
     // The fourth byte of BI_RGB 32-bit pixels means nothing.
-    BmpSpec s{.width = 1, .height = 1, .bitCount = 32};
+    BmpLayout s{.width = 1, .height = 1, .bitCount = 32};
     s.pixels = Bytes({255, 0, 0, 0x40});
     cases.push_back({"ThirtyTwoFourthByteIgnored", s, {{B}}});
   }
   {
-    BmpSpec s{.headerSize = 124, .width = 2, .height = 1, .bitCount = 32, .compression = 3,
+    BmpLayout s{.headerSize = 124, .width = 2, .height = 1, .bitCount = 32, .compression = 3,
               .masks = {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}};
     s.pixels = Bytes({0x80, 0, 0, 255, 0xFF, 0, 255, 0});
     cases.push_back({"ThirtyTwoAlphaMaskV5", s, {{qRgba(0, 0, 255, 0x80), qRgba(0, 255, 0, 255)}}, true});
   }
   {
-    BmpSpec s{.width = 1, .height = 1, .bitCount = 32, .compression = 6,
+    BmpLayout s{.width = 1, .height = 1, .bitCount = 32, .compression = 6,
               .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}};
     s.pixels = Bytes({0, 0, 255, 0x40});
     cases.push_back({"AlphaBitfieldsAfterHeader", s, {{qRgba(255, 0, 0, 0x40)}}, true});
   }
   {
     // An alpha mask whose values are all zero is an unfilled field: opaque.
-    BmpSpec s{.headerSize = 108, .width = 1, .height = 1, .bitCount = 32, .compression = 3,
+    BmpLayout s{.headerSize = 108, .width = 1, .height = 1, .bitCount = 32, .compression = 3,
               .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}};
     s.pixels = Bytes({0, 255, 0, 0});
     cases.push_back({"ZeroAlphaIsOpaque", s, {{G}}});
   }
   {
-    BmpSpec s{.headerSize = 56, .width = 1, .height = 1, .bitCount = 16, .compression = 3,
+    BmpLayout s{.headerSize = 56, .width = 1, .height = 1, .bitCount = 16, .compression = 3,
               .masks = {0x0F00, 0x00F0, 0x000F, 0xF000}};
     s.pixels = Rows({Bytes({0x0F, 0x80})});
     cases.push_back({"SixteenBit4444Alpha", s, {{qRgba(0, 0, 255, 0x88)}}, true});
   }
   {
     // RLE8: a run, a skip and an early end of line; skipped pixels show colour 0.
-    BmpSpec s{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {K, R, G}};
+    BmpLayout s{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {K, R, G}};
     s.pixels = Bytes({2, 1, 0, 2, 1, 0, 1, 2, 0, 0, 0, 3, 2, 1, 2, 0, 0, 1});
     cases.push_back({"Rle8RunsSkipsLiterals", s, {{G, R, G, K}, {R, R, K, G}}});
   }
   {
     // RLE4: runs alternate their two nibbles; literals are padded to 16 bits.
-    BmpSpec s{.width = 7, .height = 1, .bitCount = 4, .compression = 2, .palette = {K, R, G, B}};
+    BmpLayout s{.width = 7, .height = 1, .bitCount = 4, .compression = 2, .palette = {K, R, G, B}};
     s.pixels = Bytes({3, 0x12, 0, 3, 0x30, 0x10, 0, 0, 0, 1});
     cases.push_back({"Rle4", s, {{R, G, R, B, K, R, K}}});
   }
@@ -152,7 +152,7 @@ class BitmapDecode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(BitmapDecode, GivesTheExpectedPixels) {
   const DecodeCase& c = GetParam();
   Bitmap bitmap;
-  const QByteArray file = MakeBmp(c.spec);
+  const QByteArray file = MakeBmp(c.layout);
   ASSERT_NO_THROW(bitmap.loadFromBytes(file));
   EXPECT_EQ(bitmap.hasAlpha(), c.alpha);
   EXPECT_EQ(PixelsOf(bitmap.image().convertToFormat(QImage::Format_ARGB32)), c.expected);
@@ -170,51 +170,51 @@ struct RejectCase {
 
 std::vector<RejectCase> RejectCases() {
   std::vector<RejectCase> cases;
-  const BmpSpec good{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G},
+  const BmpLayout good{.width = 2, .height = 1, .bitCount = 8, .palette = {R, G},
                      .pixels = Rows({Bytes({1, 0})})};
   auto with = [&](auto change) {
-    BmpSpec s = good;
+    BmpLayout s = good;
     change(s);
     return MakeBmp(s);
   };
   cases.push_back({"Empty", QByteArray()});
   cases.push_back({"NotBmp", QByteArray("GIF89a0123456789012345")});
   cases.push_back({"HeaderCut", MakeBmp(good).left(30)});
-  cases.push_back({"HeaderSize66", with([](BmpSpec& s) { s.headerSize = 66; })});
-  cases.push_back({"BitCount3", with([](BmpSpec& s) { s.bitCount = 3; })});
-  cases.push_back({"BitCount30000", with([](BmpSpec& s) { s.bitCount = 30000; })});
-  cases.push_back({"NegativeWidth", with([](BmpSpec& s) { s.width = -2; })});
-  cases.push_back({"ZeroHeight", with([](BmpSpec& s) { s.height = 0; })});
-  cases.push_back({"JpegInside", with([](BmpSpec& s) { s.compression = 4; s.bitCount = 0; })});
-  cases.push_back({"PngInside", with([](BmpSpec& s) { s.compression = 5; s.bitCount = 0; })});
-  cases.push_back({"UnknownCompression", with([](BmpSpec& s) { s.compression = 9; })});
-  cases.push_back({"IndexBeyondTable", with([](BmpSpec& s) { s.pixels = Rows({Bytes({2, 0})}); })});
-  cases.push_back({"HugeColourTable", with([](BmpSpec& s) { s.colorsUsed = 0xFF000006; })});
+  cases.push_back({"HeaderSize66", with([](BmpLayout& s) { s.headerSize = 66; })});
+  cases.push_back({"BitCount3", with([](BmpLayout& s) { s.bitCount = 3; })});
+  cases.push_back({"BitCount30000", with([](BmpLayout& s) { s.bitCount = 30000; })});
+  cases.push_back({"NegativeWidth", with([](BmpLayout& s) { s.width = -2; })});
+  cases.push_back({"ZeroHeight", with([](BmpLayout& s) { s.height = 0; })});
+  cases.push_back({"JpegInside", with([](BmpLayout& s) { s.compression = 4; s.bitCount = 0; })});
+  cases.push_back({"PngInside", with([](BmpLayout& s) { s.compression = 5; s.bitCount = 0; })});
+  cases.push_back({"UnknownCompression", with([](BmpLayout& s) { s.compression = 9; })});
+  cases.push_back({"IndexBeyondTable", with([](BmpLayout& s) { s.pixels = Rows({Bytes({2, 0})}); })});
+  cases.push_back({"HugeColourTable", with([](BmpLayout& s) { s.colorsUsed = 0xFF000006; })});
   cases.push_back({"PixelsCut", MakeBmp(good).chopped(4)});
-  cases.push_back({"WiderThanLimit", with([](BmpSpec& s) { s.width = dib::kMaxSide + 1; })});
-  cases.push_back({"MorePixelsThanLimit", with([](BmpSpec& s) { s.width = 10000; s.height = 10000; })});
-  cases.push_back({"Rle8TopDown", with([](BmpSpec& s) {
+  cases.push_back({"WiderThanLimit", with([](BmpLayout& s) { s.width = dib::kMaxSide + 1; })});
+  cases.push_back({"MorePixelsThanLimit", with([](BmpLayout& s) { s.width = 10000; s.height = 10000; })});
+  cases.push_back({"Rle8TopDown", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.height = -1;
                      s.pixels = Bytes({2, 1, 0, 1});
                    })});
-  cases.push_back({"Rle8RunPastRowEnd", with([](BmpSpec& s) {
+  cases.push_back({"Rle8RunPastRowEnd", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.pixels = Bytes({3, 1, 0, 1});
                    })});
-  cases.push_back({"Rle8LiteralPastRowEnd", with([](BmpSpec& s) {
+  cases.push_back({"Rle8LiteralPastRowEnd", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.pixels = Bytes({0, 3, 1, 1, 1, 0, 0, 1});
                    })});
-  cases.push_back({"Rle8SkipPastImage", with([](BmpSpec& s) {
+  cases.push_back({"Rle8SkipPastImage", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.pixels = Bytes({0, 2, 0, 5, 0, 1});
                    })});
-  cases.push_back({"Rle8RowsPastImage", with([](BmpSpec& s) {
+  cases.push_back({"Rle8RowsPastImage", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.pixels = Bytes({0, 0, 2, 1});
                    })});
-  cases.push_back({"Rle8TooShortForSize", with([](BmpSpec& s) {
+  cases.push_back({"Rle8TooShortForSize", with([](BmpLayout& s) {
                      s.compression = 1;
                      s.width = 30000;
                      s.height = 2000;

@@ -221,7 +221,9 @@ TEST(CanvasPen, StylesTable) {
     }
     const int white = CountPixels(image, kWhite, QRect(0, 4, 59, 1));
     EXPECT_EQ(white > 0, c.painted) << "style " << int(c.style);
-    if (c.painted) EXPECT_EQ(white < 59, c.gaps) << "style " << int(c.style);
+    if (c.painted) {
+      EXPECT_EQ(white < 59, c.gaps) << "style " << int(c.style);
+    }
   }
 }
 

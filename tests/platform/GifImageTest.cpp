@@ -420,7 +420,9 @@ TEST(GifImageCorpus, CompositionMatchesPygifExpectedFrames) {
     for (int i = 0; i < frames.size(); ++i) {
       conf.beginGroup(frames[i]);
       const QByteArray expected = ReadFileBytes(dir + QLatin1Char('/') + conf.value("pixels").toString());
-      if (conf.contains("delay")) EXPECT_EQ(gif.frame(i + skipped).delayMs, conf.value("delay").toInt() * 10);
+      if (conf.contains("delay")) {
+        EXPECT_EQ(gif.frame(i + skipped).delayMs, conf.value("delay").toInt() * 10);
+      }
       conf.endGroup();
       EXPECT_EQ(normalisedPixels(rgbaBytes(gif.composeFrame(i + skipped))), normalisedPixels(expected))
           << "frame " << i;
@@ -491,7 +493,9 @@ TEST(GifImageCorpus, FramesOffTheScreenAreClipped) {
   ASSERT_EQ(f.rect, QRect(60, 60, 50, 50));
   const QImage own = f.toImage();
   const QImage screen = gif.composeFrame(last).convertToFormat(QImage::Format_ARGB32);
-  if (qAlpha(own.pixel(39, 39)) == 255) EXPECT_EQ(screen.pixel(99, 99), own.pixel(39, 39));
+  if (qAlpha(own.pixel(39, 39)) == 255) {
+    EXPECT_EQ(screen.pixel(99, 99), own.pixel(39, 39));
+  }
 }
 
 // Jumping to a frame must give the same screen as playing up to it.

@@ -145,7 +145,9 @@ TEST(MetafileCorpus, DrawingIsClippedToTarget) {
   p.end();
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 200; ++x)
-      if (!QRect(50, 50, 100, 100).contains(x, y)) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+      if (!QRect(50, 50, 100, 100).contains(x, y)) {
+        ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+      }
 }
 
 // ---------------------------------------------------------------- hostile input
@@ -175,11 +177,6 @@ TEST(MetafileHostile, BadCorpusFilesAreRejectedOrDegrade) {
   std::cout << "  bad/: " << rejected << " rejected, " << degraded << " loaded degraded\n";
 }
 
-QByteArray Le16(quint16 v) {
-  QByteArray b(2, '\0');
-  qToLittleEndian(v, b.data());
-  return b;
-}
 QByteArray Le32(quint32 v) {
   QByteArray b(4, '\0');
   qToLittleEndian(v, b.data());

@@ -22,7 +22,7 @@ inline void AppendLe32(QByteArray& b, quint32 v) {
 }
 
 // A BMP file put together field by field, so tests can build any header variant.
-struct BmpSpec {
+struct BmpLayout {
   int headerSize = 40;  // 12 core, 16..64 OS/2 2.x, 40, 52, 56, 108, 124
   int width = 1;
   int height = 1;       // negative: top-down
@@ -35,7 +35,7 @@ struct BmpSpec {
   int gapBeforePixels = 0;        // unused bytes between the table and the pixels
 };
 
-inline QByteArray MakeBmp(const BmpSpec& s) {
+inline QByteArray MakeBmp(const BmpLayout& s) {
   QByteArray header;
   AppendLe32(header, quint32(s.headerSize));
   if (s.headerSize == 12) {

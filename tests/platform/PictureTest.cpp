@@ -136,7 +136,9 @@ TEST(PictureCorpus, BadFilesThroughEveryClass) {
       } catch (const EGraphicError&) {
       }
       const bool mustFail = !own || *own != kind || kind == GraphicKind::Bitmap || kind == GraphicKind::Icon;
-      if (mustFail) EXPECT_FALSE(loaded);
+      if (mustFail) {
+        EXPECT_FALSE(loaded);
+      }
       if (loaded) {
         EXPECT_LE(picture.width(), 65535);
         EXPECT_LE(picture.height(), 65535);
