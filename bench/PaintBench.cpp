@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/Canvas.h"
 
@@ -13,18 +14,9 @@ using namespace molvex;
 
 namespace {
 
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "bench_PaintBench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
-
 // Mixed lines, boxes, ellipses and circles of 5 to 40 units over a 1000 x 800 plan.
 std::unique_ptr<TMolvexPlan> MakePlan(int count) {
-  App();
+  BenchApplication();
   auto plan = std::make_unique<TMolvexPlan>();
   plan->resize(1000, 800);
   QByteArray text = "Scale 1000,800\r\n";

@@ -7,25 +7,17 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "plan_control/MolvexPlan.h"
 
 using namespace molvex;
 
 namespace {
 
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "bench_PointerBench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
-
 // Lines, boxes, ellipses, circles, polygons and polylines of 5 to 40 units over a
 // 1000 x 800 plan shown at 1000 x 800.
 std::unique_ptr<TMolvexPlan> MakePlan(int count) {
-  App();
+  BenchApplication();
   auto plan = std::make_unique<TMolvexPlan>();
   plan->resize(1000, 800);
   plan->show();
@@ -121,7 +113,7 @@ BENCHMARK(BM_DragStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  App();
+  BenchApplication();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

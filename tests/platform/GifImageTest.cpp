@@ -12,26 +12,16 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "PictureFixtures.h"
 #include "support/TestPaths.h"
 
 namespace molvex {
 namespace {
 
 using test::CorpusPath;
+using test::HaveImageMagick;
+using test::RunConvert;
 using test::ReadFileBytes;
-
-QString convertTool() { return QStandardPaths::findExecutable(QStringLiteral("convert")); }
-
-// Runs ImageMagick's convert; returns its standard output, or a null array on failure.
-QByteArray runConvert(const QStringList& args) {
-  QProcess process;
-  process.start(convertTool(), args);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    return QByteArray();
-  QByteArray out = process.readAllStandardOutput();
-  if (out.isNull()) out = QByteArray("");
-  return out;
-}
 
 GifImage loadGif(const QString& path) {
   GifImage gif;
@@ -182,10 +172,10 @@ TEST(GifImage, CopiesAreIndependent) {
 class GifImageMagickFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (convertTool().isEmpty()) GTEST_SKIP() << "ImageMagick convert not installed";
+    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick convert not installed";
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.filePath(QStringLiteral("anim.gif"));
-    const QByteArray out = runConvert({"-size", "8x6", "xc:red", "-dispose", "none", "-delay", "7",
+    const QByteArray out = RunConvert({"-size", "8x6", "xc:red", "-dispose", "none", "-delay", "7",
                                        "(", "-size", "3x2", "xc:blue", "-repage", "8x6+4+3", ")",
                                        "-dispose", "background", "-delay", "25", "(", "-size", "2x2",
                                        "xc:lime", "-repage", "8x6+1+1", ")", "-interlace", "GIF", "-loop",
@@ -220,11 +210,11 @@ TEST_F(GifImageMagickFixture, InterlacedRowsComeOutInOrder) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("ramp.gif"));
   // A vertical ramp of 19 rows: every interlace pass is used and partial.
-  ASSERT_FALSE(runConvert({"-size", "3x19", "gradient:black-white", "-colors", "32", "-interlace", "GIF", path})
+  ASSERT_FALSE(RunConvert({"-size", "3x19", "gradient:black-white", "-colors", "32", "-interlace", "GIF", path})
                    .isNull());
   const GifImage gif = loadGif(path);
   ASSERT_TRUE(gif.frame(0).interlaced);
-  const QByteArray expected = runConvert({path, "rgba:-"});
+  const QByteArray expected = RunConvert({path, "rgba:-"});
   ASSERT_EQ(expected.size(), 3 * 19 * 4);
   EXPECT_EQ(rgbaBytes(gif.composeFrame(0)), expected);
 }
@@ -443,9 +433,9 @@ TEST(GifImageCorpus, TransparentDisposeFramesPixelByPixel) {
   EXPECT_EQ(gif.frame(0).disposal, 1);
   EXPECT_EQ(gif.frame(1).disposal, 2);
   // What every decoder that follows the format shows (checked against ImageMagick's -coalesce).
-  const QByteArray coalesced = convertTool().isEmpty()
+  const QByteArray coalesced = !HaveImageMagick()
                                    ? QByteArray()
-                                   : runConvert({CorpusPath("gif/pillow-transparent_dispose.gif"), "-coalesce", "rgba:-"});
+                                   : RunConvert({CorpusPath("gif/pillow-transparent_dispose.gif"), "-coalesce", "rgba:-"});
   if (!coalesced.isEmpty()) {
     ASSERT_EQ(coalesced.size(), 3 * 3 * 4);
     for (int i = 0; i < 3; ++i)
@@ -459,11 +449,11 @@ TEST(GifImageCorpus, TransparentDisposeFramesPixelByPixel) {
 // the background colour where we (like pygif and browsers) start transparent.
 TEST(GifImageCorpus, CompositionAgreesWithImageMagick) {
   MOLVEX_REQUIRE_CORPUS();
-  if (convertTool().isEmpty()) GTEST_SKIP() << "ImageMagick convert not installed";
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick convert not installed";
   for (const QString& name : goodGifs()) {
     SCOPED_TRACE(name.toStdString());
     const GifImage gif = loadGif(CorpusPath(name));
-    const QByteArray coalesced = runConvert({CorpusPath(name), "-coalesce", "-depth", "8", "rgba:-"});
+    const QByteArray coalesced = RunConvert({CorpusPath(name), "-coalesce", "-depth", "8", "rgba:-"});
     if (coalesced.isEmpty()) continue;  // ImageMagick refuses frames far off the screen; see FramesOffTheScreen
     const qsizetype frameBytes = qsizetype(gif.width()) * gif.height() * 4;
     ASSERT_EQ(coalesced.size(), frameBytes * gif.frameCount());

@@ -10,23 +10,16 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "PictureFixtures.h"
 #include "support/TestPaths.h"
 
 namespace molvex {
 namespace {
 
 using test::CorpusPath;
+using test::HaveImageMagick;
+using test::RunConvert;
 using test::ReadFileBytes;
-
-QString convertTool() { return QStandardPaths::findExecutable(QStringLiteral("convert")); }
-
-QByteArray runConvert(const QStringList& args) {
-  QProcess process;
-  process.start(convertTool(), args);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    return QByteArray();
-  return process.readAllStandardOutput();
-}
 
 QImage photoLike(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -205,7 +198,7 @@ const char kTwelveBit[] = "ljt-monkey12.jpg";
 
 TEST(JpegImageCorpus, EveryFileLoadsSavesByteIdenticalAndMatchesImageMagick) {
   MOLVEX_REQUIRE_CORPUS();
-  const bool haveConvert = !convertTool().isEmpty();
+  const bool haveConvert = HaveImageMagick();
   const QStringList files = QDir(CorpusPath("jpeg")).entryList({"*.jpg", "*.jpeg"}, QDir::Files);
   ASSERT_EQ(files.size(), 15);
   for (const QString& name : files) {
@@ -221,7 +214,7 @@ TEST(JpegImageCorpus, EveryFileLoadsSavesByteIdenticalAndMatchesImageMagick) {
     EXPECT_EQ(jpeg.saveToBytes(), bytes);
     EXPECT_EQ(jpeg.clone()->saveToBytes(), bytes);
     if (!haveConvert) continue;
-    const QByteArray reference = runConvert({path, "-depth", "8", "rgb:-"});
+    const QByteArray reference = RunConvert({path, "-depth", "8", "rgb:-"});
     ASSERT_EQ(reference.size(), qsizetype(jpeg.width()) * jpeg.height() * 3);
     const Difference d = compareRgb(jpeg.image(), reference);
     EXPECT_LT(d.mean, 1.5);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QtEndian>
 #include <vector>
 
@@ -164,21 +165,31 @@ inline QByteArray TinyGif() {
       "00ffffff0000002c00000000010001000002024401003b");
 }
 
-inline bool HaveImageMagick() { return !QStandardPaths::findExecutable("convert").isEmpty(); }
+inline QString ConvertTool() { return QStandardPaths::findExecutable(QStringLiteral("convert")); }
+inline bool HaveImageMagick() { return !ConvertTool().isEmpty(); }
+
+// Runs ImageMagick's convert; its standard output (empty, not null, when it printed
+// nothing), or a null array when it failed.
+inline QByteArray RunConvert(const QStringList& args) {
+  QProcess process;
+  process.start(ConvertTool(), args);
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return QByteArray();
+  QByteArray out = process.readAllStandardOutput();
+  if (out.isNull()) out = QByteArray("");
+  return out;
+}
 
 // ImageMagick's decoding of a file (frame `index`) as ARGB32; a null image when it fails.
 inline QImage ReferenceDecode(const QString& path, int index = -1) {
   const QString input = index >= 0 ? QStringLiteral("%1[%2]").arg(path).arg(index) : path;
-  QProcess size;
-  size.start("convert", {input, "-format", "%w %h", "info:"});
-  if (!size.waitForFinished(60000) || size.exitCode() != 0) return QImage();
-  const QList<QByteArray> wh = size.readAllStandardOutput().trimmed().split(' ');
+  const QByteArray info = RunConvert({input, "-format", "%w %h", "info:"});
+  if (info.isNull()) return QImage();
+  const QList<QByteArray> wh = info.trimmed().split(' ');
   if (wh.size() != 2) return QImage();
   const int w = wh[0].toInt(), h = wh[1].toInt();
-  QProcess pixels;
-  pixels.start("convert", {input, "-depth", "8", "rgba:-"});
-  if (!pixels.waitForFinished(60000) || pixels.exitCode() != 0) return QImage();
-  const QByteArray raw = pixels.readAllStandardOutput();
+  const QByteArray raw = RunConvert({input, "-depth", "8", "rgba:-"});
   if (w <= 0 || h <= 0 || raw.size() != qsizetype(w) * h * 4) return QImage();
   QImage image(w, h, QImage::Format_ARGB32);
   for (int y = 0; y < h; ++y)
