@@ -424,41 +424,8 @@ QBrush GdiPlayer::makeBrush(const GdiBrush& b, const QTransform& full) const {
 void GdiPlayer::paintDevicePath(const QPainterPath& device, bool fill, bool stroke) {
   // device: record device space; pen widths are scaled by the logical mapping.
   const QTransform l2d = logicalToDevice();
-  QColor penColor = s_.pen.color, brushColor = s_.brush.color;
-  painter_.save();
-  if (!applyRop(penColor, brushColor)) {
-    painter_.restore();
-    return;
-  }
-  painter_.setTransform(base_);
   const double devScale = ScaleOf(l2d * base_) / std::max(1e-12, ScaleOf(base_));
-  QPen pen = Qt::NoPen;
-  if (stroke) {
-    pen = makePen(ScaleOf(l2d * base_));
-    if (pen.style() != Qt::NoPen) {
-      pen.setColor(penColor);
-      if (pen.widthF() > 0) pen.setWidthF(pen.widthF() * devScale);
-      const QRectF extent = base_.mapRect(device.controlPointRect());
-      if (pen.style() != Qt::SolidLine &&
-          std::max(extent.width(), extent.height()) > kMaxDashedExtent)
-        pen.setStyle(Qt::SolidLine);
-    }
-  }
-  QBrush brush = Qt::NoBrush;
-  if (fill) {
-    GdiBrush b = s_.brush;
-    b.color = brushColor;
-    brush = makeBrush(b, base_);
-    if (b.style == kBsHatched && s_.bkMode == 2 && brush.style() != Qt::NoBrush) {
-      painter_.setPen(Qt::NoPen);
-      painter_.setBrush(s_.bkColor);
-      painter_.drawPath(device);
-    }
-  }
-  painter_.setPen(pen);
-  painter_.setBrush(brush);
-  painter_.drawPath(device);
-  painter_.restore();
+  strokeAndFill(device, base_, ScaleOf(l2d * base_), devScale, fill, stroke);
 }
 
 void GdiPlayer::drawShape(const QPainterPath& logical, bool fill, bool stroke) {
@@ -469,20 +436,26 @@ void GdiPlayer::drawShape(const QPainterPath& logical, bool fill, bool stroke) {
     path_.addPath(l2d.map(p));
     return;
   }
+  const QTransform full = l2d * base_;
+  strokeAndFill(p, full, ScaleOf(full), 1.0, fill, stroke);
+}
+
+void GdiPlayer::strokeAndFill(const QPainterPath& path, const QTransform& toPixels, double penScale,
+                              double widthFactor, bool fill, bool stroke) {
   QColor penColor = s_.pen.color, brushColor = s_.brush.color;
   painter_.save();
   if (!applyRop(penColor, brushColor)) {
     painter_.restore();
     return;
   }
-  const QTransform full = l2d * base_;
-  painter_.setTransform(full);
+  painter_.setTransform(toPixels);
   QPen pen = Qt::NoPen;
   if (stroke) {
-    pen = makePen(ScaleOf(full));
+    pen = makePen(penScale);
     if (pen.style() != Qt::NoPen) {
       pen.setColor(penColor);
-      const QRectF extent = full.mapRect(p.controlPointRect());
+      if (widthFactor != 1.0 && pen.widthF() > 0) pen.setWidthF(pen.widthF() * widthFactor);
+      const QRectF extent = toPixels.mapRect(path.controlPointRect());
       if (pen.style() != Qt::SolidLine &&
           std::max(extent.width(), extent.height()) > kMaxDashedExtent)
         pen.setStyle(Qt::SolidLine);
@@ -492,16 +465,16 @@ void GdiPlayer::drawShape(const QPainterPath& logical, bool fill, bool stroke) {
   if (fill) {
     GdiBrush b = s_.brush;
     b.color = brushColor;
-    brush = makeBrush(b, full);
+    brush = makeBrush(b, toPixels);
     if (b.style == kBsHatched && s_.bkMode == 2 && brush.style() != Qt::NoBrush) {
       painter_.setPen(Qt::NoPen);
       painter_.setBrush(s_.bkColor);
-      painter_.drawPath(p);
+      painter_.drawPath(path);
     }
   }
   painter_.setPen(pen);
   painter_.setBrush(brush);
-  painter_.drawPath(p);
+  painter_.drawPath(path);
   painter_.restore();
 }
 

@@ -180,6 +180,10 @@ class GdiPlayer {
   QBrush makeBrush(const GdiBrush& b, const QTransform& full) const;
   void drawShape(const QPainterPath& logical, bool fill, bool stroke);
   void paintDevicePath(const QPainterPath& device, bool fill, bool stroke);
+  // The shared tail of both: fills (hatch background first when opaque) and strokes a
+  // path under a painter transform, the pen sized for penScale and widened by widthFactor.
+  void strokeAndFill(const QPainterPath& path, const QTransform& toPixels, double penScale,
+                     double widthFactor, bool fill, bool stroke);
   void pathLineTo(QPointF devFrom, QPointF devTo);
   QPainterPath arcPath(ArcKind kind, const QRectF& box, QPointF start, QPointF end,
                        QPointF* endPoint) const;
