@@ -7,10 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
+#include "platform/WholeFileWrite.h"
 
 namespace molvex {
 
@@ -108,13 +108,8 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
   FPlanText = text;
   FPlanStrings.clear();
 
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
+  if (!WriteWholeFile(fileName, FPlanText))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  if (file.write(FPlanText) != FPlanText.size() || !file.commit()) {
-    file.cancelWriting();
-    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  }
 }
 
 StringList TMolvexPlan::PlanStrings() {

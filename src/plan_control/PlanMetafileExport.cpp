@@ -1,10 +1,9 @@
 // Export of the plan as a Windows or enhanced metafile through the recording device.
 
-#include <QSaveFile>
-
 #include "plan_control/MolvexPlan.h"
 #include "platform/Canvas.h"
 #include "platform/MetafileRecorder.h"
+#include "platform/WholeFileWrite.h"
 
 namespace molvex {
 
@@ -22,8 +21,7 @@ void TMolvexPlan::SaveToMetafile(const QString& fileName) {
     PaintTo(canvas, W, H);
   }
   const QByteArray bytes = device.finish();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!WriteWholeFile(fileName, bytes))
     throw EMolvexPlanException("Cannot create file " + fileName.toUtf8());
 }
 

@@ -9,7 +9,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -19,6 +19,7 @@
 #include "platform/Canvas.h"
 #include "platform/GifImage.h"
 #include "platform/JpegImage.h"
+#include "platform/WholeFileWrite.h"
 
 namespace molvex {
 
@@ -27,8 +28,7 @@ namespace {
 QByteArray FileNameBytes(const QString& fileName) { return fileName.toUtf8(); }
 
 void WriteWhole(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!WriteWholeFile(fileName, bytes))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
 }
 
@@ -144,16 +144,21 @@ void TMolvexPlan::SaveToGif(const QString& fileName) {
 }
 
 void TMolvexPlan::SaveToPng(const QString& fileName) {
-  const QImage image = RenderImage();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!RenderImage().save(&buffer, "PNG"))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  WriteWhole(fileName, buffer.data());
 }
 
+// SVG and PDF are made in memory and written in one go like every other format, so a
+// failed write is reported and never leaves a partial file.
 void TMolvexPlan::SaveToSvg(const QString& fileName) {
   const int W = width(), H = height();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setFileName(fileName);
+  svg.setOutputDevice(&buffer);
   svg.setSize(QSize(W, H));
   svg.setViewBox(QRect(0, 0, W, H));
   svg.setResolution(96);
@@ -165,26 +170,25 @@ void TMolvexPlan::SaveToSvg(const QString& fileName) {
     canvas.IntersectClipRect(QRect(0, 0, W, H));
     PaintTo(canvas, W, H);
   }
-  if (!QFile::exists(fileName))
-    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  WriteWhole(fileName, buffer.data());
 }
 
 void TMolvexPlan::SaveToPdf(const QString& fileName) {
   const int W = width(), H = height();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   {
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::WriteOnly))
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(QSizeF(W * 72.0 / 96.0, H * 72.0 / 96.0), QPageSize::Point,
+                              QString(), QPageSize::ExactMatch));
+    Canvas canvas(&pdf);
+    if (!canvas.IsActive())
       throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+    PaintTo(canvas, W, H);
   }
-  QPdfWriter pdf(fileName);
-  pdf.setResolution(96);
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setPageSize(QPageSize(QSizeF(W * 72.0 / 96.0, H * 72.0 / 96.0), QPageSize::Point,
-                            QString(), QPageSize::ExactMatch));
-  Canvas canvas(&pdf);
-  if (!canvas.IsActive())
-    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  PaintTo(canvas, W, H);
+  WriteWhole(fileName, buffer.data());
 }
 
 void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {

@@ -21,11 +21,11 @@ int TruncDistance(qint64 dx, qint64 dy) {
   return int(std::min<double>(std::trunc(std::sqrt(double(dx * dx + dy * dy))), kPixelLimit * 4.0));
 }
 
-QRegion CircleAround(QPoint m, int radius) {
+QRegion CircleAround(QPoint m, int radius, const QRect& visible) {
   if (radius < 0) return QRegion();
   // One pixel more on the right and bottom, so the outline's last pixels are inside.
   return CreateEllipticRegion(m.x() - radius, m.y() - radius, m.x() + radius + 1,
-                              m.y() + radius + 1);
+                              m.y() + radius + 1, visible);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ QRect TPlanCircle::GetBoundsRect() const { return BoundsAt(PlanWidth(), PlanHeig
 
 QRegion TPlanCircle::RegionAt(int W, int H) const {
   const int shrink = GeometryPenWidth() + HandleSize;
-  return CreateEllipticRegion(BoundsAt(W, H).adjusted(shrink, shrink, -shrink, -shrink));
+  return CreateEllipticRegion(BoundsAt(W, H).adjusted(shrink, shrink, -shrink, -shrink), QRect(0, 0, W, H));
 }
 
 QRegion TPlanCircle::CreateRegion() const { return RegionAt(PlanWidth(), PlanHeight()); }
@@ -125,8 +125,9 @@ void TPlanCircle::Draw(Canvas& canvas, int W, int H) {
 void TPlanCircle::InvalidateChange(const QRect& oldBounds) {
   if (!FDestroying && !FPlan->IsDestroying()) {
     const int grow = GeometryPenWidth() + HandleSize;
-    QRegion uncovered = CreateEllipticRegion(oldBounds.adjusted(-grow, -grow, grow + 1, grow + 1));
-    uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(grow, grow, -grow, -grow));
+    const QRect visible = FPlan->rect();
+    QRegion uncovered = CreateEllipticRegion(oldBounds.adjusted(-grow, -grow, grow + 1, grow + 1), visible);
+    uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(grow, grow, -grow, -grow), visible);
     if (!uncovered.isEmpty()) FPlan->update(uncovered);
   }
   Invalidate();
@@ -208,7 +209,7 @@ void TPlanCircle::ResizeBy(int dX, int) {
 
 void TPlanCircle::Invalidate() {
   if (FDestroying || FPlan->IsDestroying()) return;
-  const QRegion area = CircleAround(Centre(), std::abs(PixelRadius()) + 2 * GeometryPenWidth() + HandleSize);
+  const QRegion area = CircleAround(Centre(), std::abs(PixelRadius()) + 2 * GeometryPenWidth() + HandleSize, FPlan->rect());
   if (!area.isEmpty()) FPlan->update(area);
 }
 

@@ -32,7 +32,7 @@ QByteArray TPlanEllipse::GetObjectType() const { return QByteArrayLiteral("Ellip
 
 QRegion TPlanEllipse::RegionAt(int W, int H) const {
   const int shrink = GeometryPenWidth() + HandleSize;
-  return CreateEllipticRegion(BoundsAt(W, H).adjusted(shrink, shrink, -shrink, -shrink));
+  return CreateEllipticRegion(BoundsAt(W, H).adjusted(shrink, shrink, -shrink, -shrink), QRect(0, 0, W, H));
 }
 
 QRegion TPlanEllipse::CreateRegion() const { return RegionAt(PlanWidth(), PlanHeight()); }
@@ -91,8 +91,9 @@ void TPlanEllipse::DragHandle(QPoint point) {
 void TPlanEllipse::InvalidateChange(const QRect& oldArea) {
   if (!FDestroying && !FPlan->IsDestroying()) {
     const int shrink = GeometryPenWidth() + HandleSize;
-    QRegion uncovered = CreateEllipticRegion(oldArea);
-    uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink));
+    const QRect visible = FPlan->rect();
+    QRegion uncovered = CreateEllipticRegion(oldArea, visible);
+    uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink), visible);
     if (!uncovered.isEmpty()) FPlan->update(uncovered);
   }
   Invalidate();
@@ -125,7 +126,7 @@ void TPlanEllipse::Invalidate() {
   // One pixel more on the right and bottom, so the outline's last pixels are inside.
   const QRegion area = CreateEllipticRegion(std::min(p1.x(), p2.x()) - m, std::min(p1.y(), p2.y()) - m,
                                             std::max(p1.x(), p2.x()) + m + 1,
-                                            std::max(p1.y(), p2.y()) + m + 1);
+                                            std::max(p1.y(), p2.y()) + m + 1, FPlan->rect());
   if (!area.isEmpty()) FPlan->update(area);
 }
 

@@ -103,33 +103,6 @@ void TPlanObject::SetSelected(bool value) {
 
 QByteArray TPlanObject::GetObjectType() const { return FProperties.Value("ObjectType"); }
 
-void TPlanObject::StoreDragOrigin() {
-  for (TPlanObject* child : FChildren) child->StoreDragOrigin();
-}
-
-void TPlanObject::DrawChildren(Canvas& canvas, int W, int H) {
-  if (FPlan->UpdateLock() > 0 || !IsContainer() || FChildren.isEmpty()) return;
-  if (!FPlan->HasOption(poChildrenClipping)) {
-    for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
-    return;
-  }
-  const std::optional<QRegion> saved = canvas.SaveClip();
-  QRegion area = CreateRegion();
-  // The region is in control pixels; a canvas of another size gets it scaled.
-  const int PW = PlanWidth(), PH = PlanHeight();
-  if ((PW != W || PH != H) && PW > 0 && PH > 0)
-    area = QTransform::fromScale(double(W) / PW, double(H) / PH).map(area);
-  if (saved) area &= *saved;
-  canvas.SetClipRegion(area);
-  try {
-    for (TPlanObject* child : FChildren) child->Draw(canvas, W, H);
-  } catch (...) {
-    canvas.RestoreClip(saved);
-    throw;
-  }
-  canvas.RestoreClip(saved);
-}
-
 QRegion TPlanObject::CreateRegion() const { return QRegion(GetBoundsRect()); }
 
 void TPlanObject::WriteBlock(int indent, StringList& lines) {
@@ -161,10 +134,11 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
     if (stack[top].nextChild < 0) {
       sink(pad, "Object ", object->GetObjectType());
       TPropertyList& props = object->FProperties;
-      for (int i = 0; i < props.Count(); ++i) {
-        const QByteArrayView line = props.Line(i);
-        if (line.startsWith(' ')) props.SetLine(i, TrimLeftSpaces(line));
-      }
+      props.MapLines([](QByteArrayView line, QByteArray& replaced) {
+        if (!line.startsWith(' ')) return false;
+        replaced = TrimLeftSpaces(line);
+        return true;
+      });
       object->FillProperties();
       for (int i = 0; i < props.Count(); ++i) sink(pad, "  ", props.Line(i));
       stack[top].nextChild = 0;
@@ -177,10 +151,6 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
       stack.pop_back();
     }
   }
-}
-
-void TPlanObject::DragTo(QPoint point) {
-  for (TPlanObject* child : FChildren) child->DragTo(point);
 }
 
 void TPlanObject::FillProperties() {
@@ -266,33 +236,6 @@ bool TPlanObject::IsStandardProperty(QByteArrayView key) const {
   return false;
 }
 
-void TPlanObject::MoveBy(int dX, int dY) {
-  for (TPlanObject* child : FChildren) child->MoveBy(dX, dY);
-}
-
-TPlanObject* TPlanObject::ChildAt(int X, int Y, quint8& handle) const {
-  handle = 0;
-  if (!FVisible && FPlan->ReadOnly()) return nullptr;
-  for (int i = int(FChildren.size()) - 1; i >= 0; --i) {
-    TPlanObject* child = FChildren[i];
-    quint8 h = 0;
-    if (child->HitHandle(X, Y, h)) {
-      handle = h;
-      return child;
-    }
-    if (child->HitTest(X, Y)) {
-      quint8 gh = 0;
-      if (TPlanObject* grandchild = child->ChildAt(X, Y, gh)) {
-        handle = gh;
-        return grandchild;
-      }
-      handle = 0;
-      return child;
-    }
-  }
-  return nullptr;
-}
-
 void TPlanObject::PlanResized() {}
 
 void TPlanObject::Select() {
@@ -324,11 +267,11 @@ void TPlanObject::RemoveSelectColor() {
 void TPlanObject::ApplyProperties() {
   TPropertyList& p = FProperties;
   // Normalise: "Key = Value" reads as "Key=Value"; leading blanks go.
-  for (int i = 0; i < p.Count(); ++i) {
-    const QByteArrayView line = p.Line(i);
-    if (line.startsWith(' ') || line.indexOf(" = ") >= 0)
-      p.SetLine(i, TrimLeftSpaces(ReplaceAll(line, " = ", "=")));
-  }
+  p.MapLines([](QByteArrayView line, QByteArray& replaced) {
+    if (!line.startsWith(' ') && line.indexOf(" = ") < 0) return false;
+    replaced = TrimLeftSpaces(ReplaceAll(line, " = ", "="));
+    return true;
+  });
 
   QByteArrayView v;
   qint32 n = 0;

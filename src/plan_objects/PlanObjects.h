@@ -122,6 +122,8 @@ class TPlanObject {
   virtual QByteArray GetObjectType() const;
   virtual void StoreDragOrigin();
   virtual QRect GetBoundsRect() const = 0;
+  // The last step of a kind's Draw: the children are drawn right after Draw returns,
+  // without recursing per level (PlanObjectTree.cpp).
   virtual void DrawChildren(Canvas& canvas, int W, int H);
   virtual void BlinkStep();
   virtual QRegion CreateRegion() const;

@@ -62,7 +62,8 @@ QRect TPlanPolygon::PointsRect() const {
 QRect TPlanPolygon::GetBoundsRect() const { return PointsRect(); }
 
 QRegion TPlanPolygon::CreateRegion() const {
-  return CreateWindingPolygonRegion(QPolygon(QList<QPoint>(FControlPoints.begin(), FControlPoints.end())));
+  return CreateWindingPolygonRegion(QPolygon(QList<QPoint>(FControlPoints.begin(), FControlPoints.end())),
+                                    QRect(0, 0, PlanWidth(), PlanHeight()));
 }
 
 bool TPlanPolygon::ClosesAt(int X, int Y) {
@@ -126,7 +127,7 @@ void TPlanPolygon::Draw(Canvas& canvas, int W, int H) {
         const QRect b = points.boundingRect();
         const int g = canvas.Pen.width / 2;
         GradientFillRegion(canvas, GdiRect(b.left() - g, b.top() - g, b.right() + g, b.bottom() + g),
-                           CreateWindingPolygonRegion(points), FGradient.StartColor,
+                           CreateWindingPolygonRegion(points, QRect(0, 0, W, H)), FGradient.StartColor,
                            FGradient.EndColor, FGradient.Direction, FGradient.Colors);
         canvas.Brush.style = bsClear;
       }
@@ -170,10 +171,13 @@ void TPlanPolygon::DragHandle(QPoint point) {
 void TPlanPolygon::FillProperties() {
   TPlanObject::FillProperties();
   FProperties.SetValue("PointCount", QByteArray::number(FPointCount));
+  std::vector<TPropertyList::TKeyValue> points;
+  points.reserve(size_t(FPointCount) * 2);
   for (int n = 1; n <= FPointCount; ++n) {
-    FProperties.SetValue(PointKey('X', n), QByteArray::number(FPoints[size_t(n - 1)].x()));
-    FProperties.SetValue(PointKey('Y', n), QByteArray::number(FPoints[size_t(n - 1)].y()));
+    points.push_back({PointKey('X', n), QByteArray::number(FPoints[size_t(n - 1)].x())});
+    points.push_back({PointKey('Y', n), QByteArray::number(FPoints[size_t(n - 1)].y())});
   }
+  FProperties.SetValues(points);
 }
 
 void TPlanPolygon::Delete() {

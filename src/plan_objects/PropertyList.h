@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "codecs/PlanUtils.h"
@@ -40,6 +43,21 @@ class TPropertyList {
   // it. Empty value: delete the first matching line.
   // The replaced line keeps the letter case of its key.
   void SetValue(QByteArrayView key, QByteArrayView value);
+  // SetValue for each pair in order, in one pass over the list; the keys must differ
+  // from each other ignoring case. Objects with thousands of keys (a long outline) set
+  // them all when saved.
+  struct TKeyValue {
+    QByteArray key;
+    QByteArray value;
+  };
+  void SetValues(const std::vector<TKeyValue>& pairs);
+  // Rewrites lines in one pass: map returns true and fills `replaced` for a line that
+  // changes.
+  void MapLines(const std::function<bool(QByteArrayView line, QByteArray& replaced)>& map);
+
+  // Lines looked at by all look-ups so far: lets tests check that the work per key
+  // stays bounded however long a list grows.
+  static quint64 LinesExamined() { return linesExamined_; }
 
   StringList Lines() const;
   void SetLines(const StringList& lines);
@@ -48,6 +66,13 @@ class TPropertyList {
   // Key of a line; false when the line has no "=".
   static bool KeyOf(QByteArrayView line, QByteArrayView& key);
   static bool SameKey(QByteArrayView a, QByteArrayView b);
+
+  TPropertyList();
+  TPropertyList(const TPropertyList& other);
+  TPropertyList& operator=(const TPropertyList& other);
+  TPropertyList(TPropertyList&&) noexcept;
+  TPropertyList& operator=(TPropertyList&&) noexcept;
+  ~TPropertyList();
 
   bool operator==(const TPropertyList& other) const {
     return ends_ == other.ends_ && text_ == other.text_;
@@ -58,16 +83,23 @@ class TPropertyList {
   void Replace(int index, QByteArrayView line);
 
   // Look-ups run for every key of every object a plan reads or writes, so each line
-  // keeps a hash of its key folded to ASCII upper case: a look-up compares numbers and
-  // only looks at the text where they match. Keys with other bytes hash to kAnyKey and
-  // are always compared (the locale's folding may make them equal).
+  // keeps a hash of its key with case folded the way keys compare (ASCII fast, other
+  // text decoded): a look-up compares numbers and only looks at the text where they
+  // match. Lists longer than kIndexedCount also get a table from hash to lines, built
+  // at the first look-up, so that setting or finding each of n keys stays linear.
   static constexpr quint32 kNoKey = 0;
-  static constexpr quint32 kAnyKey = 1;
+  static constexpr int kIndexedCount = 48;
   static quint32 KeyHash(QByteArrayView line, bool isLine);
+  struct TKeyIndex;
+  TKeyIndex* Index() const;
+  void DropIndex();
+  void RebuildFrom(QByteArray&& text, std::vector<qsizetype>&& ends);
 
   QByteArray text_;
   std::vector<qsizetype> ends_;  // end offset of each line in text_
   std::vector<quint32> hashes_;  // KeyHash of each line
+  mutable std::unique_ptr<TKeyIndex> index_;
+  static inline quint64 linesExamined_ = 0;
 };
 
 }  // namespace molvex

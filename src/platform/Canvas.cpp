@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Graphic.h"
 #include "platform/Picture.h"
@@ -126,24 +127,117 @@ QRegion CreateRectRegion(int left, int top, int right, int bottom) {
   return QRegion(QRect(left, top, right - left, bottom - top));
 }
 
-QRegion CreateEllipticRegion(int left, int top, int right, int bottom) {
+namespace {
+
+// Qt builds elliptic and polygon regions from a scan over their whole height and
+// overflows on shapes of about 100,000 pixels; plan coordinates can make any size. Up
+// to this side the shape is handed to Qt whole; bigger ones are cut to what can be seen
+// first.
+constexpr int kWholeShapeSide = 8192;
+
+bool FitsWhole(const QRect& bounds) {
+  return bounds.width() <= kWholeShapeSide && bounds.height() <= kWholeShapeSide;
+}
+
+// The rows of an ellipse inside a window, one rectangle per run of equal rows; a pixel
+// belongs when its centre lies inside.
+QRegion ScanEllipse(const QRect& rect, const QRect& window) {
+  const double a = rect.width() / 2.0, b = rect.height() / 2.0;
+  const double cx = rect.left() + a, cy = rect.top() + b;
+  const int top = std::max(rect.top(), window.top());
+  const int bottom = std::min(rect.bottom(), window.bottom());
+  QList<QRect> rows;
+  int runLeft = 0, runRight = -1, runTop = 0;
+  const auto close = [&](int y) {
+    if (runRight >= runLeft) rows.append(QRect(QPoint(runLeft, runTop), QPoint(runRight, y - 1)));
+  };
+  for (int y = top; y <= bottom; ++y) {
+    const double dy = (y + 0.5 - cy) / b;
+    int left = 0, right = -1;
+    if (dy > -1.0 && dy < 1.0) {
+      const double dx = a * std::sqrt(1.0 - dy * dy);
+      left = std::max<double>(std::ceil(cx - dx - 0.5), window.left());
+      right = std::min<double>(std::floor(cx + dx - 0.5), window.right());
+    }
+    if (left != runLeft || right != runRight) {
+      close(y);
+      runLeft = left;
+      runRight = right;
+      runTop = y;
+    }
+  }
+  close(bottom + 1);
+  QRegion region;
+  if (!rows.isEmpty()) region.setRects(rows.constData(), int(rows.size()));
+  return region;
+}
+
+// Cuts a closed outline to a rectangle (one half-plane after the other). For points
+// inside the rectangle the winding number is unchanged, so both fill rules give the same
+// region there.
+QPolygon ClipOutline(const QPolygon& points, const QRect& window) {
+  std::vector<QPointF> current(points.begin(), points.end());
+  std::vector<QPointF> next;
+  const double edges[4] = {double(window.left()), double(window.right() + 1), double(window.top()),
+                           double(window.bottom() + 1)};
+  for (int side = 0; side < 4 && !current.empty(); ++side) {
+    const bool vertical = side < 2;
+    const double limit = edges[side];
+    const auto inside = [&](const QPointF& p) {
+      const double v = vertical ? p.x() : p.y();
+      return side % 2 == 0 ? v >= limit : v <= limit;
+    };
+    next.clear();
+    for (size_t i = 0; i < current.size(); ++i) {
+      const QPointF& from = current[i];
+      const QPointF& to = current[(i + 1) % current.size()];
+      const bool fromIn = inside(from), toIn = inside(to);
+      if (fromIn) next.push_back(from);
+      if (fromIn != toIn) {
+        const double f = vertical ? (limit - from.x()) / (to.x() - from.x())
+                                  : (limit - from.y()) / (to.y() - from.y());
+        next.push_back(from + (to - from) * f);
+      }
+    }
+    current.swap(next);
+  }
+  QPolygon clipped;
+  clipped.reserve(qsizetype(current.size()));
+  for (const QPointF& p : current) clipped.append(p.toPoint());
+  return clipped;
+}
+
+QRegion PolygonRegion(const QPolygon& points, const QRect& visible, Qt::FillRule rule) {
+  if (points.size() < 3 || visible.isEmpty()) return QRegion();
+  if (FitsWhole(points.boundingRect())) return QRegion(points, rule) & visible;
+  const QPolygon clipped = ClipOutline(points, visible.adjusted(-2, -2, 2, 2));
+  if (clipped.size() < 3) return QRegion();
+  return QRegion(clipped, rule) & visible;
+}
+
+}  // namespace
+
+QRegion CreateEllipticRegion(int left, int top, int right, int bottom, const QRect& visible) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  if (right - left <= 0 || bottom - top <= 0) return QRegion();
-  return QRegion(QRect(left, top, right - left, bottom - top), QRegion::Ellipse);
+  if (right - left <= 0 || bottom - top <= 0 || visible.isEmpty()) return QRegion();
+  const QRect rect(left, top, right - left, bottom - top);
+  if (!rect.intersects(visible)) return QRegion();
+  if (FitsWhole(rect)) return QRegion(rect, QRegion::Ellipse) & visible;
+  return ScanEllipse(rect, visible);
 }
 
-QRegion CreateEllipticRegion(const QRect& rect) {
+QRegion CreateEllipticRegion(const QRect& rect, const QRect& visible) {
   return CreateEllipticRegion(rect.left(), rect.top(), rect.left() + rect.width(),
-                              rect.top() + rect.height());
+                              rect.top() + rect.height(), visible);
 }
 
-QRegion CreatePolygonRegion(const QPolygon& points) {
-  return QRegion(points, Qt::OddEvenFill);
+QRegion CreatePolygonRegion(const QPolygon& points, const QRect& visible) {
+  return PolygonRegion(points, visible, Qt::OddEvenFill);
 }
 
-QRegion CreateWindingPolygonRegion(const QPolygon& points) {
-  return QRegion(points, Qt::WindingFill);
+QRegion CreateWindingPolygonRegion(const QPolygon& points, const QRect& visible) {
+  return PolygonRegion(points, visible, Qt::WindingFill);
 }
 
 // ---- Canvas ----

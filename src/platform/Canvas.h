@@ -41,12 +41,14 @@ ColorValue FromQColor(const QColor& color);
 
 // Regions in device pixels, right and bottom edges outside.
 QRegion CreateRectRegion(int left, int top, int right, int bottom);
-QRegion CreateEllipticRegion(int left, int top, int right, int bottom);
-QRegion CreateEllipticRegion(const QRect& rect);
+// Shapes from plan coordinates can be any size; they are built only where they meet
+// `visible` (the control or the canvas), and the result is cut to it.
+QRegion CreateEllipticRegion(int left, int top, int right, int bottom, const QRect& visible);
+QRegion CreateEllipticRegion(const QRect& rect, const QRect& visible);
 // Alternate (odd-even) fill, as polygons fill.
-QRegion CreatePolygonRegion(const QPolygon& points);
+QRegion CreatePolygonRegion(const QPolygon& points, const QRect& visible);
 // Nonzero winding fill.
-QRegion CreateWindingPolygonRegion(const QPolygon& points);
+QRegion CreateWindingPolygonRegion(const QPolygon& points, const QRect& visible);
 
 // Text layout in a rectangle.
 enum TTextAlign : quint8 { taLeftJustify, taRightJustify, taCenter };

@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QImage>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -116,6 +119,41 @@ TEST_F(ExportCommandTest, MistakesAndErrors) {
   const Result huge = Export({Path("huge.pln"), Path("huge.png")});
   EXPECT_EQ(huge.code, 1);
   EXPECT_NE(huge.err.find("actual size"), std::string::npos) << huge.err;
+}
+
+// A write that fails part way (here: the file size limit of the process is hit, as on a
+// full disk) must be reported, and neither a partial file nor a changed old one may stay.
+TEST_F(ExportCommandTest, FailedWritesAreReportedForEveryFormatAndLeaveNoPartialFile) {
+  // Enough lines of many colours that every format writes well over the limit.
+  QByteArray plan = "Scale 400,400\r\n";
+  for (int i = 0; i < 400; ++i)
+    plan += "Object Line\r\n  PenColor=" + QByteArray::number(i * 40503 % 0xFFFFFF) +
+            "\r\n  X1=" + QByteArray::number(i) + "\r\n  Y1=0\r\n  X2=" +
+            QByteArray::number(399 - i) + "\r\n  Y2=399\r\nEnd\r\n";
+  test::WriteFileBytes(Path("many.pln"), plan);
+  const QString tool = QString(MOLVEX_BIN_DIR) + "/molvex-plan";
+  const QByteArray oldContent = "the file as it was before";
+  for (const char* ext : {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}) {
+    const QString out = Path(QString("kept.") + ext);
+    test::WriteFileBytes(out, oldContent);
+    // 2 KiB at most per file; the signal is ignored so that write() fails instead.
+    QProcess run;
+    run.setProcessChannelMode(QProcess::SeparateChannels);
+    run.start("/bin/sh", {"-c", "ulimit -f 2; trap '' XFSZ; exec \"$0\" export \"$1\" \"$2\"", tool,
+                          Path("many.pln"), out});
+    ASSERT_TRUE(run.waitForFinished(60000)) << ext;
+    EXPECT_EQ(run.exitCode(), 1) << ext;
+    EXPECT_TRUE(run.readAllStandardError().contains("Cannot create file")) << ext;
+    EXPECT_EQ(test::ReadFileBytes(out), oldContent) << ext;
+    // Nothing else is left in the folder: no temporary or partial file.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3) << ext;  // in, many, kept
+    QFile::remove(out);
+  }
+  // Without the limit each of them is written.
+  for (const char* ext : {"bmp", "svg", "pdf"})
+    EXPECT_EQ(Export({Path("many.pln"), Path(QString("fine.") + ext)}).code, 0) << ext;
+  EXPECT_GT(QFileInfo(Path("fine.svg")).size(), 4096);
+  EXPECT_GT(QFileInfo(Path("fine.pdf")).size(), 4096);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(GradientFillTest, RegionFillKeepsTheCanvasClip) {
   {
     Canvas canvas(&image);
     canvas.SetClipRegion(QRegion(0, 0, 20, 10));
-    GradientFillRegion(canvas, QRect(0, 0, 20, 20), CreateEllipticRegion(0, 0, 20, 20),
+    GradientFillRegion(canvas, QRect(0, 0, 20, 20), CreateEllipticRegion(0, 0, 20, 20, QRect(0, 0, 20, 20)),
                        0xFFFFFF, 0xFFFFFF, 0, 255);
     EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 20, 10));
   }

@@ -337,7 +337,7 @@ TEST(CanvasClip, EllipticRegionsCombineAndRestore) {
     Canvas canvas(&image);
     canvas.Brush.color = 0x0000FF;
     EXPECT_FALSE(canvas.HasClipRegion());
-    canvas.SetClipRegion(CreateEllipticRegion(0, 0, 40, 40));
+    canvas.SetClipRegion(CreateEllipticRegion(0, 0, 40, 40, image.rect()));
     canvas.IntersectClipRect(QRect(0, 0, 40, 20));
     EXPECT_EQ(canvas.ClipRect(), QRect(0, 0, 40, 20));
     const auto saved = canvas.SaveClip();
@@ -352,7 +352,8 @@ TEST(CanvasClip, EllipticRegionsCombineAndRestore) {
 }
 
 TEST(CanvasClip, RegionPointTests) {
-  const QRegion ellipse = CreateEllipticRegion(0, 0, 20, 20);
+  const QRect visible(-100, -100, 200, 200);
+  const QRegion ellipse = CreateEllipticRegion(0, 0, 20, 20, visible);
   EXPECT_TRUE(ellipse.contains(QPoint(10, 10)));
   EXPECT_FALSE(ellipse.contains(QPoint(0, 0)));
   EXPECT_FALSE(ellipse.contains(QPoint(20, 10)));
@@ -361,10 +362,49 @@ TEST(CanvasClip, RegionPointTests) {
   EXPECT_FALSE(rect.contains(QPoint(10, 10)));
   const QRegion both = ellipse.united(CreateRectRegion(30, 30, 40, 40));
   EXPECT_TRUE(both.contains(QPoint(35, 35)));
-  EXPECT_TRUE(CreateEllipticRegion(5, 5, 5, 9).isEmpty());
-  const QRegion polygon = CreatePolygonRegion(QPolygon({QPoint(0, 0), QPoint(10, 0), QPoint(0, 10)}));
+  EXPECT_TRUE(CreateEllipticRegion(5, 5, 5, 9, visible).isEmpty());
+  EXPECT_EQ(CreateEllipticRegion(0, 0, 20, 20, QRect(5, 5, 4, 4)).boundingRect(), QRect(5, 5, 4, 4));
+  const QRegion polygon =
+      CreatePolygonRegion(QPolygon({QPoint(0, 0), QPoint(10, 0), QPoint(0, 10)}), visible);
   EXPECT_TRUE(polygon.contains(QPoint(2, 2)));
   EXPECT_FALSE(polygon.contains(QPoint(8, 8)));
+}
+
+// Shapes far bigger than the window (a hostile radius, a zoomed plan) are built only
+// where they can be seen; Qt's own scan of the whole shape overflowed at ~100,000 px.
+TEST(CanvasClip, HugeShapesGiveTheVisiblePartOfTheirRegion) {
+  const QRect window(0, 0, 100, 100);
+  const int r = 120000;
+  // A circle centred left of the window: its right edge crosses the window at x = 50.
+  const QRegion circle = CreateEllipticRegion(50 - 2 * r, 50 - r, 50, 50 + r, window);
+  EXPECT_EQ(circle.boundingRect(), QRect(0, 0, 50, 100));
+  EXPECT_TRUE(circle.contains(QPoint(49, 50)));
+  EXPECT_FALSE(circle.contains(QPoint(50, 50)));
+  // Near its top the outline curves: row 0 reaches sqrt(r - 1/4) = 346.0 px from the
+  // centre (pixel centres up to 345.5), row 1 sqrt(3r - 9/4) = 599.9 px.
+  const QRegion top = CreateEllipticRegion(-r, 0, r, 2 * r, QRect(300, 0, 100, 100));
+  EXPECT_TRUE(top.contains(QPoint(345, 0)));
+  EXPECT_FALSE(top.contains(QPoint(346, 0)));
+  EXPECT_TRUE(top.contains(QPoint(399, 1)));
+  // Around its centre a huge ellipse covers the window whole.
+  EXPECT_EQ(CreateEllipticRegion(-r, -r, r, r, window), QRegion(window));
+  EXPECT_TRUE(CreateEllipticRegion(-3 * r, -3 * r, -2 * r, -2 * r, window).isEmpty());
+
+  // Triangles whose corners lie far outside: the visible part is a half-plane cut.
+  const int far = 1 << 27;
+  const QPolygon triangle({QPoint(-far, -far), QPoint(far, far), QPoint(-far, far)});
+  for (const QRegion& region : {CreatePolygonRegion(triangle, window),
+                                CreateWindingPolygonRegion(triangle, window)}) {
+    EXPECT_TRUE(region.contains(QPoint(10, 60)));
+    EXPECT_FALSE(region.contains(QPoint(60, 10)));
+    EXPECT_LE(region.boundingRect().right(), 99);
+  }
+  // Two overlapping windings around the window: filled by the winding rule, a hole for
+  // the alternate rule.
+  const QPolygon twice({QPoint(-far, -far), QPoint(far, -far), QPoint(far, far), QPoint(-far, far),
+                        QPoint(-far, -far), QPoint(far, -far), QPoint(far, far), QPoint(-far, far)});
+  EXPECT_EQ(CreateWindingPolygonRegion(twice, window), QRegion(window));
+  EXPECT_TRUE(CreatePolygonRegion(twice, window).isEmpty());
 }
 
 TEST(CanvasColours, SystemColoursResolveThroughTheClassicScheme) {
