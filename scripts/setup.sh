@@ -8,6 +8,10 @@ packages=(
   libgif-dev libjpeg-dev libuemf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb xauth
+  # make fuzz: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
+  # other EMF and WMF renderers the metafile tests compare with; libwmf needs the URW fonts
+  emf2svg libwmf-bin librsvg2-bin fonts-urw-base35
 )
 
 missing=()

@@ -429,10 +429,12 @@ bool coversScreen(const GifFrame& frame, const QSize& screen) {
 
 // The first frame from which composing `index` gives the same screen as composing
 // from frame 0: one that hides everything before it, or one after a full erase.
+// A restore-previous frame never qualifies, not even the wanted one: the screen under
+// it is kept for the frames after it, which the composer goes on to draw.
 int independentStart(const GifData& data, int index) {
   for (int s = index; s > 0; --s) {
     const GifFrame& f = data.frames[size_t(s)];
-    if (coversScreen(f, data.screen) && !f.hasTransparency() && (f.disposal != 3 || s == index)) return s;
+    if (coversScreen(f, data.screen) && !f.hasTransparency() && f.disposal != 3) return s;
     const GifFrame& before = data.frames[size_t(s - 1)];
     if (coversScreen(before, data.screen) && before.disposal == 2) return s;
   }

@@ -93,9 +93,16 @@ std::shared_ptr<MetafileData> ParseEmf(const QByteArray& bytes) {
     data->pxPerMmY = devY / mmY;
   }
   if (frame.width() > 0 && frame.height() > 0) {
-    data->deviceFrame = QRectF(frame.left() * data->pxPerMmX / 100, frame.top() * data->pxPerMmY / 100,
-                               frame.width() * data->pxPerMmX / 100,
-                               frame.height() * data->pxPerMmY / 100);
+    // The frame is in whole 0.01 mm: an edge within half of that of a whole device
+    // pixel is put on it, else a picture recorded in pixels plays back scaled by a
+    // hair and its right and bottom edges fall a pixel short.
+    const auto pixels = [](double hundredthsMm, double pxPerMm) {
+      const double px = hundredthsMm * pxPerMm / 100, whole = std::round(px);
+      return std::abs(px - whole) <= pxPerMm / 200 ? whole : px;
+    };
+    const double left = pixels(frame.left(), data->pxPerMmX), top = pixels(frame.top(), data->pxPerMmY);
+    data->deviceFrame = QRectF(QPointF(left, top), QPointF(pixels(frame.right(), data->pxPerMmX),
+                                                           pixels(frame.bottom(), data->pxPerMmY)));
     data->size = QSize(int(std::lround(frame.width() / 2540.0 * kScreenDpi)),
                        int(std::lround(frame.height() / 2540.0 * kScreenDpi)));
   } else if (bounds.width() >= 0 && bounds.height() >= 0) {

@@ -287,7 +287,9 @@ void GdiPlayer::combineClip(const QPainterPath& device, int mode) {
     case 5: next = device; break;                      // RGN_COPY
     default: return;
   }
-  next.setFillRule(Qt::WindingFill);
+  // Each result keeps its own fill rule: Qt's boolean operations give odd-even paths
+  // whose holes (an excluded rectangle) a winding rule would fill in again, and a
+  // clip path keeps the polygon fill mode it was made with.
   s_.clip = next;
   s_.clipped = true;
   applyClip();

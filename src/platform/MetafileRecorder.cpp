@@ -254,7 +254,18 @@ QByteArray MetafileRecorderEngine::finish() {
     qToLittleEndian<quint32>(maxRecordWords_, h + 12);
     qToLittleEndian<quint16>(0, h + 16);
   } else {
-    append(U_EMREOF_set(0, nullptr, nullptr));
+    // libUEMF's EOF writer needs its own file tracker (it returns nothing without
+    // one), so the record is put together here: no palette, nSizeLast = its size.
+    char* eof = static_cast<char*>(std::malloc(20));
+    if (eof) {
+      uchar* e = reinterpret_cast<uchar*>(eof);
+      qToLittleEndian<quint32>(U_EMR_EOF, e);
+      qToLittleEndian<quint32>(20, e + 4);
+      qToLittleEndian<quint32>(0, e + 8);    // nPalEntries
+      qToLittleEndian<quint32>(16, e + 12);  // offPalEntries
+      qToLittleEndian<quint32>(20, e + 16);  // nSizeLast
+    }
+    append(eof);
     uchar* p = reinterpret_cast<uchar*>(out_.data());
     qToLittleEndian<quint32>(quint32(out_.size()), p + 48);  // nBytes
     qToLittleEndian<quint32>(records_, p + 52);               // nRecords

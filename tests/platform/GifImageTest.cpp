@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <vector>
+
+#include <gif_lib.h>
 
 #include "PictureFixtures.h"
 #include "support/TestPaths.h"
@@ -251,6 +254,162 @@ TEST(GifImage, DrawsCurrentFrameStretchedWithOrWithoutTransparency) {
     opaque.draw(p, QRect(0, 0, 20, 20), true);
   }
   EXPECT_EQ(target.pixel(15, 15), qRgb(255, 255, 255)) << "the flag switches transparency off";
+}
+
+// --- Composition of made-up animations -----------------------------------------------
+
+// One frame of a made-up animation: its rectangle filled with one colour index, with
+// an optional patch (frame coordinates) of another.
+struct MadeUpFrame {
+  QRect rect;
+  int fill;
+  int disposal;
+  int transparentIndex = -1;
+  QRect patch = {};
+  int patchIndex = 0;
+};
+
+enum : int { kBlack, kRed, kBlue, kGreen, kYellow, kWhite, kMagenta, kGrey };
+const QRgb kAnimationPalette[8] = {qRgb(0, 0, 0),     qRgb(255, 0, 0),   qRgb(0, 0, 255),
+                                   qRgb(0, 255, 0),   qRgb(255, 255, 0), qRgb(255, 255, 255),
+                                   qRgb(255, 0, 255), qRgb(128, 128, 128)};
+constexpr QSize kAnimationScreen(8, 8);
+
+int WriteToByteArray(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+  return length;
+}
+
+// The animation written with giflib's encoder.
+QByteArray EncodeAnimation(const std::vector<MadeUpFrame>& frames) {
+  QByteArray out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, WriteToByteArray, &error);
+  if (!gif) return {};
+  GifColorType colors[8];
+  for (int i = 0; i < 8; ++i)
+    colors[i] = GifColorType{GifByteType(qRed(kAnimationPalette[i])), GifByteType(qGreen(kAnimationPalette[i])),
+                             GifByteType(qBlue(kAnimationPalette[i]))};
+  ColorMapObject* map = GifMakeMapObject(8, colors);
+  EGifSetGifVersion(gif, true);
+  bool ok = EGifPutScreenDesc(gif, kAnimationScreen.width(), kAnimationScreen.height(), 3, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  for (const MadeUpFrame& f : frames) {
+    if (!ok) break;
+    GraphicsControlBlock control{};
+    control.DisposalMode = f.disposal;
+    control.DelayTime = 10;
+    control.TransparentColor = f.transparentIndex;
+    GifByteType block[4];
+    const size_t length = EGifGCBToExtension(&control, block);
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), block) == GIF_OK &&
+         EGifPutImageDesc(gif, f.rect.x(), f.rect.y(), f.rect.width(), f.rect.height(), false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < f.rect.height(); ++y) {
+      std::vector<GifPixelType> row(size_t(f.rect.width()), GifPixelType(f.fill));
+      for (int x = 0; x < f.rect.width(); ++x)
+        if (f.patch.contains(x, y)) row[size_t(x)] = GifPixelType(f.patchIndex);
+      ok = EGifPutLine(gif, row.data(), f.rect.width()) == GIF_OK;
+    }
+  }
+  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+  return ok ? out : QByteArray();
+}
+
+// Frame `index` composed the plain way: every frame from the first, each disposed of
+// before the next is drawn (restore-previous puts back what was under it).
+QImage ReferenceComposition(const std::vector<MadeUpFrame>& frames, int index) {
+  QImage canvas(kAnimationScreen, QImage::Format_ARGB32);
+  canvas.fill(0);
+  QImage under;
+  for (int i = 0; i <= index; ++i) {
+    if (i > 0) {
+      const MadeUpFrame& prev = frames[size_t(i - 1)];
+      const QRect area = prev.rect & canvas.rect();
+      if (prev.disposal == 2) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+          for (int x = area.left(); x <= area.right(); ++x) canvas.setPixel(x, y, 0);
+      } else if (prev.disposal == 3) {
+        canvas = under;
+      }
+    }
+    const MadeUpFrame& f = frames[size_t(i)];
+    under = canvas.copy();
+    for (int y = 0; y < f.rect.height(); ++y)
+      for (int x = 0; x < f.rect.width(); ++x) {
+        const int colour = f.patch.contains(x, y) ? f.patchIndex : f.fill;
+        const QPoint at = f.rect.topLeft() + QPoint(x, y);
+        if (colour != f.transparentIndex && canvas.rect().contains(at)) canvas.setPixel(at, kAnimationPalette[colour]);
+      }
+  }
+  return canvas;
+}
+
+struct AnimationCase {
+  const char* what;
+  std::vector<MadeUpFrame> frames;
+};
+
+const QRect kFullScreen(QPoint(0, 0), kAnimationScreen);
+
+std::vector<AnimationCase> AnimationCases() {
+  return {
+      // Frame 2 covers the screen but is restored afterwards: frame 3 shows red and blue.
+      {"full-screen restore-previous",
+       {{kFullScreen, kRed, 1}, {QRect(1, 1, 3, 3), kBlue, 1}, {kFullScreen, kGreen, 3}, {QRect(5, 5, 2, 2), kYellow, 1}}},
+      {"two full-screen restore-previous in a row",
+       {{kFullScreen, kRed, 1}, {QRect(0, 0, 2, 2), kBlue, 1}, {kFullScreen, kGreen, 3}, {kFullScreen, kGrey, 3},
+        {QRect(6, 0, 2, 2), kYellow, 1}}},
+      // A full-screen restore-background frame does erase everything before it.
+      {"full-screen restore-background",
+       {{kFullScreen, kRed, 1}, {QRect(1, 1, 3, 3), kBlue, 1}, {kFullScreen, kGreen, 2}, {QRect(5, 5, 2, 2), kYellow, 1}}},
+      // A full-screen frame with transparent pixels hides nothing it does not paint.
+      {"full-screen frame with holes",
+       {{kFullScreen, kRed, 1}, {QRect(1, 1, 3, 3), kBlue, 1},
+        {kFullScreen, kMagenta, 1, kMagenta, QRect(4, 4, 3, 3), kGreen}, {QRect(0, 6, 2, 2), kWhite, 1}}},
+      {"restore-previous on the first frame",
+       {{kFullScreen, kRed, 3}, {QRect(2, 2, 3, 3), kBlue, 1}, {QRect(0, 0, 1, 1), kYellow, 1}}},
+      {"small restore-previous frames",
+       {{kFullScreen, kGrey, 1}, {QRect(0, 0, 4, 4), kRed, 3}, {QRect(4, 4, 4, 4), kBlue, 3}, {QRect(2, 2, 4, 4), kGreen, 1}}},
+  };
+}
+
+// Jumping straight to a frame, playing up to it and jumping back must all give the
+// screen the frames build when played from the first.
+TEST(GifImageComposition, JumpsAndPlayingMatchThePlainComposition) {
+  for (const AnimationCase& c : AnimationCases()) {
+    SCOPED_TRACE(c.what);
+    const QByteArray file = EncodeAnimation(c.frames);
+    ASSERT_FALSE(file.isEmpty());
+    GifImage played;
+    played.loadFromBytes(file);
+    ASSERT_EQ(played.frameCount(), int(c.frames.size()));
+    const int count = played.frameCount();
+    for (int i = 0; i < count; ++i) {
+      const QImage expected = ReferenceComposition(c.frames, i);
+      EXPECT_EQ(played.composeFrame(i).convertToFormat(QImage::Format_ARGB32), expected) << "playing to frame " << i;
+      GifImage fresh;
+      fresh.loadFromBytes(file);
+      EXPECT_EQ(fresh.composeFrame(i).convertToFormat(QImage::Format_ARGB32), expected) << "jump to frame " << i;
+    }
+    for (int i = count - 1; i >= 0; --i)
+      EXPECT_EQ(played.composeFrame(i).convertToFormat(QImage::Format_ARGB32), ReferenceComposition(c.frames, i))
+          << "jump back to frame " << i;
+  }
+}
+
+// What restore-previous leaves, pixel by pixel: frame 3 of the first animation shows
+// frame 0's red and frame 1's blue under its own yellow, nothing of frame 2's green.
+TEST(GifImageComposition, RestorePreviousFullScreenFrameBringsBackWhatWasUnder) {
+  const std::vector<MadeUpFrame> frames = AnimationCases().front().frames;
+  GifImage gif;
+  gif.loadFromBytes(EncodeAnimation(frames));
+  ASSERT_EQ(gif.frameCount(), 4);
+  const QImage screen = gif.composeFrame(3).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(screen.pixel(0, 0), kAnimationPalette[kRed]);
+  EXPECT_EQ(screen.pixel(7, 7), kAnimationPalette[kRed]);
+  EXPECT_EQ(screen.pixel(2, 2), kAnimationPalette[kBlue]);
+  EXPECT_EQ(screen.pixel(5, 5), kAnimationPalette[kYellow]);
+  EXPECT_EQ(gif.composeFrame(2).convertToFormat(QImage::Format_ARGB32).pixel(2, 2), kAnimationPalette[kGreen]);
 }
 
 // --- Hostile input ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <map>
 
 #include "PictureFixtures.h"
 #include "support/TestPaths.h"
@@ -100,6 +101,98 @@ TEST(JpegImageEncoder, WritesBaselineColourAtQuality90AndDecodesClose) {
   EXPECT_LT(d.worst, 40);
   // What is drawn is what was saved.
   EXPECT_EQ(jpeg.image(), back.image());
+}
+
+// The IJG base tables in natural (row by row) order, as libjpeg's jcparam.c scales them.
+constexpr int kLuminanceBase[64] = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr int kChrominanceBase[64] = {
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+// Natural index of the i-th coefficient in zigzag order: DQT stores tables that way.
+constexpr int kZigzagToNatural[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// libjpeg's jpeg_set_quality with force_baseline: the table in zigzag order.
+QList<int> ScaledTable(const int (&base)[64], int quality) {
+  const int scale = quality < 50 ? 5000 / quality : 200 - quality * 2;
+  QList<int> zigzag;
+  for (int i = 0; i < 64; ++i)
+    zigzag.append(std::clamp((base[kZigzagToNatural[i]] * scale + 50) / 100, 1, 255));
+  return zigzag;
+}
+
+// The quantisation tables of a JPEG by table id, each in stored (zigzag) order.
+// Every DQT segment before the first scan is read; a 16-bit table is reported as such.
+struct QuantTables {
+  std::map<int, QList<int>> tables;
+  bool sixteenBit = false;
+  bool wellFormed = true;
+};
+
+QuantTables ReadQuantTables(const QByteArray& jpeg) {
+  QuantTables out;
+  const auto byte = [&](qsizetype i) { return i < jpeg.size() ? int(uchar(jpeg[i])) : -1; };
+  qsizetype i = 2;
+  while (i + 4 <= jpeg.size() && byte(i) == 0xFF && byte(i + 1) != 0xDA) {
+    const int marker = byte(i + 1);
+    const qsizetype length = (byte(i + 2) << 8) | byte(i + 3);
+    if (marker == 0xDB) {
+      qsizetype p = i + 4;
+      while (p < i + 2 + length) {
+        const int precision = byte(p) >> 4, id = byte(p) & 0x0F;
+        const int each = precision ? 2 : 1;
+        if (p + 1 + 64 * each > i + 2 + length) {
+          out.wellFormed = false;
+          return out;
+        }
+        QList<int> values;
+        for (int k = 0; k < 64; ++k)
+          values.append(precision ? (byte(p + 1 + 2 * k) << 8) | byte(p + 2 + 2 * k) : byte(p + 1 + k));
+        out.sixteenBit = out.sixteenBit || precision;
+        out.tables[id] = values;
+        p += 1 + 64 * each;
+      }
+    }
+    i += 2 + length;
+  }
+  return out;
+}
+
+// The tables written must be libjpeg's for the asked quality (90 when none is given): a
+// smaller file at a lower quality would pass every test that only looks at pixels.
+TEST(JpegImageEncoder, QuantisationTablesAreTheIjgTablesScaledForTheQuality) {
+  const QImage source = photoLike(40, 24);
+  struct Case {
+    const char* what;
+    int quality;  // expected
+    JpegImage jpeg;
+  };
+  const Case cases[] = {
+      {"default", 90, JpegImage::fromImage(source)},
+      {"quality 90", 90, JpegImage::fromImage(source, 90)},
+      {"quality 75", 75, JpegImage::fromImage(source, 75)},
+      {"quality 30", 30, JpegImage::fromImage(source, 30)},
+      {"quality 100", 100, JpegImage::fromImage(source, 100)},
+      {"quality 0 clamps to 1", 1, JpegImage::fromImage(source, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QuantTables q = ReadQuantTables(c.jpeg.saveToBytes());
+    ASSERT_TRUE(q.wellFormed);
+    EXPECT_FALSE(q.sixteenBit) << "baseline files have 8-bit tables";
+    ASSERT_EQ(q.tables.size(), 2u) << "one luminance and one chrominance table";
+    ASSERT_TRUE(q.tables.count(0) && q.tables.count(1));
+    EXPECT_EQ(q.tables.at(0), ScaledTable(kLuminanceBase, c.quality));
+    EXPECT_EQ(q.tables.at(1), ScaledTable(kChrominanceBase, c.quality));
+  }
 }
 
 TEST(JpegImageEncoder, QualityChangesTheFile) {

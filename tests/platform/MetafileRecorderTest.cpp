@@ -123,7 +123,9 @@ double DifferingFraction(const QImage& a, const QImage& b) {
 struct RoundTripCase {
   MetafilePaintDevice::Format format;
   const char* name;
-  double bound;  // fraction of pixels allowed to differ
+  // Fraction of pixels allowed to differ: about 0.1% do when played right; ellipses
+  // played as boxes make it 0.8%.
+  double bound;
 };
 
 class MetafileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -149,10 +151,55 @@ TEST_P(MetafileRoundTrip, PlaysBackNearlyWhatWasDrawn) {
   EXPECT_LT(differing, c.bound);
 }
 
+// Pixels of the scene whose colour only a right shape, box edge or clip gives: the
+// corners of the green ellipse's box, the blue box's last column, and the first and
+// last row and column the clip rectangle (20,140)-(100,180) lets the red ellipse into.
+struct ScenePixel {
+  QPoint at;
+  QRgb colour;
+  const char* what;
+};
+
+const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0), kGreen = qRgb(30, 160, 60),
+           kBlue = qRgb(40, 80, 200), kRed = qRgb(200, 30, 30);
+
+const ScenePixel kScenePixels[] = {
+    {{135, 60}, kGreen, "ellipse centre"},
+    {{103, 60}, kGreen, "ellipse near its left end"},
+    {{135, 43}, kGreen, "ellipse near its top"},
+    {{102, 42}, kWhite, "ellipse box, top left corner"},
+    {{168, 42}, kWhite, "ellipse box, top right corner"},
+    {{102, 78}, kWhite, "ellipse box, bottom left corner"},
+    {{168, 78}, kWhite, "ellipse box, bottom right corner"},
+    {{79, 55}, kBlue, "box, last column inside"},
+    {{80, 55}, kBlack, "box, right outline"},
+    {{81, 55}, kWhite, "box, right of the outline"},
+    {{50, 70}, kBlack, "box, bottom outline"},
+    {{50, 71}, kWhite, "box, below the outline"},
+    {{20, 165}, kRed, "clip, first column"},
+    {{19, 165}, kWhite, "clip, left of it"},
+    {{99, 165}, kRed, "clip, last column"},
+    {{100, 165}, kWhite, "clip, right of it"},
+    {{70, 140}, kRed, "clip, first row"},
+    {{70, 139}, kWhite, "clip, above it"},
+    {{70, 179}, kRed, "clip, last row"},
+    {{70, 180}, kWhite, "clip, below it"},
+};
+
+TEST_P(MetafileRoundTrip, ShapesBoxEdgesAndClipsAreExact) {
+  const QImage reference = Reference();
+  const QImage played = Played(Record(GetParam().format));
+  for (const ScenePixel& p : kScenePixels) {
+    // The reference shows what the scene means the pixel to be.
+    ASSERT_EQ(reference.pixel(p.at), p.colour) << p.what;
+    EXPECT_EQ(played.pixel(p.at), p.colour) << p.what << " at " << p.at.x() << "," << p.at.y();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, MetafileRoundTrip,
-    ::testing::Values(RoundTripCase{MetafilePaintDevice::Format::Emf, "EMF", 0.01},
-                      RoundTripCase{MetafilePaintDevice::Format::Wmf, "WMF", 0.01}),
+    ::testing::Values(RoundTripCase{MetafilePaintDevice::Format::Emf, "EMF", 0.003},
+                      RoundTripCase{MetafilePaintDevice::Format::Wmf, "WMF", 0.003}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MetafileRecorder, ReportsItsSizeAt96Dpi) {
@@ -180,6 +227,18 @@ TEST(MetafileRecorder, FilesHaveTheirFormatsHeadersAndSize) {
       EXPECT_EQ(qFromLittleEndian<quint32>(d), 1u);
       EXPECT_EQ(qFromLittleEndian<quint32>(d + 40), 0x464D4520u);
       EXPECT_EQ(qFromLittleEndian<quint32>(d + 48), quint32(bytes.size()));
+      // Records tile the file, the header counts them all, and the last is EMR_EOF.
+      quint32 offset = 0, count = 0, last = 0;
+      while (offset + 8 <= quint32(bytes.size())) {
+        const quint32 size = qFromLittleEndian<quint32>(d + offset + 4);
+        if (size < 8) break;
+        last = qFromLittleEndian<quint32>(d + offset);
+        offset += size;
+        ++count;
+      }
+      EXPECT_EQ(offset, quint32(bytes.size()));
+      EXPECT_EQ(qFromLittleEndian<quint32>(d + 52), count);
+      EXPECT_EQ(last, 14u) << "EMR_EOF";
     } else {
       EXPECT_EQ(qFromLittleEndian<quint32>(d), 0x9AC6CDD7u);
       quint16 sum = 0;
