@@ -792,6 +792,7 @@ void TMainForm::PlanObjectMouseMove(TMolvexPlan*, TPlanObject* object) {
 // ---- errors ----
 
 void TMainForm::Command(QAction* action, const std::function<void()>& command) {
+  FCommandActions.insert(action);
   connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
 }
 

@@ -9,6 +9,7 @@
 // item, and the speed bar shows a group separator only between visible groups.
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -88,6 +89,8 @@ class TMainForm : public QMainWindow {
   void ShowException(const std::exception& error);
   // Connects an action to a command run through RunCommand.
   void Command(QAction* action, const std::function<void()>& command);
+  // Whether Command gave the action a handler: a visible item without one would do nothing.
+  bool HasCommand(const QAction* action) const { return FCommandActions.contains(action); }
 
   // ---- components ----
   TMolvexPlan* Plan = nullptr;
@@ -203,6 +206,7 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QSet<const QAction*> FCommandActions;
   void BuildMenus();
   void BuildSpeedBar();
   void BuildPanels();

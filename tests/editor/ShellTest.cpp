@@ -234,6 +234,34 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
                                 "Go to the Molvex Plan Library homepage", "Exit"}));
 }
 
+// Every item a user can see in any menu or submenu runs a command; the recent files are
+// the list's own items.
+TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
+  const auto withoutHandler = [this] {
+    QStringList missing;
+    std::vector<const QMenu*> pending;
+    for (QAction* top : Form->menuBar()->actions())
+      if (top->isVisible() && top->menu()) pending.push_back(top->menu());
+    while (!pending.empty()) {
+      const QMenu* menu = pending.back();
+      pending.pop_back();
+      if (menu == Form->FileReopenMenu) continue;
+      for (QAction* item : menu->actions()) {
+        if (!item->isVisible() || item->isSeparator()) continue;
+        if (item->menu())
+          pending.push_back(item->menu());
+        else if (!Form->HasCommand(item))
+          missing.append(item->text());
+      }
+    }
+    return missing;
+  };
+  EXPECT_EQ(withoutHandler(), QStringList());
+  // The check itself: an item shown before its command exists is reported.
+  Form->LayerAddItem->setVisible(true);
+  EXPECT_EQ(withoutHandler(), QStringList{Form->LayerAddItem->text()});
+}
+
 // A command that arrives later shows its menu and the separators around its group.
 TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
   EXPECT_FALSE(Form->LayerMenu->menuAction()->isVisible());

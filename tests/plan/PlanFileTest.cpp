@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
 #include "platform/Graphic.h"
+#include "support/TestPaths.h"
 
 namespace molvex::test {
 namespace {
@@ -219,6 +222,33 @@ TEST_F(FileTest, SaveFailureReportsAndKeepsTheOldFile) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
   EXPECT_THROW(plan.SaveToFile(Path("taken")), EMolvexPlanException);
   EXPECT_TRUE(QFileInfo(Path("taken")).isDir());
+}
+
+// A save that fails part way (a full disk; here the process's file size limit) must
+// leave the old file as it was, not truncated or half overwritten.
+TEST_F(FileTest, SaveFailingPartWayKeepsTheOldContent) {
+  const QByteArray old = "Scale 10,10\r\n";
+  WriteFileBytes(Path("kept.pln"), old);
+  for (int i = 0; i < 200; ++i) AddLine(i, 0, 0, i, "line" + QByteArray::number(i));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool thrown = false;
+  try {
+    plan.SaveToFile(Path("kept.pln"));
+  } catch (const EMolvexPlanException& e) {
+    thrown = QByteArray(e.what()).startsWith("Cannot create file");
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(ReadFileBytes(Path("kept.pln")), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.pln"});  // no leftovers
+  plan.SaveToFile(Path("kept.pln"));  // and without the limit it is written
+  EXPECT_GT(ReadFileBytes(Path("kept.pln")).size(), 4096);
 }
 
 TEST_F(FileTest, LoadErrorLeavesWhatWasRead) {
