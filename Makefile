@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAMPLE ?= samples/office.pln
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench install clean
+.PHONY: setup configure build run test bench install clean fuzz
 
 setup:
 	./scripts/setup.sh
@@ -28,5 +28,14 @@ install: build
 bench: build
 	./bench/run $(BUILD_DIR)
 
+# libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 180
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOLVEX_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+	./fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

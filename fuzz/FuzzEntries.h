@@ -1,0 +1,21 @@
+#pragma once
+// What one fuzzer input does, shared by the libFuzzer programs and the replay test that
+// runs every input once found to crash or hang.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Graphic.h"
+
+namespace molvex::fuzz {
+
+// Needs a QApplication (offscreen) before the first call.
+void ReadWriteAndPaintPlan(const uint8_t* data, size_t size);
+// "TYPE,HEX": a picture line of a plan.
+void ReadPictureText(const uint8_t* data, size_t size);
+void DecodeGraphic(GraphicKind kind, const uint8_t* data, size_t size);
+
+// Creates the QApplication on the offscreen platform once.
+void StartQtOnce();
+
+}  // namespace molvex::fuzz
