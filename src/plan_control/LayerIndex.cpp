@@ -3,7 +3,6 @@
 #include "plan_control/LayerIndex.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "plan_control/MolvexPlan.h"
 
@@ -204,14 +203,8 @@ void TLayerIndex::CandidatesAt(QPoint point, std::vector<TPlanObject*>& out) {
 }
 
 bool TLayerIndex::DrawsInsideReach(const TPlanObject* object) {
-  // Checked kind by kind against their Draw: pens (round joins beyond one pixel),
-  // selection and vertex marks, gradients, arrow heads and start dots all stay within
-  // the bounds grown by the pen width and kReachMargin. Exact classes only: a kind
-  // derived from one of these may draw more.
-  const std::type_info& kind = typeid(*object);
-  return kind == typeid(TPlanBox) || kind == typeid(TPlanLine) || kind == typeid(TPlanEllipse) ||
-         kind == typeid(TPlanCircle) || kind == typeid(TPlanPolygon) ||
-         kind == typeid(TPlanPolyLine) || kind == typeid(TPlanTraceLine);
+  // Declared with each kind's registration; exact classes only.
+  return PlanObjectKinds().TraitsOf(object).DrawsInsideReach;
 }
 
 bool TLayerIndex::NeedsAlways(TPlanObject* object) const {

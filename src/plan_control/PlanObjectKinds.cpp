@@ -23,17 +23,26 @@ QByteArray UpperKindWord(QByteArrayView word) {
 TPlanObjectInfoList::TPlanObjectInfoList() {
   // The built-in kinds, in their fixed order. Registered here rather than by static
   // registrars in each kind's file, which static linking could drop.
-  RegisterKind("Line", PlanClass<TPlanLine>());
-  RegisterKind("Box", PlanClass<TPlanBox>());
-  RegisterKind("Circle", PlanClass<TPlanCircle>());
-  RegisterKind("Ellipse", PlanClass<TPlanEllipse>());
-  RegisterKind("Polygon", PlanClass<TPlanPolygon>());
-  RegisterKind("PolyLine", PlanClass<TPlanPolyLine>());
-  RegisterKind("TraceLine", PlanClass<TPlanTraceLine>());
+  constexpr TPlanKindTraits kInsideReach{.DrawsInsideReach = true};
+  RegisterKind("Line", PlanClass<TPlanLine>(), kInsideReach);
+  RegisterKind("Box", PlanClass<TPlanBox>(), kInsideReach);
+  RegisterKind("Circle", PlanClass<TPlanCircle>(), kInsideReach);
+  RegisterKind("Ellipse", PlanClass<TPlanEllipse>(), kInsideReach);
+  RegisterKind("Polygon", PlanClass<TPlanPolygon>(), kInsideReach);
+  RegisterKind("PolyLine", PlanClass<TPlanPolyLine>(), kInsideReach);
+  RegisterKind("TraceLine", PlanClass<TPlanTraceLine>(), kInsideReach);
 }
 
-void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls) {
-  FEntries.push_back({UpperKindWord(typeWord), cls});
+void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls,
+                                       TPlanKindTraits traits) {
+  FEntries.push_back({UpperKindWord(typeWord), cls, traits});
+}
+
+TPlanKindTraits TPlanObjectInfoList::TraitsOf(const TPlanObject* object) const {
+  const std::type_info& type = typeid(*object);
+  for (const Entry& entry : FEntries)
+    if (*entry.Class->Type == type) return entry.Traits;
+  return {};
 }
 
 const TPlanObjectClass* TPlanObjectInfoList::FindKind(QByteArrayView typeWord) const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <typeinfo>
 
 #include "codecs/PlanUtils.h"
 #include "plan_objects/PropertyList.h"
@@ -73,6 +74,7 @@ struct TPlanObjectClass {
   const char* ClassName;                       // "TPlanLine"
   TPlanObject* (*Create)(QObject* owner);      // nullptr for an abstract class
   bool (*IsClassOf)(const TPlanObject* obj);   // obj is of this class or derives from it
+  const std::type_info* Type;                  // the exact class
 };
 
 template <class T>
@@ -81,7 +83,7 @@ const TPlanObjectClass* PlanClass() {
   if constexpr (!std::is_abstract_v<T>) create = [](QObject* owner) -> TPlanObject* { return new T(owner); };
   static const TPlanObjectClass cls{
       T::kClassName, create,
-      [](const TPlanObject* obj) { return dynamic_cast<const T*>(obj) != nullptr; }};
+      [](const TPlanObject* obj) { return dynamic_cast<const T*>(obj) != nullptr; }, &typeid(T)};
   return &cls;
 }
 
