@@ -78,11 +78,9 @@ TEST_F(HostilePlanTest, NestingDeeperThanTheStackDrawsAndTakesThePointer) {
     outermost->MoveBy(5, 0);
     EXPECT_EQ(deepest->GetBoundsRect(), before.translated(5, 0));
 
-    const StringList written = plan.PlanStrings();
+    // Writing and deleting deep nests has its own test (PlanFileTest).
     plan.ClearPlan();
     EXPECT_EQ(plan.ObjectCount(), 0);
-    plan.ParsePlan(written);
-    EXPECT_EQ(plan.ObjectCount(), kDepth);
   }
 }
 
