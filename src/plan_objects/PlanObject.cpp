@@ -1,9 +1,7 @@
 // TPlanObject: the common fields, the object block, selection and deletion.
 
-#include <QTransform>
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <charconv>
 #include <vector>
 
