@@ -111,11 +111,11 @@ QByteArray PlanInfoJson(TMolvexPlan& plan) {
 
   json.Key("standardPictures").BeginArray();
   for (int i = 0; i < plan.StandardPictureCount(); ++i)
-    WriteStandardImage(json, plan.StandardPictures(i)->StandardName, plan.StandardPictures(i)->Image);
+    WriteStandardImage(json, plan.StandardPictures(i)->StandardName, plan.StandardPictures(i)->Image());
   json.EndArray();
   json.Key("standardAniGifs").BeginArray();
   for (int i = 0; i < plan.StandardAniGifCount(); ++i)
-    WriteStandardImage(json, plan.StandardAniGifs(i)->StandardName, plan.StandardAniGifs(i)->Image);
+    WriteStandardImage(json, plan.StandardAniGifs(i)->StandardName, plan.StandardAniGifs(i)->Image());
   json.EndArray();
 
   // Objects in layer order and list order; a parent is named by its position here.

@@ -147,8 +147,8 @@ void TMolvexPlan::Assign(QObject* source) {
       ClearPlan();
       FBackgroundPicture = other->FBackgroundPicture;
       for (const auto& picture : other->FStandardPictures)
-        AddStandardPicture(picture->StandardName, picture->Image);
-      for (const auto& gif : other->FStandardAniGifs) AddStandardAniGif(gif->StandardName, gif->Image);
+        AddStandardPicture(picture->StandardName, picture->Image());
+      for (const auto& gif : other->FStandardAniGifs) AddStandardAniGif(gif->StandardName, gif->Image());
       FDoubleBuffered = other->FDoubleBuffered;
       SetScaleX(other->FScaleX);
       SetScaleY(other->FScaleY);

@@ -178,16 +178,25 @@ class TPlanObjectInfoList {
 TPlanObjectInfoList& PlanObjectKinds();
 
 // ---- standard images ----
-struct TPlanStandardPicture {
-  Picture Image;
+// A named image of the plan that many objects share. Changing its image through
+// SetImage is the change notification: the plan copies the new image into every object
+// that uses it.
+class TPlanStandardImage {
+ public:
+  const Picture& Image() const { return FImage; }
+  void SetImage(const Picture& image);
   QByteArray StandardName;
+
+ private:
+  friend class TMolvexPlan;
+  Picture FImage;
+  std::function<void(TPlanStandardImage*)> FChanged;  // connected while in a plan
 };
 
+class TPlanStandardPicture : public TPlanStandardImage {};
+
 // An animated GIF with all its frames: a Picture holding a GIF graphic.
-struct TPlanStandardAniGif {
-  Picture Image;
-  QByteArray StandardName;
-};
+class TPlanStandardAniGif : public TPlanStandardImage {};
 
 // ---- the plan control ----
 class TMolvexPlan : public QWidget {
@@ -323,6 +332,19 @@ class TMolvexPlan : public QWidget {
   void DeleteStandardAniGif(int index);
   void ClearStandardPictures();
   void ClearStandardAniGifs();
+  // Objects using the name (compared ignoring case), composites' children included.
+  int StandardPictureUsage(QByteArrayView name) const;
+  int StandardAniGifUsage(QByteArrayView name) const;
+  // Every user of the old name takes the new one (and with it the image of that name).
+  void RenameStandardPictureUsers(QByteArrayView oldName, const QByteArray& newName);
+  void RenameStandardAniGifUsers(QByteArrayView oldName, const QByteArray& newName);
+  // Ask the host for a missing standard image; the answer says whether the host added
+  // one of that name. The asking object repeats its look-up once on true and never asks
+  // again for the same request.
+  bool NeedStdPicture(const QByteArray& name, TPlanPicture* object);
+  void NeedPicture(TPlanPicture* object);
+  bool NeedStdAniGif(const QByteArray& name, TPlanAniGif* object);
+  void NeedAniGif(TPlanAniGif* object);
 
   // ---- events ----
   TObjectClickEvent OnObjectClick;
@@ -357,8 +379,10 @@ class TMolvexPlan : public QWidget {
   virtual void DoObjectBlink(TPlanObject* object);
 
   // ---- timers and blinking ----
-  // Adds an enabled event whose ticks call the object's BlinkStep; returns its handle
-  // (1, 2, 3 ..., never reused).
+  // Adds an enabled event whose ticks call the handler; returns its handle (1, 2, 3 ...,
+  // never reused). Kinds with steps of their own (frame strips, GIFs) give their own
+  // handler; the object form calls the object's BlinkStep.
+  int AddTimerEvent(int interval, bool repeating, std::function<void()> handler);
   int AddTimerEvent(int interval, bool repeating, TPlanObject* handler);
   // An unknown handle is ignored; safe from inside a tick.
   void RemoveTimerEvent(int handle);
@@ -455,6 +479,9 @@ class TMolvexPlan : public QWidget {
   void ParseLines(qsizetype count, LineAt lineAt);
   void AddDefaultLayerIfNone();
   void WritePlanTo(const TLineSink& sink);
+  // A standard image's change notification: its users take a copy of the new image.
+  void StandardPictureChanged(TPlanStandardImage* changed);
+  void StandardAniGifChanged(TPlanStandardImage* changed);
   void SetPointerCursor(int cursor);
   // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
   void FinishNewObject(bool clearSelection, bool repaint);

@@ -6,10 +6,14 @@
 
 namespace molvex {
 
+int TMolvexPlan::AddTimerEvent(int interval, bool repeating, std::function<void()> handler) {
+  return FTimerList->Add(interval, repeating, std::move(handler));
+}
+
 int TMolvexPlan::AddTimerEvent(int interval, bool repeating, TPlanObject* handler) {
   // The object removes its event before it is freed (Delete stops blinking first), so
   // the plain pointer never outlives it.
-  return FTimerList->Add(interval, repeating, [handler] {
+  return AddTimerEvent(interval, repeating, [handler] {
     if (handler) handler->BlinkStep();
   });
 }

@@ -46,15 +46,15 @@ void TMolvexPlan::WritePlanTo(const TLineSink& sink) {
 
   if (HasOption(poSaveStandardPictures)) {
     for (const auto& picture : FStandardPictures) {
-      if (picture->Image.isEmpty()) continue;
+      if (picture->Image().isEmpty()) continue;
       sink("StandardPicture ",
-           picture->StandardName + "," + PictureTypeName(&picture->Image) + "," +
-               (picture->Image.transparent() ? "1" : "0") + ",",
-           StreamToHex(picture->Image.saveToBytes()));
+           picture->StandardName + "," + PictureTypeName(&picture->Image()) + "," +
+               (picture->Image().transparent() ? "1" : "0") + ",",
+           StreamToHex(picture->Image().saveToBytes()));
     }
     for (const auto& gif : FStandardAniGifs) {
-      if (gif->Image.isEmpty()) continue;
-      sink("StandardAniGif ", gif->StandardName + ",", StreamToHex(gif->Image.saveToBytes()));
+      if (gif->Image().isEmpty()) continue;
+      sink("StandardAniGif ", gif->StandardName + ",", StreamToHex(gif->Image().saveToBytes()));
     }
   }
 

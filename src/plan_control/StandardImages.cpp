@@ -9,7 +9,7 @@ int TMolvexPlan::AddStandardPicture(const QByteArray& name, const Picture& pictu
   if (IndexOfStandardPicture(name) >= 0)
     throw EMolvexPlanException("Standard Picture \"" + name + "\" already exists");
   auto entry = std::make_unique<TPlanStandardPicture>();
-  entry->Image = picture;
+  entry->FImage = picture;
   entry->StandardName = name;
   FStandardPictures.push_back(std::move(entry));
   return StandardPictureCount() - 1;
@@ -19,7 +19,7 @@ int TMolvexPlan::AddStandardAniGif(const QByteArray& name, const Picture& gif) {
   if (IndexOfStandardAniGif(name) >= 0)
     throw EMolvexPlanException("Standard AniGif \"" + name + "\" already exists");
   auto entry = std::make_unique<TPlanStandardAniGif>();
-  entry->Image = gif;
+  entry->FImage = gif;
   entry->StandardName = name;
   FStandardAniGifs.push_back(std::move(entry));
   return StandardAniGifCount() - 1;

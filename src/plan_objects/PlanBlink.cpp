@@ -40,12 +40,11 @@ void TPlanObject::BlinkStep() {
   // A handler that stopped or deleted the object has taken its event away; a deleted
   // object must not be touched, a stopped one has been invalidated already.
   if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
-  TMolvexPlan::TKnownChanges known(plan);
   // Drawing at once is right only where the new look covers the old one: a new pen
   // colour may leave old pixels of a wider outline, a clear brush shows what lies
   // beneath, and an object under the current layer must stay beneath it.
   if (FLayer != FPlan->CurrentLayer() || FBlinkMode == 1 || (FBlinkMode == 2 && FBrush.style == bsClear))
-    Invalidate();
+    Repaint();
   else
     FPlan->DrawObjectAtOnce(this);
 }

@@ -242,24 +242,24 @@ void TPlanObject::Select() {
   StoreDragOrigin();
   FPlan->SetActiveObject(this);
   FPlan->SelectedObjects().Add(this);
-  Invalidate();
+  Repaint();  // selection marks stay inside the reach the index gives every object
 }
 
 void TPlanObject::SetSelectColor(ColorValue color) {
   FSelectColor = color;
-  Invalidate();
+  Repaint();
 }
 
 void TPlanObject::Deselect() {
   if (!FSelected || FPlan->IsDestroying()) return;
   FSelected = false;
   FPlan->SelectedObjects().Remove(this);
-  Invalidate();
+  Repaint();
 }
 
 void TPlanObject::RemoveSelectColor() {
   FSelectColor = -1;
-  Invalidate();
+  Repaint();
 }
 
 void TPlanObject::ApplyProperties() {
@@ -414,6 +414,11 @@ void TPlanObject::CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent) {
   copy->FProperties.SetValue("Name", QByteArray());
   copy->FProperties.SetValue("ID", "0");
   copy->ApplyProperties();
+}
+
+void TPlanObject::Repaint() {
+  TMolvexPlan::TKnownChanges known(FPlan);
+  Invalidate();
 }
 
 void TPlanObject::InvalidateRect(const QRect& rect) const {

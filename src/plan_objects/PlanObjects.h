@@ -236,6 +236,12 @@ class TPlanObject {
   }
   // Marks a pixel rectangle of the plan control for repainting (nothing while destroying).
   void InvalidateRect(const QRect& rect) const;
+ public:
+  // Repaints the object's area when only its look changed (a blink or frame step, the
+  // selection marks): the layer index is not told, so it does not re-place anything.
+  // Invalidate is for changes that may move the bounds.
+  void Repaint();
+ protected:
   // A coordinate setter of a kind: an equal value does nothing, otherwise the old and the
   // new area are both invalidated.
   void SetCoordinate(int& field, int value) {

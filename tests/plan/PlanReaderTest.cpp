@@ -262,7 +262,7 @@ TEST_F(ReaderTest, StandardImageLinesWithTooFewFieldsAddNothing) {
          "StandardAniGif Tree,47"});
   ASSERT_EQ(plan.StandardPictureCount(), 1);
   EXPECT_EQ(plan.StandardPictures(0)->StandardName, "Tree");
-  EXPECT_TRUE(plan.StandardPictures(0)->Image.isEmpty());
+  EXPECT_TRUE(plan.StandardPictures(0)->Image().isEmpty());
   EXPECT_EQ(plan.StandardAniGifCount(), 1);
 }
 
