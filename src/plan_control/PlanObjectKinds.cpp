@@ -2,6 +2,9 @@
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanAniGif.h"
+#include "plan_objects/PlanComposite.h"
+#include "plan_objects/PlanPicture.h"
 
 namespace molvex {
 
@@ -28,9 +31,13 @@ TPlanObjectInfoList::TPlanObjectInfoList() {
   RegisterKind("Box", PlanClass<TPlanBox>(), kInsideReach);
   RegisterKind("Circle", PlanClass<TPlanCircle>(), kInsideReach);
   RegisterKind("Ellipse", PlanClass<TPlanEllipse>(), kInsideReach);
+  RegisterKind("Picture", PlanClass<TPlanPicture>(), kInsideReach);
   RegisterKind("Polygon", PlanClass<TPlanPolygon>(), kInsideReach);
   RegisterKind("PolyLine", PlanClass<TPlanPolyLine>(), kInsideReach);
   RegisterKind("TraceLine", PlanClass<TPlanTraceLine>(), kInsideReach);
+  RegisterKind("Composite", PlanClass<TPlanCompositeObject>(), kInsideReach);
+  RegisterKind("AniGif", PlanClass<TPlanAniGif>(), kInsideReach);
+  RegisterKind("AniPicture", PlanClass<TPlanAniPicture>(), kInsideReach);
 }
 
 void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls,

@@ -52,18 +52,6 @@ bool TPlanBox::PlaceNewPoint(int X, int Y, int) {
 
 bool TPlanBox::IsContainer() const { return true; }
 
-template <class T>
-TPlanObject* TPlanBox::CloneAs(TPlanObject* parent) {
-  auto* copy = NewCopyWithProperties<T>(parent);
-  copy->SetX1(copy->X1() + 4);
-  copy->SetY1(copy->Y1() + 4);
-  copy->SetX2(copy->X2() + 4);
-  copy->SetY2(copy->Y2() + 4);
-  return copy;
-}
-template TPlanObject* TPlanBox::CloneAs<TPlanBox>(TPlanObject*);
-template TPlanObject* TPlanBox::CloneAs<TPlanEllipse>(TPlanObject*);
-
 TPlanObject* TPlanBox::Clone(TPlanObject* parent) { return CloneAs<TPlanBox>(parent); }
 
 void TPlanBox::Draw(Canvas& canvas, int W, int H) {

@@ -91,6 +91,16 @@ class TPlanBox : public TPlanObject {
   QPoint FDragOrigin[2];
 };
 
+template <class T>
+TPlanObject* TPlanBox::CloneAs(TPlanObject* parent) {
+  auto* copy = NewCopyWithProperties<T>(parent);
+  copy->SetX1(copy->X1() + 4);
+  copy->SetY1(copy->Y1() + 4);
+  copy->SetX2(copy->X2() + 4);
+  copy->SetY2(copy->Y2() + 4);
+  return copy;
+}
+
 // The ellipse inscribed in a box; kind word "Ellipse".
 class TPlanEllipse : public TPlanBox {
  public:

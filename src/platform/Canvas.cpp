@@ -2,6 +2,8 @@
 
 #include "platform/Canvas.h"
 
+#include "platform/Bitmap.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -572,7 +574,7 @@ void Canvas::DrawImage(const QRect& rect, const QImage& image) {
   if (image.isNull()) return;
   RealizeFill(QBrush(Qt::NoBrush));
   realizedForShape_ = false;
-  painter_->drawImage(rect, image);
+  StretchDrawImage(*painter_, rect, image);  // swapped corners mirror, as stretching does
 }
 
 void Canvas::CopyRect(const QRect& dest, Canvas& source, const QRect& sourceRect) {

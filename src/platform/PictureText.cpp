@@ -31,12 +31,16 @@ QByteArray PictureToText(Picture& picture) {
 
 namespace {
 
-bool TryLoad(GraphicKind kind, Picture* picture, const QByteArray& stream) {
+bool TryLoad(GraphicKind kind, Picture* picture, const QByteArray& stream, QByteArray* error) {
   std::unique_ptr<Graphic> graphic = CreateGraphic(kind);
   if (!graphic) return false;
   try {
     graphic->loadFromBytes(stream);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error) {
+      if (!error->isEmpty()) *error += "; ";
+      *error += e.what();
+    }
     return false;
   }
   picture->setGraphic(std::move(graphic));
@@ -46,7 +50,17 @@ bool TryLoad(GraphicKind kind, Picture* picture, const QByteArray& stream) {
 }  // namespace
 
 bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray& stream) {
-  if (!picture || stream.isEmpty()) return false;
+  return PictureFromText(typeText, picture, stream, nullptr);
+}
+
+bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray& stream,
+                     QByteArray* error) {
+  if (error) error->clear();
+  if (!picture) return false;
+  if (stream.isEmpty()) {
+    if (error) *error = "no picture data";
+    return false;
+  }
 
   qsizetype begin = 0, end = typeText.size();
   while (begin < end && quint8(typeText[begin]) <= 32) ++begin;
@@ -59,14 +73,18 @@ bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray
     static constexpr std::array kOrder{GraphicKind::Bitmap, GraphicKind::Metafile, GraphicKind::Icon,
                                        GraphicKind::Jpeg, GraphicKind::Gif};
     for (GraphicKind kind : kOrder)
-      if (TryLoad(kind, picture, stream)) return true;
+      if (TryLoad(kind, picture, stream, error)) {
+        if (error) error->clear();
+        return true;
+      }
     return false;
   }
-  if (type == "BITMAP") return TryLoad(GraphicKind::Bitmap, picture, stream);
-  if (type == "METAFILE") return TryLoad(GraphicKind::Metafile, picture, stream);
-  if (type == "ICON") return TryLoad(GraphicKind::Icon, picture, stream);
-  if (type == "GIF") return TryLoad(GraphicKind::Gif, picture, stream);
-  if (type == "JPEG") return TryLoad(GraphicKind::Jpeg, picture, stream);
+  if (type == "BITMAP") return TryLoad(GraphicKind::Bitmap, picture, stream, error);
+  if (type == "METAFILE") return TryLoad(GraphicKind::Metafile, picture, stream, error);
+  if (type == "ICON") return TryLoad(GraphicKind::Icon, picture, stream, error);
+  if (type == "GIF") return TryLoad(GraphicKind::Gif, picture, stream, error);
+  if (type == "JPEG") return TryLoad(GraphicKind::Jpeg, picture, stream, error);
+  if (error) *error = "unknown picture type \"" + type + "\"";
   return false;
 }
 

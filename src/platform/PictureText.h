@@ -15,5 +15,9 @@ QByteArray PictureToText(Picture& picture);
 // Loads the picture from the stream by the type word (any case, trimmed; empty tries
 // every class). False, with the picture unchanged, when nothing could be loaded.
 bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray& stream);
+// The same, telling why nothing could be loaded: the decoder's message, or for an
+// empty type the message of each class tried.
+bool PictureFromText(QByteArrayView typeText, Picture* picture, const QByteArray& stream,
+                     QByteArray* error);
 
 }  // namespace molvex

@@ -1,0 +1,323 @@
+// TPlanPicture and TPlanAniPicture: an image, or one frame of a strip, stretched into a
+// box.
+
+#include "plan_objects/PlanPicture.h"
+
+#include <algorithm>
+
+#include "codecs/PlanUtils.h"
+#include "codecs/StrF.h"
+#include "codecs/TextCase.h"
+#include "plan_control/MolvexPlan.h"
+#include "platform/Canvas.h"
+#include "platform/PictureText.h"
+
+namespace molvex {
+
+namespace {
+
+const Bitmap* BitmapOf(const Picture& picture) {
+  return picture.graphic() && picture.graphic()->kind() == GraphicKind::Bitmap
+             ? static_cast<const Bitmap*>(picture.graphic())
+             : nullptr;
+}
+
+// A transparent bitmap drops the colour of its top-left pixel.
+void KeyTopLeft(Picture& picture) {
+  if (!picture.transparent()) return;
+  if (auto* bitmap = const_cast<Bitmap*>(BitmapOf(picture)); bitmap && !bitmap->isEmpty())
+    bitmap->setTransparentColor(bitmap->image().pixel(0, 0));
+}
+
+bool ReadFlag(const TPropertyList& properties, QByteArrayView key, bool& flag) {
+  QByteArrayView value;
+  qint32 number = 0;
+  if (!properties.FindValue(key, value) || !TryStrToInt(value, number)) return false;
+  flag = number != 0;
+  return true;
+}
+
+bool IsReference(QByteArrayView v) { return v.size() > 2 && v.front() == '%' && v.back() == '%'; }
+
+// The rectangle from p1 to p2 as stretching takes it: swapped corners mirror the image.
+QRect StretchRect(QPoint p1, QPoint p2) { return GdiRect(p1.x(), p1.y(), p2.x(), p2.y()); }
+
+// The dashed frame shown where an image is missing.
+void DrawPlaceholder(Canvas& canvas, const TPlanObject& object, QPoint p1, QPoint p2) {
+  canvas.Pen.color = object.Plan()->Pen().color;
+  canvas.Pen.width = 1;
+  canvas.Pen.style = psDash;
+  canvas.Pen.mode = pmCopy;
+  canvas.Brush = object.Brush();
+  canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
+}
+
+}  // namespace
+
+// ---- TPlanPicture ----
+
+TPlanPicture::TPlanPicture(QObject* owner) : TPlanBox(owner) { FBrush.color = 0x000000; }  // black
+
+QByteArray TPlanPicture::GetObjectType() const { return QByteArrayLiteral("Picture"); }
+
+TPlanObject* TPlanPicture::Clone(TPlanObject* parent) { return CloneAs<TPlanPicture>(parent); }
+
+void TPlanPicture::SetPicture(const Picture& picture) {
+  FPicture = picture;
+  FDecodeError.clear();
+  Repaint();
+}
+
+void TPlanPicture::TakeStandardPicture(int index, const QByteArray& upperName) {
+  FPicture = FPlan->StandardPictures(index)->Image();
+  FStandardPictureName = upperName;
+  FDecodeError.clear();
+  Repaint();
+}
+
+void TPlanPicture::SetStandardPictureName(const QByteArray& name) {
+  if (name == FStandardPictureName) return;
+  FStandardPictureName.clear();
+  // No name makes the image the object's own; there is nothing to look up or ask for.
+  if (name.isEmpty()) return;
+  const QByteArray upper = UpperLocale(name);
+  int index = FPlan->IndexOfStandardPicture(upper);
+  if (index < 0 && FPlan->NeedStdPicture(name, this)) index = FPlan->IndexOfStandardPicture(upper);
+  if (index >= 0) TakeStandardPicture(index, upper);
+}
+
+bool TPlanPicture::GetTransparent() const { return FPicture.transparent(); }
+
+void TPlanPicture::SetTransparent(bool value) {
+  if (FPicture.graphic()) {
+    FPicture.setTransparent(value);
+    KeyTopLeft(FPicture);
+  }
+  FProperties.SetValue("Transparent", value ? "1" : "0");
+  Repaint();
+}
+
+bool TPlanPicture::IsStandardProperty(QByteArrayView key) const {
+  return SameTextAscii(key, "GRAPHIC") || SameTextAscii(key, "TYPE") ||
+         SameTextAscii(key, "TRANSPARENT") || TPlanBox::IsStandardProperty(key);
+}
+
+void TPlanPicture::FillProperties() {
+  TPlanBox::FillProperties();
+  if (!FStandardPictureName.isEmpty()) {
+    FProperties.SetValue("Graphic", "%" + FStandardPictureName + "%");
+    FProperties.SetValue("Transparent", GetTransparent() ? "1" : "0");
+    return;
+  }
+  // Without an image the lines stay as read, so that a reference or image data that
+  // could not be resolved goes back to the file unchanged, its type included.
+  if (FPicture.isEmpty()) return;
+  if (FPlan->HasOption(poSavePictures))
+    FProperties.SetValue("Graphic", StreamToHex(FPicture.saveToBytes()));
+  else
+    FProperties.SetValue("Graphic", QByteArray());
+  FProperties.SetValue("Transparent", GetTransparent() ? "1" : "0");
+  FProperties.SetValue("Type", PictureTypeName(&FPicture));
+}
+
+void TPlanPicture::ApplyProperties() {
+  TPlanBox::ApplyProperties();
+  FPicture.clear();
+  FStandardPictureName.clear();
+  FDecodeError.clear();
+  QByteArrayView value;
+  FProperties.FindValue("Graphic", value);
+  if (TrimSpaces(value).isEmpty()) {
+    FPlan->NeedPicture(this);
+    return;
+  }
+  if (value.size() <= 2) return;
+  bool transparent = false;
+  if (IsReference(value)) {
+    const QByteArray name = UpperLocale(value.sliced(1, value.size() - 2));
+    int index = FPlan->IndexOfStandardPicture(name);
+    if (index >= 0) {
+      FPicture = FPlan->StandardPictures(index)->Image();
+      FStandardPictureName = name;
+      if (ReadFlag(FProperties, "Transparent", transparent)) FPicture.setTransparent(transparent);
+    } else if (FPlan->NeedStdPicture(name, this)) {
+      index = FPlan->IndexOfStandardPicture(name);
+      if (index >= 0) {
+        FPicture = FPlan->StandardPictures(index)->Image();
+        FStandardPictureName = name;
+      }
+    }
+    return;
+  }
+  QByteArrayView type;
+  FProperties.FindValue("Type", type);
+  if (!PictureFromText(type, &FPicture, HexToStream(value), &FDecodeError)) FPicture.clear();
+  if (!FPicture.isEmpty() && ReadFlag(FProperties, "Transparent", transparent))
+    FPicture.setTransparent(transparent);
+  KeyTopLeft(FPicture);
+}
+
+bool TPlanPicture::ShowsGraphic() const { return !FPicture.isEmpty(); }
+
+void TPlanPicture::DrawImage(Canvas& canvas, QPoint p1, QPoint p2) {
+  canvas.StretchDraw(StretchRect(p1, p2), FPicture);
+}
+
+void TPlanPicture::DrawPicture(Canvas& canvas, int W, int H, bool drawChildren) {
+  if (!ShouldDraw(*this)) return;
+  const QPoint p1 = PlanToPixel(FX1, FY1, W, H);
+  const QPoint p2 = PlanToPixel(FX2, FY2, W, H);
+  if (canvas.MayTouch(SpannedRect(p1, p2, GeometryPenWidth() + 2 * HandleSize + 2))) {
+    ApplyObjectPenAndBrush(*this, canvas);
+    if (!ShowsGraphic())
+      DrawPlaceholder(canvas, *this, p1, p2);
+    else
+      DrawImage(canvas, p1, p2);
+    if (ShowsHandles(*this)) DrawSelectionMarks(canvas, *FPlan, p1, p2);
+    if (FSelectColor != -1) {
+      canvas.Pen.color = FSelectColor;
+      canvas.Pen.width = 2;
+      canvas.Brush.color = FPlan->Color();
+      canvas.Brush.style = bsClear;
+      canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
+    }
+  }
+  if (drawChildren) DrawChildren(canvas, W, H);
+}
+
+void TPlanPicture::Draw(Canvas& canvas, int W, int H) { DrawPicture(canvas, W, H, true); }
+
+void TPlanPicture::BlinkStep() {
+  const int old = FBlinkPhase;
+  FBlinkPhase = 1 - old;
+  if (FBlinkMode == 0) return;
+  if (FBlinkMode == 1) {
+    FPen = old == 0 ? FBlinkPen : FSavedPen;
+    FPlan->NoteGeometryChanged(this);
+  }
+  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  if (FBlinkMode == 3) FPicture = old == 0 ? FBlinkPicture : FSavedPicture;
+  TMolvexPlan* plan = FPlan;
+  const int timer = FBlinkTimer;
+  plan->DoObjectBlink(this);
+  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;  // stopped or deleted by the handler
+  const bool current = FLayer == FPlan->CurrentLayer();
+  if (current && FPicture.graphic() && !FPicture.transparent())
+    FPlan->DrawObjectAtOnce(this);
+  else if (!current || FPicture.graphic())
+    Repaint();
+}
+
+void TPlanPicture::StartBlink(int period) {
+  StopBlink();
+  FSavedPicture = FPicture;
+  TPlanObject::StartBlink(period);
+}
+
+void TPlanPicture::StopBlink() {
+  if (FBlinkTimer == 0) return;
+  TPlanObject::StopBlink();
+  FPicture = FSavedPicture;
+  Repaint();
+}
+
+// ---- TPlanAniPicture ----
+
+TPlanAniPicture::TPlanAniPicture(QObject* owner) : TPlanPicture(owner) {}
+
+QByteArray TPlanAniPicture::GetObjectType() const { return QByteArrayLiteral("AniPicture"); }
+
+bool TPlanAniPicture::IsContainer() const { return false; }
+
+TPlanObject* TPlanAniPicture::Clone(TPlanObject* parent) { return CloneAs<TPlanAniPicture>(parent); }
+
+bool TPlanAniPicture::IsStandardProperty(QByteArrayView key) const {
+  return SameTextAscii(key, "IMAGECOUNT") || SameTextAscii(key, "INTERVAL") ||
+         TPlanPicture::IsStandardProperty(key);
+}
+
+void TPlanAniPicture::SetFrameIndex(int index) {
+  if (index < 0 || index > FImageCount - 1 || index == FFrameIndex) return;
+  FFrameIndex = index;
+  Repaint();
+}
+
+void TPlanAniPicture::SetImageCount(int count) {
+  if (count < 1 || !FPicture.graphic()) return;
+  FImageCount = count;
+  FFrameSize = QSize(FPicture.width() / count, FPicture.height());
+  FFrameTransparent = FPicture.transparent();
+  Repaint();
+}
+
+bool TPlanAniPicture::ShowsGraphic() const {
+  // Only a bitmap strip can be cut into frames; a count above the strip's width leaves
+  // frames without pixels.
+  return BitmapOf(FPicture) && !FPicture.isEmpty() && !FFrameSize.isEmpty();
+}
+
+void TPlanAniPicture::DrawImage(Canvas& canvas, QPoint p1, QPoint p2) {
+  const int w = FFrameSize.width();
+  const int h = FFrameSize.height();
+  // A frame left beyond a lowered count has no pixels of the strip: it shows blank.
+  const int left = int(std::min<qint64>(qint64(w) * FFrameIndex, FPicture.width()));
+  const QImage frame = BitmapOf(FPicture)->copy(QRect(left, 0, w, h));
+  if (FFrameTransparent)
+    canvas.StretchDrawTransparent(StretchRect(p1, p2), frame, frame.pixel(0, h - 1));
+  else
+    canvas.DrawImage(StretchRect(p1, p2), frame);
+}
+
+void TPlanAniPicture::Draw(Canvas& canvas, int W, int H) { DrawPicture(canvas, W, H, false); }
+
+void TPlanAniPicture::BlinkStep() {
+  if (!BitmapOf(FPicture)) return;
+  FFrameIndex = FFrameIndex < FImageCount - 1 ? FFrameIndex + 1 : 0;
+  TMolvexPlan* plan = FPlan;
+  const int timer = FBlinkTimer;
+  plan->DoObjectBlink(this);
+  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  if (FLayer == FPlan->CurrentLayer() && !FFrameTransparent)
+    FPlan->DrawObjectAtOnce(this);
+  else
+    Repaint();
+}
+
+void TPlanAniPicture::StartBlink(int period) {
+  StopBlink();
+  FInterval = period;
+  FBlinkTimer = FPlan->AddTimerEvent(period, true, [this] { BlinkStep(); });
+}
+
+void TPlanAniPicture::StopBlink() {
+  if (FBlinkTimer == 0) return;
+  FFrameIndex = 0;
+  FPlan->RemoveTimerEvent(FBlinkTimer);
+  FBlinkMode = 0;
+  FBlinkTimer = 0;
+  if (FVisible) Repaint();
+}
+
+void TPlanAniPicture::FillProperties() {
+  TPlanPicture::FillProperties();
+  FProperties.SetValue("ImageCount", QByteArray::number(FImageCount));
+  FProperties.SetValue("Interval", QByteArray::number(FInterval));
+}
+
+void TPlanAniPicture::ApplyProperties() {
+  TPlanPicture::ApplyProperties();
+  if (FProperties.IndexOfKey("Interval") < 0)
+    FInterval = 100;
+  else
+    ReadIntProperty("Interval", FInterval);
+  if (FProperties.IndexOfKey("ImageCount") < 0) {
+    SetImageCount(1);
+  } else {
+    int count = 0;
+    QByteArrayView value;
+    if (FProperties.FindValue("ImageCount", value) && TryStrToInt(value, count)) SetImageCount(count);
+  }
+  if (FPlan->HasOption(poAutoAnimate) && FImageCount > 0) StartBlink(FInterval);
+}
+
+}  // namespace molvex
