@@ -10,6 +10,7 @@
 #include "plan_control/EditorPlanDefaults.h"
 #include "cli/ExportCommand.h"
 #include "cli/JsonWriter.h"
+#include "cli/KindInfo.h"
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
 #include "plan_control/MolvexPlan.h"
@@ -136,6 +137,7 @@ QByteArray PlanInfoJson(TMolvexPlan& plan) {
       json.Key("parent");
       const auto parent = position.constFind(object->Parent());
       object->Parent() && parent != position.constEnd() ? json.Value(parent.value()) : json.Null();
+      WriteKindInfo(json, *object);
       json.Key("properties").BeginArray();
       const TPropertyList& properties = object->Properties();
       for (int p = 0; p < properties.Count(); ++p)
