@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegion>
 
+#include "PictureFixtures.h"
 #include "PlanFixture.h"
 #include "platform/Canvas.h"
 
@@ -36,19 +37,29 @@ class PartialRepaintTest : public PlanTest {
     // Two layers; the big one first and current. Every kind, pens up to 9 pixels, hatch
     // and gradient brushes, xor pens (which show any change of order), all piled up.
     QByteArray text = "Scale 500,400\r\nNewLayer Main,1,0\r\nNewLayer Other,1,0\r\n";
+    // Images for the picture kinds: a transparent strip and a GIF.
+    text += "StandardPicture P,Bitmap,1," + StreamToHex(BmpBytes(Bands(8, 4, {0xFFFF0000u, 0xFF00FF00u}))) + "\r\n";
+    text += "StandardAniGif G," + StreamToHex(GifWithDelays({10, 10})) + "\r\n";
     QRandomGenerator random(11);
-    const char* kinds[] = {"Box", "Ellipse", "Circle", "Line", "Polygon", "PolyLine", "TraceLine"};
+    // Kinds 7 and later are box-shaped and show an image (a composite ignores it).
+    const char* kinds[] = {"Box", "Ellipse", "Circle", "Line", "Polygon", "PolyLine", "TraceLine",
+                           "Picture", "Composite", "AniGif", "AniPicture"};
+    constexpr int kKinds = 11;
     for (int i = 0; i < 2 * TLayerIndex::kMinObjects; ++i) {
       const int x = random.bounded(540) - 20, y = random.bounded(440) - 20, s = 4 + random.bounded(40);
-      const char* kind = kinds[i % 7];
+      const char* kind = kinds[i % kKinds];
       text += QByteArray("Object ") + kind + "\r\nPenColor=" + Num(random.bounded(0xFFFFFF)) +
               "\r\nPenWidth=" + Num(i % 5 == 0 ? random.bounded(10) : 1) + "\r\nBrushColor=" +
               Num(random.bounded(0xFFFFFF)) + "\r\nBrushStyle=" + Num(i % 8) + "\r\n";
       if (i % 13 == 0) text += "PenMode=14\r\n";
       if (i % 11 == 0) text += "GradientActive=1\r\nGradientStartColor=Red\r\nGradientEndColor=Blue\r\n";
-      if (i % 7 == 2) {
+      if (i % kKinds >= 7) {
+        text += "Graphic=%" + QByteArray(i % kKinds == 9 ? "G" : "P") + "%\r\nImageCount=2\r\n";
+        if (i % 3 == 0) text += "SelectColor=Red\r\n";
+      }
+      if (i % kKinds == 2) {
         text += "X=" + Num(x) + "\r\nY=" + Num(y) + "\r\nRadius=" + Num(s / 2) + "\r\n";
-      } else if (i % 7 >= 4) {
+      } else if (i % kKinds >= 4 && i % kKinds <= 6) {
         text += "PointCount=3\r\nX1=" + Num(x) + "\r\nY1=" + Num(y) + "\r\nX2=" + Num(x + 2 * s) +
                 "\r\nY2=" + Num(y + s / 3) + "\r\nX3=" + Num(x + s / 2) + "\r\nY3=" + Num(y + s) + "\r\n";
       } else {
@@ -63,6 +74,7 @@ class PartialRepaintTest : public PlanTest {
                 "\r\n    End\r\n  End\r\n";
       text += "End\r\n";
     }
+    plan.SetOptions(kDefaultPlanOptions & ~poAutoAnimate);  // frames stay put between paints
     plan.ParsePlanText(text);
     main = plan.Layers()[0];
     other = plan.Layers()[1];
