@@ -1,8 +1,12 @@
 // Painting big plans: a full PaintTo of 10,000 and 100,000 mixed objects at 1000 x 800,
-// and the repaint of the area one dragged object invalidates on the 100,000-object plan.
+// the repaint of the area one dragged object invalidates on the 100,000-object plan, and
+// a full PaintTo of a generated plan of every kind.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -69,6 +73,31 @@ void BM_DragRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond);
+
+// A generated plan of every kind (texts, pictures, composites, GIFs included), as the
+// generator beside the project makes it; skipped when the generator is absent.
+void BM_PaintGeneratedPlan(benchmark::State& state) {
+  BenchApplication();
+  const QString generator = QStringLiteral(MOLVEX_SOURCE_DIR "/../shared/tools/genplan.py");
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath(QStringLiteral("plan"));
+  if (!QFileInfo::exists(generator) ||
+      QProcess::execute(QStringLiteral("python3"), {generator, QStringLiteral("--objects"), QString::number(state.range(0)),
+                                                    QStringLiteral("--no-svg"), QStringLiteral("-o"), prefix}) != 0) {
+    state.SkipWithError("genplan.py not found or failed");
+    return;
+  }
+  auto plan = std::make_unique<TMolvexPlan>();
+  plan->resize(1000, 800);
+  plan->LoadFromFile(prefix + QStringLiteral(".pln"));
+  QImage image(1000, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    Canvas canvas(&image);
+    plan->PaintTo(canvas, 1000, 800);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaintGeneratedPlan)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
