@@ -178,6 +178,17 @@ TEST_F(RecorderTest, APlanWithoutTimerEventsIsDrawnOnce) {
   EXPECT_EQ(Delays(RecordGif({40, 400})), std::vector<int>{400});
 }
 
+TEST(AnimateUsage, TheHelpNamesTheCommandAndItsDefaults) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCommand({"help"}, out, err), kExitOk);
+  EXPECT_NE(out.str().find("molvex-plan animate IN.pln OUT.gif [--size WxH] [--duration MS] [--fps N]"),
+            std::string::npos);
+  EXPECT_NE(out.str().find("(defaults: the plan's size, " + std::to_string(kDefaultAnimateDurationMs) + " ms, " +
+                           std::to_string(kDefaultAnimateFps) + " fps)"),
+            std::string::npos)
+      << out.str();
+}
+
 TEST(AnimateFramePeriod, RoundsToHundredthsOfASecond) {
   const std::pair<int, int> cases[] = {{1, 1000}, {3, 330}, {7, 140}, {24, 40}, {25, 40},
                                        {30, 30}, {45, 20}, {50, 20}};
@@ -290,11 +301,6 @@ TEST_F(AnimateCommandTest, MistakesAndErrorsWriteNothing) {
 
 TEST_F(AnimateCommandTest, TheProgramWritesWholeFilesOrNone) {
   const QString tool = QString(MOLVEX_BIN_DIR) + "/molvex-plan";
-  QProcess help;
-  help.start(tool, {"--help"});
-  ASSERT_TRUE(help.waitForFinished(60000));
-  EXPECT_TRUE(help.readAllStandardOutput().contains("molvex-plan animate IN.pln OUT.gif"));
-
   // Many lines of many colours: well over 2 KiB of GIF.
   QByteArray plan = "Scale 400,400\r\n";
   for (int i = 0; i < 400; ++i)
