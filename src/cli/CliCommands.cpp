@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "plan_control/EditorPlanDefaults.h"
+#include "cli/AnimateCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/JsonWriter.h"
 #include "cli/KindInfo.h"
@@ -157,7 +158,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString& command = args[0];
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-      out << kUsage << kExportUsage;
+      out << kUsage << kExportUsage << kAnimateUsage;
       return kExitOk;
     }
     if (command == QLatin1String("write")) return CommandWrite(args, out);
@@ -169,9 +170,16 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
         throw UsageError{e.message};
       }
     }
+    if (command == QLatin1String("animate")) {
+      try {
+        return CommandAnimate(args);
+      } catch (const AnimateUsageError& e) {
+        throw UsageError{e.message};
+      }
+    }
     throw UsageError{"unknown command '" + command.toStdString() + "'"};
   } catch (const UsageError& e) {
-    err << "molvex-plan: " << e.message << '\n' << kUsage << kExportUsage;
+    err << "molvex-plan: " << e.message << '\n' << kUsage << kExportUsage << kAnimateUsage;
     return kExitUsage;
   } catch (const std::exception& e) {
     err << "molvex-plan: " << e.what() << '\n';
