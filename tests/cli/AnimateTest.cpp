@@ -17,6 +17,7 @@
 #include "plan_control/MolvexPlan.h"
 #include "platform/GifImage.h"
 #include "platform/GifWriter.h"
+#include "plan/PictureFixtures.h"
 #include "support/TestPaths.h"
 
 using namespace molvex;
@@ -329,3 +330,26 @@ TEST_F(AnimateCommandTest, TheProgramWritesWholeFilesOrNone) {
 }
 
 }  // namespace
+
+// A strip of two frames stepping every 300 ms beside a GIF of 200 and 500 ms frames,
+// both started by reading as auto-animate starts them.
+TEST_F(AnimateCommandTest, StripsAndGifsPlayWithTheirOwnTimes) {
+  const QByteArray strip = StreamToHex(test::BmpBytes(test::Bands(40, 10, {0xFFFF0000u, 0xFF00FF00u})));
+  test::WriteFileBytes(Path("ani.pln"),
+                       "Scale 200,100\r\n"
+                       "Object AniPicture\r\nX1=0\r\nY1=0\r\nX2=100\r\nY2=100\r\nImageCount=2\r\nInterval=300\r\n"
+                       "Graphic=" + strip + "\r\nEnd\r\n"
+                       "Object AniGif\r\nX1=100\r\nY1=0\r\nX2=200\r\nY2=100\r\nGraphic=" +
+                       StreamToHex(test::GifWithDelays({20, 50})) + "\r\nEnd\r\n");
+  const Result r = Animate({Path("ani.pln"), Path("ani.gif"), "--duration", "1400", "--fps", "10"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const GifImage gif = Read("ani.gif");
+  EXPECT_EQ(Delays(gif), (std::vector<int>{200, 100, 300, 100, 200, 300, 200}));
+  const QRgb strips[] = {kRed, kRed, kLime, kRed, kRed, kLime, kRed};
+  const QRgb gifs[] = {kRed, kLime, kLime, kLime, kRed, kLime, kLime};
+  for (int i = 0; i < std::min(gif.frameCount(), 7); ++i) {
+    const QImage screen = gif.composeFrame(i);
+    EXPECT_EQ(screen.pixel(50, 50) | 0xFF000000u, strips[i]) << "frame " << i;
+    EXPECT_EQ(screen.pixel(150, 50) | 0xFF000000u, gifs[i]) << "frame " << i;
+  }
+}
