@@ -287,3 +287,36 @@ TEST_F(PictureTest, AutoAnimateStartsStripsAndStartBlinkStoresTheInterval) {
 
 }  // namespace
 }  // namespace molvex::test
+
+namespace molvex::test {
+namespace {
+
+TEST_F(PictureTest, HostileCornersCountsAndIntervals) {
+  const QByteArray strip = StreamToHex(BmpBytes(Bands(8, 4, {kRed, kGreen})));
+  int steps = 0;
+  plan.OnObjectBlink = [&](TMolvexPlan*, TPlanObject*) { ++steps; };
+  // A huge strip with a negative interval, a huge mirrored picture, and a strip of more
+  // frames than pixels ticking at interval 0.
+  auto* ani = Read<TPlanAniPicture>(
+      "AniPicture", "X1=0\r\nY1=0\r\nX2=10\r\nY2=10\r\nGraphic=" + strip + "\r\nImageCount=2147483647\r\nInterval=0\r\n",
+      "Object AniPicture\r\nX1=-2000000000\r\nY1=300\r\nX2=2000000000\r\nY2=2000000000\r\nGraphic=" + strip +
+          "\r\nImageCount=2\r\nInterval=-5\r\nEnd\r\n"
+          "Object Picture\r\nX1=2000000000\r\nY1=-2000000000\r\nX2=-2000000000\r\nY2=290\r\nGraphic=" + strip +
+          "\r\nEnd\r\n");
+  ASSERT_NE(ani, nullptr);
+  EXPECT_EQ(ani->ImageCount(), 2147483647);
+  EXPECT_TRUE(ani->FrameSize().isEmpty());
+  Advance(100);
+  // Intervals of 0 and below tick no faster than the timer list's floor.
+  EXPECT_LE(steps, 2 * (100 / TimerList::kMinimumInterval + 1));
+  EXPECT_GT(steps, 0);
+  const QImage painted = Paint();
+  // The huge mirrored picture is centred on plan point 0: right of it, its left (red) half.
+  EXPECT_EQ(painted.pixel(250, 200), kRed);
+  auto* huge = dynamic_cast<TPlanAniPicture*>(plan.Layers()[0]->Objects(0));
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(painted.pixel(250, 350), huge->FrameIndex() == 0 ? kRed : kGreen);
+}
+
+}  // namespace
+}  // namespace molvex::test
