@@ -2,6 +2,7 @@
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanText.h"
 
 namespace molvex {
 
@@ -28,6 +29,7 @@ TPlanObjectInfoList::TPlanObjectInfoList() {
   RegisterKind("Box", PlanClass<TPlanBox>(), kInsideReach);
   RegisterKind("Circle", PlanClass<TPlanCircle>(), kInsideReach);
   RegisterKind("Ellipse", PlanClass<TPlanEllipse>(), kInsideReach);
+  RegisterKind("Text", PlanClass<TPlanText>(), kInsideReach);
   RegisterKind("Polygon", PlanClass<TPlanPolygon>(), kInsideReach);
   RegisterKind("PolyLine", PlanClass<TPlanPolyLine>(), kInsideReach);
   RegisterKind("TraceLine", PlanClass<TPlanTraceLine>(), kInsideReach);
