@@ -5,6 +5,7 @@
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanComposite.h"
 #include "plan_objects/PlanPicture.h"
+#include "plan_objects/PlanText.h"
 
 namespace molvex {
 
@@ -31,6 +32,7 @@ TPlanObjectInfoList::TPlanObjectInfoList() {
   RegisterKind("Box", PlanClass<TPlanBox>(), kInsideReach);
   RegisterKind("Circle", PlanClass<TPlanCircle>(), kInsideReach);
   RegisterKind("Ellipse", PlanClass<TPlanEllipse>(), kInsideReach);
+  RegisterKind("Text", PlanClass<TPlanText>(), kInsideReach);
   RegisterKind("Picture", PlanClass<TPlanPicture>(), kInsideReach);
   RegisterKind("Polygon", PlanClass<TPlanPolygon>(), kInsideReach);
   RegisterKind("PolyLine", PlanClass<TPlanPolyLine>(), kInsideReach);
