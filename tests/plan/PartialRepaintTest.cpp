@@ -41,10 +41,10 @@ class PartialRepaintTest : public PlanTest {
     text += "StandardPicture P,Bitmap,1," + StreamToHex(BmpBytes(Bands(8, 4, {0xFFFF0000u, 0xFF00FF00u}))) + "\r\n";
     text += "StandardAniGif G," + StreamToHex(GifWithDelays({10, 10})) + "\r\n";
     QRandomGenerator random(11);
-    // Kinds 7 and later are box-shaped and show an image (a composite ignores it).
+    // Kinds 7 to 10 are box-shaped and show an image (a composite ignores it); texts last.
     const char* kinds[] = {"Box", "Ellipse", "Circle", "Line", "Polygon", "PolyLine", "TraceLine",
-                           "Picture", "Composite", "AniGif", "AniPicture"};
-    constexpr int kKinds = 11;
+                           "Picture", "Composite", "AniGif", "AniPicture", "Text"};
+    constexpr int kKinds = 12;
     for (int i = 0; i < 2 * TLayerIndex::kMinObjects; ++i) {
       const int x = random.bounded(540) - 20, y = random.bounded(440) - 20, s = 4 + random.bounded(40);
       const char* kind = kinds[i % kKinds];
@@ -53,7 +53,10 @@ class PartialRepaintTest : public PlanTest {
               Num(random.bounded(0xFFFFFF)) + "\r\nBrushStyle=" + Num(i % 8) + "\r\n";
       if (i % 13 == 0) text += "PenMode=14\r\n";
       if (i % 11 == 0) text += "GradientActive=1\r\nGradientStartColor=Red\r\nGradientEndColor=Blue\r\n";
-      if (i % kKinds >= 7) {
+      if (i % kKinds == 11)
+        text += "Caption=Room " + Num(i) + " = a long caption\r\nFontSize=" + Num(6 + i % 20) +
+                "\r\nPenMode=4\r\nEscapement=" + Num((i / kKinds) % 8 * 45) + "\r\n";
+      if (i % kKinds >= 7 && i % kKinds <= 10) {
         text += "Graphic=%" + QByteArray(i % kKinds == 9 ? "G" : "P") + "%\r\nImageCount=2\r\n";
         if (i % 3 == 0) text += "SelectColor=Red\r\n";
       }
