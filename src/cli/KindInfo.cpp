@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "cli/JsonWriter.h"
+#include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
+#include "plan_objects/PlanText.h"
 #include "platform/PictureText.h"
 
 namespace molvex::cli {
@@ -52,12 +54,28 @@ void WriteGif(JsonWriter& json, const TPlanAniGif& object) {
   json.EndObject();
 }
 
+void WriteText(JsonWriter& json, const TPlanText& text) {
+  json.Key("text").BeginObject();
+  json.Key("caption").Value(DecodePlanText(text.Caption()));
+  json.Key("font").BeginObject();
+  json.Key("name").Value(DecodePlanText(text.Font().name));
+  json.Key("size").Value(qint64(text.Font().size));
+  json.Key("color").Value(qint64(text.Font().color));
+  json.Key("style").Value(QString::fromLatin1(FontStyleToText(text.Font().style)));
+  json.EndObject();
+  static const char* const kAlignments[] = {"Left", "Right", "Center"};
+  json.Key("alignment").Value(QString::fromLatin1(kAlignments[std::min<int>(text.Alignment(), 2)]));
+  json.Key("escapement").Value(qint64(text.Escapement()));
+  json.EndObject();
+}
+
 }  // namespace
 
 void WriteKindInfo(JsonWriter& json, const TPlanObject& object) {
   json.Key("children").Value(qint64(object.ChildCount()));
   if (const auto* picture = dynamic_cast<const TPlanPicture*>(&object)) WritePicture(json, *picture);
   if (const auto* gif = dynamic_cast<const TPlanAniGif*>(&object)) WriteGif(json, *gif);
+  if (const auto* text = dynamic_cast<const TPlanText*>(&object)) WriteText(json, *text);
 }
 
 }  // namespace molvex::cli

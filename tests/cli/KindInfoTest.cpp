@@ -34,7 +34,10 @@ class KindInfoTest : public ::testing::Test {
                          "Object Composite\r\nX1=0\r\nY1=50\r\nX2=200\r\nY2=100\r\n"
                          "  Object AniGif\r\n  X1=150\r\n  Y1=50\r\n  X2=200\r\n  Y2=100\r\n  Graphic=" + gif +
                          "\r\n  End\r\n"
-                         "End\r\n");
+                         "End\r\n"
+                         "Object Text\r\nX1=0\r\nY1=0\r\nX2=50\r\nY2=20\r\nCaption=Hall = 12 m\xC2\xB2\r\n"
+                         "FontName=Arial\r\nFontSize=14\r\nFontColor=Red\r\nStyle=BU\r\nAlignment=Right\r\n"
+                         "Escapement=370\r\nEnd\r\n");
   }
   QString Path(const QString& name) const { return dir_.filePath(name); }
   QTemporaryDir dir_;
@@ -44,7 +47,7 @@ TEST_F(KindInfoTest, InfoShowsImagesFramesDelaysChildrenAndWhyDataCouldNotBeDeco
   std::ostringstream out, err;
   ASSERT_EQ(RunCommand({"info", Path("in.pln")}, out, err), kExitOk) << err.str();
   const QJsonArray objects = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()))["objects"].toArray();
-  ASSERT_EQ(objects.size(), 5);
+  ASSERT_EQ(objects.size(), 6);
 
   const QJsonObject logo = objects[0].toObject()["picture"].toObject();
   EXPECT_EQ(logo["type"].toString(), "Bitmap");
@@ -67,6 +70,15 @@ TEST_F(KindInfoTest, InfoShowsImagesFramesDelaysChildrenAndWhyDataCouldNotBeDeco
   EXPECT_EQ(gif["frames"].toInt(), 3);
   EXPECT_EQ(gif["delays"].toArray(), (QJsonArray{50, 300, 10000}));
   EXPECT_TRUE(gif["standardName"].isNull());
+
+  const QJsonObject text = objects[5].toObject()["text"].toObject();
+  EXPECT_EQ(text["caption"].toString(), QString::fromUtf8("Hall=12 m\xC2\xB2"));  // " = " reads as "="
+  EXPECT_EQ(text["font"].toObject()["name"].toString(), "Arial");
+  EXPECT_EQ(text["font"].toObject()["size"].toInt(), 14);
+  EXPECT_EQ(text["font"].toObject()["color"].toInt(), 0x0000FF);
+  EXPECT_EQ(text["font"].toObject()["style"].toString(), "BU");
+  EXPECT_EQ(text["alignment"].toString(), "Right");
+  EXPECT_EQ(text["escapement"].toInt(), 370);
 }
 
 TEST_F(KindInfoTest, ExportDrawsTheNewKinds) {
