@@ -377,11 +377,11 @@ TEST_F(PlanTextTest, TurnedCaptionsStartWhereTheirQuadrantSays) {
   Canvas canvas(&image);
   const QRegion clip(0, 0, 250, 400);
   canvas.SetClipRegion(clip);
-  const qint32 angles[] = {370, 90, 200, 0};
-  for (const qint32 degrees : angles) {
-    if (degrees != 370) text->SetEscapement(degrees);
+  const Case drawn[] = {{370, {100, 50}}, {90, {100, 150}}, {200, {300, 116}}, {0, {100, 50}}};
+  for (const Case& c : drawn) {
+    if (c.degrees != 370) text->SetEscapement(c.degrees);  // 370 only a script can give
     text->Draw(canvas, 500, 400);
-    EXPECT_EQ(text->LastCaptionOrigin(), TPlanText::TurnedCaptionOrigin(degrees, 100, 50, 300, 150)) << degrees;
+    EXPECT_EQ(text->LastCaptionOrigin(), c.origin) << c.degrees;
     EXPECT_EQ(canvas.ClipRegion(), clip);
     EXPECT_EQ(canvas.FontEscapement, 0);
   }
