@@ -8,10 +8,10 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QPolygonF>
-#include <QTransform>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTextLayout>
+#include <QTransform>
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
@@ -44,17 +44,22 @@ QByteArray AlignmentWord(TTextAlign alignment) {
 
 }  // namespace
 
-// The caption laid out as the canvas lays out wrapped text (lines from the top at whole
-// pixels, each as wide as the rectangle), kept with what it depends on. Shaping the
-// text is most of what drawing a caption costs, and a plan repaints unchanged captions
-// over and over.
+// The caption laid out as canvas text lays it out (wrapped: lines from the top at whole
+// pixels, as wide as the rectangle; turned: one line), kept with what the layout depends
+// on. Shaping the text is most of what drawing a caption costs, and a plan repaints
+// unchanged captions over and over.
 struct TPlanText::TCaptionLayout {
   QByteArray caption;
   TFont font;  // as drawn; the colour is not part of the layout
   int dpiX = 0;
   int dpiY = 0;
-  QSize size;
+  QSize size;  // of the rectangle a wrapped caption fills
+  bool turned = false;
   QTextLayout layout;
+  // A turned caption's cell and baseline, as canvas text measures them.
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int ascent = 0;
 };
 
 namespace {
@@ -68,15 +73,24 @@ bool SameLayoutFont(const TFont& a, const TFont& b) {
   return a.size == b.size && a.style == b.style && a.name == b.name;
 }
 
-// Canvas text puts plain line breaks, carriage returns and tabs through these changes
-// before laying the text out.
-QString LayoutText(const QByteArray& caption) {
+// Canvas text puts line breaks, carriage returns and tabs of wrapped text through these
+// changes before laying it out.
+QString WrappedText(const QByteArray& caption) {
   QString text = DecodePlanText(caption);
   for (QChar& c : text) {
     if (c == u'\r' || c == u'\t')
       c = u' ';
     else if (c == u'\n')
       c = QChar::LineSeparator;
+  }
+  return text;
+}
+
+QString TurnedText(const QByteArray& caption) {
+  QString text = DecodePlanText(caption);
+  if (text.size() > TPlanText::kMaxTurnedCaptionLength) {
+    text.truncate(TPlanText::kMaxTurnedCaptionLength);
+    if (text.back().isHighSurrogate()) text.chop(1);
   }
   return text;
 }
@@ -225,8 +239,9 @@ void TPlanText::BlinkStep() {
 int TPlanText::DrawnFontSize() const {
   const int scaleX = FPlan->ScaleX();
   if (scaleX <= 0) return 0;
-  const long double size = static_cast<long double>(FFont.size) * PlanWidth() / scaleX;
-  return int(std::clamp<long double>(std::trunc(size), -kMaxDrawnFontSize, kMaxDrawnFontSize));
+  // Exact: the product fits 64 bits and integer division cuts toward zero.
+  const qint64 size = qint64(FFont.size) * PlanWidth() / scaleX;
+  return int(std::clamp<qint64>(size, -kMaxDrawnFontSize, kMaxDrawnFontSize));
 }
 
 QPoint TPlanText::TurnedCaptionOrigin(qint32 degrees, int L, int T, int R, int B) {
@@ -288,59 +303,71 @@ void TPlanText::Draw(Canvas& canvas, int W, int H) {
   if (ShowsHandles(*this)) DrawSelectionMarks(canvas, *FPlan, p1, p2);
 }
 
-void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
-  if (rect.isEmpty() || canvas.Font.size == 0) return;
+TPlanText::TCaptionLayout* TPlanText::KeptLayout(Canvas& canvas, bool turned, QSize size) {
   QPainter& painter = canvas.Painter();
   QPaintDevice* device = painter.device();
   const int dpiX = device ? device->logicalDpiX() : 0;
   const int dpiY = device ? device->logicalDpiY() : 0;
-  TCaptionLayout* cached = FLayout.get();
-  if (!cached || cached->caption != FCaption || !SameLayoutFont(cached->font, canvas.Font) ||
-      cached->size != rect.size() || cached->dpiX != dpiX || cached->dpiY != dpiY) {
-    // Right-to-left text and text with length variants (U+009C) take the canvas's own
-    // way, which knows their rules.
-    const QString text = LayoutText(FCaption);
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft()) ||
-        text.contains(QChar(0x9C))) {
-      DropLayout();
-      canvas.TextRect(rect, DecodePlanText(FCaption), FAlignment, true);
-      return;
-    }
-    if (!cached) {
-      if (gCachedLayouts >= kMaxCachedLayouts) {
-        canvas.TextRect(rect, DecodePlanText(FCaption), FAlignment, true);
-        return;
-      }
-      FLayout = std::make_unique<TCaptionLayout>();
-      ++gCachedLayouts;
-      cached = FLayout.get();
-    }
-    // The font the painter would use, resolved for the device.
-    painter.save();
-    painter.setFont(canvas.CurrentQFont());
-    const QFont font = painter.font();
-    painter.restore();
+  TCaptionLayout* kept = FLayout.get();
+  if (kept && kept->turned == turned && kept->caption == FCaption && kept->size == size &&
+      SameLayoutFont(kept->font, canvas.Font) && kept->dpiX == dpiX && kept->dpiY == dpiY)
+    return kept;
 
-    cached->caption = FCaption;
-    cached->font = canvas.Font;
-    cached->dpiX = dpiX;
-    cached->dpiY = dpiY;
-    cached->size = rect.size();
-    QTextLayout& layout = cached->layout;
-    layout.clearLayout();
-    layout.setText(text);
-    layout.setFont(font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft);  // lines are placed one by one below
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+  const QString text = turned ? TurnedText(FCaption) : WrappedText(FCaption);
+  // Right-to-left text, text with length variants (U+009C), and turned lines that would
+  // break or that have lines drawn along them (smoothed only when drawn at once), take
+  // the canvas's own way, which knows their rules.
+  const Qt::LayoutDirection direction = painter.layoutDirection();
+  if (direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft()) ||
+      text.contains(QChar(0x9C)) ||
+      (turned && ((canvas.Font.style & (fsUnderline | fsStrikeOut)) || text.contains(u'\n') ||
+                  text.contains(u'\r') || text.contains(u'\t')))) {
+    DropLayout();
+    return nullptr;
+  }
+  if (!kept) {
+    if (gCachedLayouts >= kMaxCachedLayouts) return nullptr;
+    FLayout = std::make_unique<TCaptionLayout>();
+    ++gCachedLayouts;
+    kept = FLayout.get();
+  }
+  // The font the painter would use, resolved for the device.
+  painter.save();
+  painter.setFont(canvas.CurrentQFont());
+  const QFont font = painter.font();
+  painter.restore();
+
+  kept->caption = FCaption;
+  kept->font = canvas.Font;
+  kept->dpiX = dpiX;
+  kept->dpiY = dpiY;
+  kept->size = size;
+  kept->turned = turned;
+  QTextLayout& layout = kept->layout;
+  layout.clearLayout();
+  layout.setText(text);
+  layout.setFont(font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);  // wrapped lines are placed one by one when drawn
+  option.setWrapMode(turned ? QTextOption::NoWrap : QTextOption::WordWrap);
+  if (turned) option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  if (turned) {
+    // One line, its baseline where a line drawn from a point has it.
+    const QFontMetrics metrics(font, device);
+    kept->cellWidth = metrics.horizontalAdvance(text);
+    kept->cellHeight = metrics.height();
+    kept->ascent = metrics.ascent();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(0x01000000);
+  } else {
+    // Lines at whole pixels, one leading apart, until one reaches the bottom.
     const qreal leading = QFontMetricsF(font).leading();
-    const qreal lineWidth = std::max<qreal>(0, rect.width());
+    const qreal lineWidth = std::max(0, size.width());
     qreal height = -leading;
-    layout.beginLayout();
     for (;;) {
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
@@ -348,23 +375,39 @@ void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
       height = std::ceil(height + leading);
       line.setPosition(QPointF(0, height));
       height += line.ascent() + line.descent();
-      if (height >= rect.height()) break;  // the rest lies below the rectangle
+      if (height >= size.height()) break;
     }
-    layout.endLayout();
   }
+  layout.endLayout();
+  return kept;
+}
 
+// Pen, brush and background as canvas text has them, inside a saved painter state.
+void TPlanText::BeginCaption(Canvas& canvas, bool opaqueCells) {
+  QPainter& painter = canvas.Painter();
   painter.save();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setPen(ToQColor(canvas.Font.color));
   painter.setBrush(Qt::NoBrush);
-  painter.setClipRect(rect, canvas.HasClipRegion() ? Qt::IntersectClip : Qt::ReplaceClip);
-  if (canvas.Brush.style == bsSolid) {
+  if (opaqueCells) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(ToQColor(canvas.Brush.color));
   } else {
     painter.setBackgroundMode(Qt::TransparentMode);
   }
-  const QTextLayout& layout = cached->layout;
+}
+
+void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
+  if (rect.isEmpty() || canvas.Font.size == 0) return;
+  const TCaptionLayout* kept = KeptLayout(canvas, false, rect.size());
+  if (!kept) {
+    canvas.TextRect(rect, DecodePlanText(FCaption), FAlignment, true);
+    return;
+  }
+  QPainter& painter = canvas.Painter();
+  BeginCaption(canvas, canvas.Brush.style == bsSolid);
+  painter.setClipRect(rect, canvas.HasClipRegion() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const QTextLayout& layout = kept->layout;
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine line = layout.lineAt(i);
     const qreal advance = line.horizontalAdvance();
@@ -378,19 +421,19 @@ void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
 
 void TPlanText::DrawTurnedCaption(Canvas& canvas, QPoint origin, const QRect& bounds) {
   if (canvas.Font.size == 0) return;  // scaled down to nothing
-  QString text = DecodePlanText(FCaption);
-  if (text.size() > kMaxTurnedCaptionLength) {
-    text.truncate(kMaxTurnedCaptionLength);
-    if (text.back().isHighSurrogate()) text.chop(1);
-  }
+  const TCaptionLayout* kept = KeptLayout(canvas, true, QSize());
   QPainter& painter = canvas.Painter();
-  painter.save();
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.setFont(canvas.CurrentQFont());
-  painter.setPen(ToQColor(canvas.Font.color));
-  painter.setBrush(Qt::NoBrush);
-  painter.setBackgroundMode(Qt::TransparentMode);
-  const QFontMetrics metrics(painter.font(), painter.device());
+  BeginCaption(canvas, false);
+  QString text;
+  int cellWidth = 0, cellHeight = 0, ascent = 0;
+  if (kept) {
+    cellWidth = kept->cellWidth, cellHeight = kept->cellHeight, ascent = kept->ascent;
+  } else {
+    text = TurnedText(FCaption);
+    painter.setFont(canvas.CurrentQFont());
+    const QFontMetrics metrics(painter.font(), painter.device());
+    cellWidth = metrics.horizontalAdvance(text), cellHeight = metrics.height(), ascent = metrics.ascent();
+  }
   QTransform turn;
   turn.translate(origin.x(), origin.y());
   turn.rotate(-(FEscapement % 360));  // any stored angle, as a turn of less than a circle
@@ -398,13 +441,20 @@ void TPlanText::DrawTurnedCaption(Canvas& canvas, QPoint origin, const QRect& bo
     // The turned cell as a region of whole pixels: Qt's own fill of a turned rectangle
     // puts its edges by the clip in force, so a partial repaint would not match a full
     // one. Built within the bounds, whatever part of them is being painted.
-    const qreal w = metrics.horizontalAdvance(text), h = metrics.height();
+    const qreal w = cellWidth, h = cellHeight;
     const QPolygonF cell = turn.map(QPolygonF({QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)}));
     const QColor colour = ToQColor(canvas.Brush.color);
     for (const QRect& r : CreatePolygonRegion(cell.toPolygon(), bounds)) painter.fillRect(r, colour);
   }
   painter.setTransform(turn, true);
-  painter.drawText(QPoint(0, metrics.ascent()), text);
+  if (kept) {
+    if (kept->layout.lineCount() > 0) {
+      const QTextLine line = kept->layout.lineAt(0);
+      line.draw(&painter, QPointF(0, ascent - line.ascent()));
+    }
+  } else {
+    painter.drawText(QPoint(0, ascent), text);
+  }
   painter.restore();
 }
 

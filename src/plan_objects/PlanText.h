@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 #include "plan_objects/PlanObjects.h"
@@ -73,8 +75,11 @@ class TPlanText : public TPlanBox {
 
  private:
   struct TCaptionLayout;
-  // Draws the unturned caption wrapped into the rectangle, reusing the layout of the
-  // previous paint while caption, font and rectangle size stay the same.
+  // The layout of the previous paint while caption, font, form and rectangle size stay
+  // the same, else a new one; none where canvas text must draw the caption itself.
+  TCaptionLayout* KeptLayout(Canvas& canvas, bool turned, QSize size);
+  void BeginCaption(Canvas& canvas, bool opaqueCells);
+  // Draws the unturned caption wrapped into the rectangle.
   void DrawCaptionInRect(Canvas& canvas, const QRect& rect);
   // Draws the caption as one line from origin, turned by the escapement, within bounds.
   void DrawTurnedCaption(Canvas& canvas, QPoint origin, const QRect& bounds);

@@ -377,11 +377,11 @@ TEST_F(PlanTextTest, TurnedCaptionsStartWhereTheirQuadrantSays) {
   Canvas canvas(&image);
   const QRegion clip(0, 0, 250, 400);
   canvas.SetClipRegion(clip);
-  const qint32 angles[] = {370, 90, 200, 0};
-  for (const qint32 degrees : angles) {
-    if (degrees != 370) text->SetEscapement(degrees);
+  const Case drawn[] = {{370, {100, 50}}, {90, {100, 150}}, {200, {300, 116}}, {0, {100, 50}}};
+  for (const Case& c : drawn) {
+    if (c.degrees != 370) text->SetEscapement(c.degrees);  // 370 only a script can give
     text->Draw(canvas, 500, 400);
-    EXPECT_EQ(text->LastCaptionOrigin(), TPlanText::TurnedCaptionOrigin(degrees, 100, 50, 300, 150)) << degrees;
+    EXPECT_EQ(text->LastCaptionOrigin(), c.origin) << c.degrees;
     EXPECT_EQ(canvas.ClipRegion(), clip);
     EXPECT_EQ(canvas.FontEscapement, 0);
   }
@@ -412,27 +412,42 @@ TEST_F(PlanTextTest, LongCaptionsAreCutAtTheBoundsTurnedAndAtTheTextRectangleOth
   }
 }
 
-// Turned captions draw the canvas's glyphs; only an opaque cell is filled by whole pixels.
+// Turned captions draw the canvas's glyphs, from the kept layout too; only an opaque
+// cell is filled by whole pixels.
 TEST_F(PlanTextTest, TurnedCaptionsDrawTheCanvasGlyphs) {
-  TPlanText* text = AddText({"X1=100", "Y1=100", "X2=300", "Y2=260", "FontName=DejaVu Sans",
-                             "FontSize=14", "Style=BU", "Caption=Turned hall & more"});
-  for (const qint32 degrees : {15, 90, 135, 200, 270, 333, 370}) {
-    SCOPED_TRACE(degrees);
-    text->Properties().SetValue("Escapement", QByteArray::number(degrees));
-    text->ApplyProperties();
-    const QImage painted = Paint();
-    QImage image(500, 400, QImage::Format_RGB32);
-    image.fill(kBlack);
-    Canvas canvas(&image);
-    canvas.Font = text->Font();
-    canvas.Font.size = text->DrawnFontSize();
-    canvas.Brush.style = bsClear;
-    canvas.SetClipRegion(text->BoundsAt(500, 400));
-    canvas.FontEscapement = (degrees % 360) * 10;
-    canvas.TextOut(text->LastCaptionOrigin().x(), text->LastCaptionOrigin().y(), "Turned hall & more");
-    EXPECT_EQ(painted, image);
-    EXPECT_GT(Count(painted, kWhite, painted.rect()), 30);
-  }
+  const char* const captions[] = {
+      "Turned hall & more",
+      "  spaces around  ",
+      "\xC3\x9Cnic\xC3\xB6" "de \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E and DejaVu",
+      "mixed \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A text",
+      "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA first",
+      "tab\tand\nbreak",
+  };
+  TPlanText* text = AddText({"X1=100", "Y1=100", "X2=300", "Y2=260", "FontName=DejaVu Sans", "FontSize=14"});
+  for (const char* caption : captions)
+    for (const char* style : {"", "BU", "IS"})
+      for (const qint32 degrees : {15, 90, 135, 200, 270, 333, 370}) {
+        SCOPED_TRACE(testing::Message() << caption << " / " << style << " / " << degrees);
+        text->Properties().SetValue("Caption", caption);
+        text->Properties().SetValue("Style", style);
+        text->Properties().SetValue("Escapement", QByteArray::number(degrees));
+        text->ApplyProperties();
+        QImage painted = Paint();
+        for (int again = 0; again < 2; ++again) {
+          QImage image(500, 400, QImage::Format_RGB32);
+          image.fill(kBlack);
+          Canvas canvas(&image);
+          canvas.Font = text->Font();
+          canvas.Font.size = text->DrawnFontSize();
+          canvas.Brush.style = bsClear;
+          canvas.SetClipRegion(text->BoundsAt(500, 400));
+          canvas.FontEscapement = (degrees % 360) * 10;
+          canvas.TextOut(text->LastCaptionOrigin().x(), text->LastCaptionOrigin().y(), DecodePlanText(caption));
+          ASSERT_EQ(painted, image) << again;
+          ASSERT_GT(Count(painted, kWhite, painted.rect()), 10);
+          painted = Paint();  // from the kept layout
+        }
+      }
 }
 
 // Guards the replacement colour, which is program-wide.
