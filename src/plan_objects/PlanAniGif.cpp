@@ -126,10 +126,7 @@ void TPlanAniGif::Draw(Canvas& canvas, int W, int H) {
   if (!canvas.MayTouch(SpannedRect(p1, p2, GeometryPenWidth() + 2 * HandleSize + 2))) return;
   const GifImage* gif = Gif();
   if (FrameCount() == 0) {
-    canvas.Pen.color = FPlan->Pen().color;
-    canvas.Pen.width = 1;
-    canvas.Pen.style = psDash;
-    canvas.Pen.mode = pmCopy;
+    UsePlaceholderPen(canvas, *FPlan);
     canvas.Brush = FBrush;
     canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
   } else if (!gif->screenSize().isEmpty()) {

@@ -25,15 +25,19 @@ void TPlanObject::StopBlink() {
   FPlan->NoteGeometryChanged(this);
 }
 
+void TPlanObject::StepPenAndBrush(int old) {
+  if (FBlinkMode == 1) {
+    FPen = old == 0 ? FBlinkPen : FSavedPen;
+    FPlan->NoteGeometryChanged(this);  // a pen width is part of the hit area
+  }
+  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+}
+
 void TPlanObject::BlinkStep() {
   const int old = FBlinkPhase;
   FBlinkPhase = 1 - old;
   if (FBlinkMode == 0) return;
-  if (FBlinkMode == 1) {
-    FPen = old == 0 ? FBlinkPen : FSavedPen;
-    FPlan->NoteGeometryChanged(this);
-  }
-  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  StepPenAndBrush(old);
   TMolvexPlan* plan = FPlan;
   const int timer = FBlinkTimer;
   plan->DoObjectBlink(this);

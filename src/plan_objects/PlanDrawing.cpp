@@ -27,6 +27,13 @@ void ApplyObjectPenAndBrush(const TPlanObject& object, Canvas& canvas) {
   canvas.Pen.color = PrintedColor(*object.Plan(), canvas.Pen.color);
 }
 
+void UsePlaceholderPen(Canvas& canvas, const TMolvexPlan& plan) {
+  canvas.Pen.color = plan.Pen().color;
+  canvas.Pen.width = 1;
+  canvas.Pen.style = psDash;
+  canvas.Pen.mode = pmCopy;
+}
+
 bool ShowsHandles(const TPlanObject& object) {
   if (!object.Selected() || object.ReadOnly() || object.Plan()->ReadOnly()) return false;
   const TPlanLayer* layer = object.Layer();

@@ -250,6 +250,9 @@ class TPlanObject {
     field = value;
     Invalidate();
   }
+  // Blink modes 1 (pen) and 2 (brush) of a step, shared by every kind that blinks; `old`
+  // is the phase before the step.
+  void StepPenAndBrush(int old);
   // Reads an integer key of the property list into a field; an absent key or one that is
   // not integer text leaves the field as it is.
   void ReadIntProperty(QByteArrayView key, int& field) const;

@@ -42,15 +42,6 @@ bool IsReference(QByteArrayView v) { return v.size() > 2 && v.front() == '%' && 
 // The rectangle from p1 to p2 as stretching takes it: swapped corners mirror the image.
 QRect StretchRect(QPoint p1, QPoint p2) { return GdiRect(p1.x(), p1.y(), p2.x(), p2.y()); }
 
-// The dashed frame shown where an image is missing.
-void DrawPlaceholder(Canvas& canvas, const TPlanObject& object, QPoint p1, QPoint p2) {
-  canvas.Pen.color = object.Plan()->Pen().color;
-  canvas.Pen.width = 1;
-  canvas.Pen.style = psDash;
-  canvas.Pen.mode = pmCopy;
-  canvas.Brush = object.Brush();
-  canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
-}
 
 }  // namespace
 
@@ -169,10 +160,12 @@ void TPlanPicture::DrawPicture(Canvas& canvas, int W, int H, bool drawChildren) 
   const QPoint p2 = PlanToPixel(FX2, FY2, W, H);
   if (canvas.MayTouch(SpannedRect(p1, p2, GeometryPenWidth() + 2 * HandleSize + 2))) {
     ApplyObjectPenAndBrush(*this, canvas);
-    if (!ShowsGraphic())
-      DrawPlaceholder(canvas, *this, p1, p2);
-    else
+    if (!ShowsGraphic()) {
+      UsePlaceholderPen(canvas, *FPlan);
+      canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
+    } else {
       DrawImage(canvas, p1, p2);
+    }
     if (ShowsHandles(*this)) DrawSelectionMarks(canvas, *FPlan, p1, p2);
     if (FSelectColor != -1) {
       canvas.Pen.color = FSelectColor;
@@ -191,11 +184,7 @@ void TPlanPicture::BlinkStep() {
   const int old = FBlinkPhase;
   FBlinkPhase = 1 - old;
   if (FBlinkMode == 0) return;
-  if (FBlinkMode == 1) {
-    FPen = old == 0 ? FBlinkPen : FSavedPen;
-    FPlan->NoteGeometryChanged(this);
-  }
-  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  StepPenAndBrush(old);
   if (FBlinkMode == 3) FPicture = old == 0 ? FBlinkPicture : FSavedPicture;
   TMolvexPlan* plan = FPlan;
   const int timer = FBlinkTimer;

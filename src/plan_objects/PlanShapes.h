@@ -30,6 +30,10 @@ void DrawSelectionMarks(Canvas& canvas, const TMolvexPlan& plan, QPoint p1, QPoi
 // (right and bottom edges outside, as GdiRect).
 QRect SpannedRect(QPoint a, QPoint b, int grow);
 
+// The pen of the dashed frame that marks an object with nothing to show (no caption, no
+// image): the plan's pen colour, one pixel, dashed, copy mode.
+void UsePlaceholderPen(Canvas& canvas, const TMolvexPlan& plan);
+
 // An axis-parallel rectangle between two corners in plan units; kind word "Box". The
 // base of every kind that occupies a rectangle.
 class TPlanBox : public TPlanObject {

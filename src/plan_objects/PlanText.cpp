@@ -22,15 +22,6 @@ namespace molvex {
 
 namespace {
 
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool EqualsUpperAscii(QByteArrayView key, QByteArrayView upper) {
-  if (key.size() != upper.size()) return false;
-  for (qsizetype i = 0; i < key.size(); ++i)
-    if (AsciiUpper(key[i]) != upper[i]) return false;
-  return true;
-}
-
 constexpr QByteArrayView kTextKeys[] = {"CAPTION", "FONTNAME", "FONTSIZE", "STYLE",
                                         "ALIGNMENT", "FONTCOLOR", "ESCAPEMENT"};
 
@@ -157,7 +148,7 @@ void TPlanText::ApplyProperties() {
 
 bool TPlanText::IsStandardProperty(QByteArrayView key) const {
   for (const QByteArrayView k : kTextKeys)
-    if (EqualsUpperAscii(key, k)) return true;
+    if (SameTextAscii(key, k)) return true;
   return TPlanBox::IsStandardProperty(key);
 }
 
@@ -213,10 +204,7 @@ void TPlanText::BlinkStep() {
   switch (FBlinkMode) {
     case 0: return;
     case 1:
-      FPen = old == 0 ? FBlinkPen : FSavedPen;
-      FPlan->NoteGeometryChanged(this);  // a pen width is part of the hit area
-      break;
-    case 2: FBrush = old == 0 ? FBlinkBrush : FSavedBrush; break;
+    case 2: StepPenAndBrush(old); break;
     case kBlinkFont: FFont = old == 0 ? FBlinkFont : FSavedFont; break;
     case kBlinkCaption: FCaption = old == 0 ? FBlinkCaption : FSavedCaption; break;
     default: break;
@@ -268,10 +256,7 @@ void TPlanText::Draw(Canvas& canvas, int W, int H) {
   canvas.Font.color = PrintedColor(*FPlan, canvas.Font.color);
   if (FCaption.isEmpty()) {
     // Without a caption the text would be invisible; a dashed frame shows where it is.
-    canvas.Pen.color = FPlan->Pen().color;
-    canvas.Pen.width = 1;
-    canvas.Pen.style = psDash;
-    canvas.Pen.mode = pmCopy;
+    UsePlaceholderPen(canvas, *FPlan);
   }
   if (FGradient.Active) {
     const int w = canvas.Pen.width;

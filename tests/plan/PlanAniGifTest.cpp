@@ -17,18 +17,8 @@
 namespace molvex::test {
 namespace {
 
-class AniGifTest : public PlanTest {
+class AniGifTest : public HandClockPlanTest {
  protected:
-  void SetUp() override {
-    PlanTest::SetUp();
-    plan.Timers().SetClock([this] { return now; });
-  }
-  void Advance(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      ++now;
-      plan.Timers().ProcessDue();
-    }
-  }
   TPlanAniGif* Read(const QByteArray& lines, const QByteArray& before = {}) {
     plan.ParsePlanText("Scale 500,400\r\n" + before + "Object AniGif\r\nX1=10\r\nY1=10\r\nX2=50\r\nY2=50\r\nBrushStyle=0\r\n" + lines +
                        "End\r\n");
@@ -46,8 +36,6 @@ class AniGifTest : public PlanTest {
     }
     return changes;
   }
-
-  qint64 now = 0;
 };
 
 TEST_F(AniGifTest, EveryFrameIsShownForItsOwnDelayWithinBounds) {

@@ -38,4 +38,21 @@ class PlanTest : public ::testing::Test {
   TMolvexPlan plan;
 };
 
+// The same plan with its timer list on a hand clock: Advance moves time a millisecond at a
+// time, firing what falls due, as real time would.
+class HandClockPlanTest : public PlanTest {
+ protected:
+  void SetUp() override {
+    PlanTest::SetUp();
+    plan.Timers().SetClock([this] { return now; });
+  }
+  void Advance(int ms) {
+    for (int i = 0; i < ms; ++i) {
+      ++now;
+      plan.Timers().ProcessDue();
+    }
+  }
+  qint64 now = 0;
+};
+
 }  // namespace molvex::test

@@ -18,18 +18,8 @@ namespace {
 
 constexpr QRgb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kYellow = 0xFFFFFF00u;
 
-class PictureTest : public PlanTest {
+class PictureTest : public HandClockPlanTest {
  protected:
-  void SetUp() override {
-    PlanTest::SetUp();
-    plan.Timers().SetClock([this] { return now; });
-  }
-  void Advance(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      ++now;
-      plan.Timers().ProcessDue();
-    }
-  }
   // Reads one object block of the kind with the given lines, in a plan of 500 x 400
   // units on 500 x 400 pixels.
   template <class T>
@@ -50,8 +40,6 @@ class PictureTest : public PlanTest {
     plan.SetColor(background);
     return plan.RenderImage();
   }
-
-  qint64 now = 0;
 };
 
 // ---- references and own data ----

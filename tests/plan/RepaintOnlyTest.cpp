@@ -14,11 +14,10 @@
 namespace molvex::test {
 namespace {
 
-class RepaintOnlyTest : public PlanTest {
+class RepaintOnlyTest : public HandClockPlanTest {
  protected:
   void SetUp() override {
-    PlanTest::SetUp();
-    plan.Timers().SetClock([this] { return now; });
+    HandClockPlanTest::SetUp();
     plan.ParsePlanText("Scale 500,400\r\n"
                        "Object Box\r\nX1=10\r\nY1=10\r\nX2=50\r\nY2=50\r\nEnd\r\n"
                        "Object AniPicture\r\nX1=60\r\nY1=10\r\nX2=100\r\nY2=50\r\nImageCount=2\r\nInterval=100\r\nTransparent=1\r\n"
@@ -30,13 +29,6 @@ class RepaintOnlyTest : public PlanTest {
     box->BlinkBrush().color = 0x0000FF;
     box->StartBlink(100);
   }
-  void Advance(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      ++now;
-      plan.Timers().ProcessDue();
-    }
-  }
-  qint64 now = 0;
   TPlanObject* box = nullptr;
 };
 
