@@ -450,18 +450,8 @@ void TPlanText::DropLayout() {
 
 // ---- deletion ----
 
-void TPlanText::Delete() {
-  FVisible = false;
-  if (!FPlan->IsDestroying()) {
-    try {
-      Invalidate();
-    } catch (...) {
-    }
-  }
-  FDestroying = true;
-  StopBlink();
-  DropLayout();
-  TPlanBox::Delete();
-}
+// The base tears down as a text must (hidden, repainted, stopped); the fonts and the kept
+// layout go with the destructor.
+void TPlanText::Delete() { TPlanBox::Delete(); }
 
 }  // namespace molvex
