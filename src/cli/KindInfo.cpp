@@ -1,7 +1,5 @@
 #include "cli/KindInfo.h"
 
-#include <algorithm>
-
 #include "cli/JsonWriter.h"
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
@@ -43,11 +41,11 @@ void WriteGif(JsonWriter& json, const TPlanAniGif& object) {
   json.Key("frames").Value(qint64(object.FrameCount()));
   json.Key("width").Value(qint64(gif ? gif->screenSize().width() : 0));
   json.Key("height").Value(qint64(gif ? gif->screenSize().height() : 0));
-  // The delays as played: each frame's stored delay within the bounds a GIF plays at.
+  // The delays as played, not as stored.
   json.Key("delays").BeginArray();
   if (object.FrameCount() > 1)
     for (int i = 0; i < object.FrameCount(); ++i)
-      json.Value(qint64(std::clamp(gif->frame(i).delayMs, TPlanAniGif::kMinFrameDelay, TPlanAniGif::kMaxFrameDelay)));
+      json.Value(qint64(TPlanAniGif::PlayedDelay(gif->frame(i).delayMs)));
   json.EndArray();
   NameOrNull(json, "standardName", object.StandardAniGifName());
   NameOrNull(json, "error", object.DecodeError());

@@ -12,33 +12,37 @@ namespace molvex {
 
 namespace {
 
-// Every object of every layer in layer and list order; children are listed in their
-// layer like every other object.
-template <class Visit>
-void ForEachObject(const TMolvexPlan& plan, Visit visit) {
-  for (int l = 0; l < plan.Layers().Count(); ++l)
-    for (TPlanObject* object : plan.Layers()[l]->ObjectList()) visit(object);
-}
+// What each kind of user refers to and how it takes a new image.
+const QByteArray& ReferenceOf(const TPlanPicture* user) { return user->StandardPictureName(); }
+const QByteArray& ReferenceOf(const TPlanAniGif* user) { return user->StandardAniGifName(); }
+void TakeImage(TPlanPicture* user, const Picture& image) { user->SetPicture(image); }
+void TakeImage(TPlanAniGif* user, const Picture& image) { user->SetGif(image); }
 
-template <class Kind, class NameOf>
-int CountUsers(const TMolvexPlan& plan, QByteArrayView name, NameOf nameOf) {
-  int count = 0;
-  ForEachObject(plan, [&](TPlanObject* object) {
-    if (auto* user = dynamic_cast<Kind*>(object); user && SameTextLocale(nameOf(user), name)) ++count;
-  });
-  return count;
-}
-
-// The users of a name, gathered first: taking a new image may ask the host, whose
+// The users of a name in layer and list order (children are listed in their layer like
+// every other object), gathered first: taking a new image may ask the host, whose
 // handler could change the plan under a running walk.
-template <class Kind, class NameOf>
-std::vector<Kind*> UsersOf(const TMolvexPlan& plan, QByteArrayView name, NameOf nameOf) {
+template <class Kind>
+std::vector<Kind*> UsersOf(const TMolvexPlan& plan, QByteArrayView name) {
   std::vector<Kind*> users;
-  ForEachObject(plan, [&](TPlanObject* object) {
-    if (auto* user = dynamic_cast<Kind*>(object); user && SameTextLocale(nameOf(user), name))
-      users.push_back(user);
-  });
+  for (int l = 0; l < plan.Layers().Count(); ++l)
+    for (TPlanObject* object : plan.Layers()[l]->ObjectList())
+      if (auto* user = dynamic_cast<Kind*>(object); user && SameTextLocale(ReferenceOf(user), name))
+        users.push_back(user);
   return users;
+}
+
+// The change notification of a standard image: every user takes a copy, in one update.
+template <class Kind>
+void GiveUsersNewImage(TMolvexPlan& plan, const TPlanStandardImage& changed) {
+  const Picture image = changed.Image();  // the users' copies must not alias the entry
+  plan.BeginUpdate();
+  try {
+    for (Kind* user : UsersOf<Kind>(plan, changed.StandardName)) TakeImage(user, image);
+  } catch (...) {
+    plan.EndUpdate();
+    throw;
+  }
+  plan.EndUpdate();
 }
 
 }  // namespace
@@ -117,51 +121,27 @@ void TMolvexPlan::ClearStandardAniGifs() {
 }
 
 int TMolvexPlan::StandardPictureUsage(QByteArrayView name) const {
-  return CountUsers<TPlanPicture>(*this, name, [](TPlanPicture* p) { return p->StandardPictureName(); });
+  return int(UsersOf<TPlanPicture>(*this, name).size());
 }
 
 int TMolvexPlan::StandardAniGifUsage(QByteArrayView name) const {
-  return CountUsers<TPlanAniGif>(*this, name, [](TPlanAniGif* g) { return g->StandardAniGifName(); });
+  return int(UsersOf<TPlanAniGif>(*this, name).size());
 }
 
 void TMolvexPlan::RenameStandardPictureUsers(QByteArrayView oldName, const QByteArray& newName) {
-  for (TPlanPicture* user :
-       UsersOf<TPlanPicture>(*this, oldName, [](TPlanPicture* p) { return p->StandardPictureName(); }))
-    user->SetStandardPictureName(newName);
+  for (TPlanPicture* user : UsersOf<TPlanPicture>(*this, oldName)) user->SetStandardPictureName(newName);
 }
 
 void TMolvexPlan::RenameStandardAniGifUsers(QByteArrayView oldName, const QByteArray& newName) {
-  for (TPlanAniGif* user :
-       UsersOf<TPlanAniGif>(*this, oldName, [](TPlanAniGif* g) { return g->StandardAniGifName(); }))
-    user->SetStandardAniGifName(newName);
+  for (TPlanAniGif* user : UsersOf<TPlanAniGif>(*this, oldName)) user->SetStandardAniGifName(newName);
 }
 
 void TMolvexPlan::StandardPictureChanged(TPlanStandardImage* changed) {
-  const Picture image = changed->Image();  // the users' copies must not alias the entry
-  BeginUpdate();
-  try {
-    for (TPlanPicture* user : UsersOf<TPlanPicture>(
-             *this, changed->StandardName, [](TPlanPicture* p) { return p->StandardPictureName(); }))
-      user->SetPicture(image);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  GiveUsersNewImage<TPlanPicture>(*this, *changed);
 }
 
 void TMolvexPlan::StandardAniGifChanged(TPlanStandardImage* changed) {
-  const Picture image = changed->Image();
-  BeginUpdate();
-  try {
-    for (TPlanAniGif* user : UsersOf<TPlanAniGif>(
-             *this, changed->StandardName, [](TPlanAniGif* g) { return g->StandardAniGifName(); }))
-      user->SetGif(image);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  GiveUsersNewImage<TPlanAniGif>(*this, *changed);
 }
 
 namespace {

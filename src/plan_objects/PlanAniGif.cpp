@@ -69,7 +69,7 @@ int TPlanAniGif::FrameDelay() const {
   const int count = FrameCount();
   const int index = FrameIndex();
   if (count < 2 || index < 0 || index > count - 1) return 0;
-  return std::clamp(Gif()->frame(index).delayMs, kMinFrameDelay, kMaxFrameDelay);
+  return PlayedDelay(Gif()->frame(index).delayMs);
 }
 
 bool TPlanAniGif::TakeStandardAniGif(const QByteArray& name, const QByteArray& storedName) {
@@ -177,10 +177,7 @@ void TPlanAniGif::BlinkStep() {
   const int next = current < gif->frameCount() - 1 ? current + 1 : 0;
   if (next != current) {
     gif->setCurrentFrame(next);
-    TMolvexPlan* plan = FPlan;
-    const int timer = FBlinkTimer;
-    plan->DoObjectBlink(this);
-    if (timer != 0 && !plan->TimerEventByHandle(timer)) return;  // stopped or deleted by the handler
+    if (!FireBlinkEvent()) return;
     if (FLayer == FPlan->CurrentLayer() && !gif->frame(0).hasTransparency())
       FPlan->DrawObjectAtOnce(this);
     else

@@ -3,6 +3,7 @@
 // in the file, either the object's own GIF or a copy of a standard animated GIF.
 
 #include <QImage>
+#include <algorithm>
 
 #include "plan_objects/PlanObjects.h"
 #include "platform/GifImage.h"
@@ -51,6 +52,8 @@ class TPlanAniGif : public TPlanBox {
   // The current frame's delay within kMinFrameDelay .. kMaxFrameDelay; 0 for a GIF of
   // fewer than two frames.
   int FrameDelay() const;
+  // A frame's stored delay as it is played: within kMinFrameDelay .. kMaxFrameDelay.
+  static int PlayedDelay(int storedMs) { return std::clamp(storedMs, kMinFrameDelay, kMaxFrameDelay); }
   const QByteArray& StandardAniGifName() const { return FStandardAniGifName; }
   // Takes the standard animated GIF of that name (asking the host once when the plan
   // has none), keeping the name's case; a playing GIF restarts.

@@ -33,17 +33,20 @@ void TPlanObject::StepPenAndBrush(int old) {
   if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
 }
 
+bool TPlanObject::FireBlinkEvent() {
+  // Only locals after the event: the handler may have freed the object.
+  TMolvexPlan* plan = FPlan;
+  const int timer = FBlinkTimer;
+  plan->DoObjectBlink(this);
+  return timer == 0 || plan->TimerEventByHandle(timer) != nullptr;
+}
+
 void TPlanObject::BlinkStep() {
   const int old = FBlinkPhase;
   FBlinkPhase = 1 - old;
   if (FBlinkMode == 0) return;
   StepPenAndBrush(old);
-  TMolvexPlan* plan = FPlan;
-  const int timer = FBlinkTimer;
-  plan->DoObjectBlink(this);
-  // A handler that stopped or deleted the object has taken its event away; a deleted
-  // object must not be touched, a stopped one has been invalidated already.
-  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  if (!FireBlinkEvent()) return;  // a stopped object has been repainted already
   // Drawing at once is right only where the new look covers the old one: a new pen
   // colour may leave old pixels of a wider outline, a clear brush shows what lies
   // beneath, and an object under the current layer must stay beneath it.

@@ -253,6 +253,9 @@ class TPlanObject {
   // Blink modes 1 (pen) and 2 (brush) of a step, shared by every kind that blinks; `old`
   // is the phase before the step.
   void StepPenAndBrush(int old);
+  // Fires OnObjectBlink for a step; false when the handler stopped or deleted the object
+  // (it took the event away): the step must then not touch the object any more.
+  bool FireBlinkEvent();
   // Reads an integer key of the property list into a field; an absent key or one that is
   // not integer text leaves the field as it is.
   void ReadIntProperty(QByteArrayView key, int& field) const;

@@ -16,16 +16,16 @@ namespace molvex {
 
 namespace {
 
-const Bitmap* BitmapOf(const Picture& picture) {
+Bitmap* BitmapOf(const Picture& picture) {
   return picture.graphic() && picture.graphic()->kind() == GraphicKind::Bitmap
-             ? static_cast<const Bitmap*>(picture.graphic())
+             ? static_cast<Bitmap*>(picture.graphic())
              : nullptr;
 }
 
 // A transparent bitmap drops the colour of its top-left pixel.
 void KeyTopLeft(Picture& picture) {
   if (!picture.transparent()) return;
-  if (auto* bitmap = const_cast<Bitmap*>(BitmapOf(picture)); bitmap && !bitmap->isEmpty())
+  if (Bitmap* bitmap = BitmapOf(picture); bitmap && !bitmap->isEmpty())
     bitmap->setTransparentColor(bitmap->image().pixel(0, 0));
 }
 
@@ -63,7 +63,13 @@ void TPlanPicture::TakeStandardPicture(int index, const QByteArray& upperName) {
   FPicture = FPlan->StandardPictures(index)->Image();
   FStandardPictureName = upperName;
   FDecodeError.clear();
-  Repaint();
+}
+
+int TPlanPicture::FindStandardPicture(const QByteArray& upperName, const QByteArray& asked, bool& atOnce) {
+  int index = FPlan->IndexOfStandardPicture(upperName);
+  atOnce = index >= 0;
+  if (!atOnce && FPlan->NeedStdPicture(asked, this)) index = FPlan->IndexOfStandardPicture(upperName);
+  return index;
 }
 
 void TPlanPicture::SetStandardPictureName(const QByteArray& name) {
@@ -72,9 +78,11 @@ void TPlanPicture::SetStandardPictureName(const QByteArray& name) {
   // No name makes the image the object's own; there is nothing to look up or ask for.
   if (name.isEmpty()) return;
   const QByteArray upper = UpperLocale(name);
-  int index = FPlan->IndexOfStandardPicture(upper);
-  if (index < 0 && FPlan->NeedStdPicture(name, this)) index = FPlan->IndexOfStandardPicture(upper);
-  if (index >= 0) TakeStandardPicture(index, upper);
+  bool atOnce = false;
+  if (const int index = FindStandardPicture(upper, name, atOnce); index >= 0) {
+    TakeStandardPicture(index, upper);
+    Repaint();
+  }
 }
 
 bool TPlanPicture::GetTransparent() const { return FPicture.transparent(); }
@@ -126,18 +134,12 @@ void TPlanPicture::ApplyProperties() {
   bool transparent = false;
   if (IsReference(value)) {
     const QByteArray name = UpperLocale(value.sliced(1, value.size() - 2));
-    int index = FPlan->IndexOfStandardPicture(name);
-    if (index >= 0) {
-      FPicture = FPlan->StandardPictures(index)->Image();
-      FStandardPictureName = name;
-      if (ReadFlag(FProperties, "Transparent", transparent)) FPicture.setTransparent(transparent);
-    } else if (FPlan->NeedStdPicture(name, this)) {
-      index = FPlan->IndexOfStandardPicture(name);
-      if (index >= 0) {
-        FPicture = FPlan->StandardPictures(index)->Image();
-        FStandardPictureName = name;
-      }
-    }
+    bool atOnce = false;
+    const int index = FindStandardPicture(name, name, atOnce);
+    if (index < 0) return;
+    TakeStandardPicture(index, name);
+    // The block's flag is for the picture the plan held; one the host just supplied keeps its own.
+    if (atOnce && ReadFlag(FProperties, "Transparent", transparent)) FPicture.setTransparent(transparent);
     return;
   }
   QByteArrayView type;
@@ -186,10 +188,7 @@ void TPlanPicture::BlinkStep() {
   if (FBlinkMode == 0) return;
   StepPenAndBrush(old);
   if (FBlinkMode == 3) FPicture = old == 0 ? FBlinkPicture : FSavedPicture;
-  TMolvexPlan* plan = FPlan;
-  const int timer = FBlinkTimer;
-  plan->DoObjectBlink(this);
-  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;  // stopped or deleted by the handler
+  if (!FireBlinkEvent()) return;
   const bool current = FLayer == FPlan->CurrentLayer();
   if (current && FPicture.graphic() && !FPicture.transparent())
     FPlan->DrawObjectAtOnce(this);
@@ -262,10 +261,7 @@ void TPlanAniPicture::Draw(Canvas& canvas, int W, int H) { DrawPicture(canvas, W
 void TPlanAniPicture::BlinkStep() {
   if (!BitmapOf(FPicture)) return;
   FFrameIndex = FFrameIndex < FImageCount - 1 ? FFrameIndex + 1 : 0;
-  TMolvexPlan* plan = FPlan;
-  const int timer = FBlinkTimer;
-  plan->DoObjectBlink(this);
-  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  if (!FireBlinkEvent()) return;
   if (FLayer == FPlan->CurrentLayer() && !FFrameTransparent)
     FPlan->DrawObjectAtOnce(this);
   else

@@ -58,6 +58,10 @@ class TPlanPicture : public TPlanBox {
   void DrawPicture(Canvas& canvas, int W, int H, bool drawChildren);
   // Copies the standard picture at the position into the image.
   void TakeStandardPicture(int index, const QByteArray& upperName);
+  // The position of the standard picture of the upper-case name, asking the host once
+  // (for `asked`) when the plan has none; -1 when it still has none. `atOnce` tells
+  // whether the plan held it without asking.
+  int FindStandardPicture(const QByteArray& upperName, const QByteArray& asked, bool& atOnce);
 
   Picture FPicture;
   Picture FSavedPicture;

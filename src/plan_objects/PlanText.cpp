@@ -100,14 +100,7 @@ QByteArray TPlanText::GetObjectType() const { return QByteArrayLiteral("Text"); 
 
 bool TPlanText::IsContainer() const { return false; }
 
-TPlanObject* TPlanText::Clone(TPlanObject* parent) {
-  auto* copy = NewCopyWithProperties<TPlanText>(parent);
-  copy->SetX1(copy->X1() + 4);
-  copy->SetY1(copy->Y1() + 4);
-  copy->SetX2(copy->X2() + 4);
-  copy->SetY2(copy->Y2() + 4);
-  return copy;
-}
+TPlanObject* TPlanText::Clone(TPlanObject* parent) { return CloneAs<TPlanText>(parent); }
 
 // ---- properties ----
 
@@ -209,11 +202,7 @@ void TPlanText::BlinkStep() {
     case kBlinkCaption: FCaption = old == 0 ? FBlinkCaption : FSavedCaption; break;
     default: break;
   }
-  TMolvexPlan* plan = FPlan;
-  const int timer = FBlinkTimer;
-  plan->DoObjectBlink(this);
-  // A handler that stopped or deleted the text has taken its event away.
-  if (timer != 0 && !plan->TimerEventByHandle(timer)) return;
+  if (!FireBlinkEvent()) return;
   // Drawn at once only where the new look covers the old: not through a clear brush,
   // not with a pen that may have been wider, not under the current layer.
   if (FLayer != FPlan->CurrentLayer() || FBlinkMode == 1 || FBrush.style == bsClear)

@@ -15,18 +15,11 @@ namespace {
 constexpr ColorValue kRed = 0x0000FF;
 constexpr ColorValue kBlue = 0xFF0000;
 
-class BlinkTest : public PlanTest {
+class BlinkTest : public HandClockPlanTest {
  protected:
   void SetUp() override {
-    PlanTest::SetUp();
-    plan.Timers().SetClock([this] { return now; });
+    HandClockPlanTest::SetUp();
     plan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { ++blinks[object]; };
-  }
-  void Advance(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      ++now;
-      plan.Timers().ProcessDue();
-    }
   }
   TPlanBox* AddBox(int x1, int y1, int x2, int y2) {
     auto* box = new TPlanBox(&plan);
@@ -48,7 +41,6 @@ class BlinkTest : public PlanTest {
     return box;
   }
 
-  qint64 now = 0;
   std::map<TPlanObject*, int> blinks;
 };
 

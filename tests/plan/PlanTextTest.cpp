@@ -49,7 +49,7 @@ QRect Ink(const QImage& image, QRgb background = kBlack) {
   return ink;
 }
 
-class PlanTextTest : public PlanTest {
+class PlanTextTest : public HandClockPlanTest {
  protected:
   // A text read from block lines, as the reader makes it.
   TPlanText* AddText(std::initializer_list<const char*> lines) {
@@ -492,16 +492,8 @@ class PlanTextBlinkTest : public PlanTextTest {
  protected:
   void SetUp() override {
     PlanTextTest::SetUp();
-    plan.Timers().SetClock([this] { return now; });
     plan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { ++blinks[object]; };
   }
-  void Advance(int ms) {
-    for (int i = 0; i < ms; ++i) {
-      ++now;
-      plan.Timers().ProcessDue();
-    }
-  }
-  qint64 now = 0;
   std::map<TPlanObject*, int> blinks;
 };
 
