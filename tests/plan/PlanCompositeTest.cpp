@@ -113,7 +113,9 @@ TEST_F(CompositeTest, ChildrenClippingCutsAtTheCompositeAndTheFrameShowsEverywhe
     int white = 0;
     for (int x = 11; x < 199; ++x) white += image.pixel(x, 10) == 0xFFFFFFFFu;
     EXPECT_GT(white, 40);
-    if (!c.printing) EXPECT_LT(white, 170);
+    if (!c.printing) {
+      EXPECT_LT(white, 170);
+    }
   }
 }
 

@@ -118,7 +118,9 @@ TEST(GifWriter, DelaysBeyondOneFrameContinueInFramesThatChangeNothing) {
     EXPECT_EQ(total, 1'400'010);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(screen(gif, i), kRedBlue) << i;
     EXPECT_EQ(screen(gif, 3), kGreen);
-    if (kind == GifWriter::Frames::Opaque) EXPECT_EQ(gif.frame(1).rect, QRect(0, 0, 1, 1));
+    if (kind == GifWriter::Frames::Opaque) {
+      EXPECT_EQ(gif.frame(1).rect, QRect(0, 0, 1, 1));
+    }
   }
 }
 
