@@ -1,8 +1,20 @@
 #include "editor/EditorDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <algorithm>
+
+#include "codecs/PlanUtils.h"
+#include "codecs/TextCase.h"
+#include "platform/Picture.h"
 
 namespace molvex {
 
@@ -19,11 +31,51 @@ QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons) {
   return QMessageBox::Ok;
 }
 
+constexpr int kPreviewSide = 160;
+
+// The picture under the cursor of a file dialog, drawn by our own decoders so that every
+// type the plan reads (metafiles, icons) previews; a file they refuse shows its reason.
+void ShowPreview(QLabel* preview, const QString& path) {
+  preview->setPixmap(QPixmap());
+  preview->setText(QString());
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  Picture picture;
+  try {
+    picture.loadFromFile(path);
+  } catch (const std::exception& error) {
+    preview->setText(QString::fromUtf8(error.what()));
+    return;
+  }
+  if (picture.isEmpty()) return;
+  const QSize size = picture.size().scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio);
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  picture.draw(painter, QRect(QPoint(), image.size()), true);
+  painter.end();
+  preview->setPixmap(QPixmap::fromImage(image));
+}
+
+void AddPreview(QFileDialog& dialog) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid) return;
+  auto* preview = new QLabel(&dialog);
+  preview->setObjectName(QStringLiteral("PicturePreview"));
+  preview->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setWordWrap(true);
+  preview->setFrameShape(QFrame::StyledPanel);
+  grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                   [preview](const QString& path) { ShowPreview(preview, path); });
+}
+
 // Non-native: the default suffix and the overwrite question then behave the same on
 // every desktop.
 QString RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent, request.Title, request.StartPath, request.Filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (request.PicturePreview) AddPreview(dialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -57,5 +109,42 @@ QString QtEditorDialogs::GetSaveFileName(QWidget* parent, const FileDialogReques
 }
 
 void QtEditorDialogs::OpenAddress(const QUrl& address) { QDesktopServices::openUrl(address); }
+
+bool QtEditorDialogs::InputQuery(QWidget* parent, const QString& title, const QString& prompt,
+                                 QString& value) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, value, &ok);
+  if (ok) value = answer;
+  return ok;
+}
+
+bool QtEditorDialogs::ChooseColor(QWidget* parent, QColor& color) {
+  const QColor chosen = QColorDialog::getColor(color, parent, QString(),
+                                               QColorDialog::DontUseNativeDialog);
+  if (!chosen.isValid()) return false;
+  color = chosen;
+  return true;
+}
+
+bool QtEditorDialogs::ChooseFont(QWidget* parent, TFont& font) {
+  QFont start(DecodePlanText(font.name), std::max(1, font.size));
+  start.setBold(font.style & fsBold);
+  start.setItalic(font.style & fsItalic);
+  start.setUnderline(font.style & fsUnderline);
+  start.setStrikeOut(font.style & fsStrikeOut);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, start, parent, QString(),
+                                            QFontDialog::DontUseNativeDialog);
+  if (!ok) return false;
+  font.name = EncodePlanText(chosen.family());
+  if (chosen.pointSize() > 0) font.size = chosen.pointSize();
+  FontStyles style = 0;
+  if (chosen.bold()) style |= fsBold;
+  if (chosen.italic()) style |= fsItalic;
+  if (chosen.underline()) style |= fsUnderline;
+  if (chosen.strikeOut()) style |= fsStrikeOut;
+  font.style = style;
+  return true;
+}
 
 }  // namespace molvex

@@ -2,9 +2,12 @@
 // Every message box, file dialog and desktop hand-off of the editor goes through this
 // interface, so tests answer them from a script and the program shows the real ones.
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
+
+#include "platform/GdiTypes.h"
 
 class QWidget;
 
@@ -15,6 +18,7 @@ struct FileDialogRequest {
   QString Filter;         // Qt form: "Plan files (*.pln)"
   QString DefaultSuffix;  // without the dot
   QString StartPath;      // folder or file to start in; empty for the current folder
+  bool PicturePreview = false;  // show the chosen picture beside the file list
 };
 
 class EditorDialogs {
@@ -34,6 +38,14 @@ class EditorDialogs {
   virtual QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
   // Hands an address to the desktop (browser, viewer); failures are not reported.
   virtual void OpenAddress(const QUrl& address) = 0;
+  // A one-line question; false when cancelled (value then unchanged).
+  virtual bool InputQuery(QWidget* parent, const QString& title, const QString& prompt,
+                          QString& value) = 0;
+  // The colour dialog, fully open, any colour; starts with `color`.
+  virtual bool ChooseColor(QWidget* parent, QColor& color) = 0;
+  // The font dialog with effects (underline, strike-out); starts with `font`, whose
+  // colour it keeps.
+  virtual bool ChooseFont(QWidget* parent, TFont& font) = 0;
 };
 
 // The real dialogs.
@@ -45,6 +57,10 @@ class QtEditorDialogs final : public EditorDialogs {
   QString GetOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
   QString GetSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
   void OpenAddress(const QUrl& address) override;
+  bool InputQuery(QWidget* parent, const QString& title, const QString& prompt,
+                  QString& value) override;
+  bool ChooseColor(QWidget* parent, QColor& color) override;
+  bool ChooseFont(QWidget* parent, TFont& font) override;
 };
 
 }  // namespace molvex

@@ -6,7 +6,7 @@
 
 #include "editor/EditorApplication.h"
 #include "editor/EditorDialogs.h"
-#include "editor/Main.h"
+#include "editor/MainForm.h"
 
 int main(int argc, char** argv) {
   molvex::EditorApplication app(argc, argv);

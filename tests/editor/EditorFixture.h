@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "editor/Main.h"
+#include "editor/MainForm.h"
+#include "editor/panels/LayersPanel.h"
 #include "editor/ScriptedDialogs.h"
 
 namespace molvex::test {

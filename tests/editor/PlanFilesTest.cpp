@@ -21,8 +21,8 @@ TEST_F(PlanFilesTest, FreshWindowHasNoFileAndNothingToSave) {
   EXPECT_EQ(Form->windowTitle(), "Molvex Plan Editor (09.06.2000)");
   EXPECT_TRUE(Form->FileName().isEmpty());
   EXPECT_TRUE(Form->Saved());
-  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
-  EXPECT_FALSE(Form->SaveButton->isEnabled());
+  EXPECT_FALSE(Form->Actions().PlanSaveItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().SaveButton->isEnabled());
   EXPECT_EQ(Form->Plan->size(), QSize(500, 400));
   EXPECT_EQ(Form->Plan->Layers().Count(), 1);
   EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 0");
@@ -33,7 +33,7 @@ TEST_F(PlanFilesTest, OpenReadsTheChosenFileAndNamesTheWindow) {
   Dialogs.OpenNames.push_back(name);
   Form->SetSaved(false);  // a changed plan that the user does not keep
   Dialogs.Answers.push_back(QMessageBox::No);
-  Form->OpenButton->trigger();
+  Form->Actions().OpenButton->trigger();
 
   ASSERT_EQ(Dialogs.OpenDialogs.size(), 1);
   EXPECT_EQ(Dialogs.OpenDialogs[0].Title, "Select Molvex Plan file");
@@ -42,10 +42,10 @@ TEST_F(PlanFilesTest, OpenReadsTheChosenFileAndNamesTheWindow) {
   EXPECT_EQ(Form->FileName(), name);
   EXPECT_EQ(Form->windowTitle(), Caption(name));
   EXPECT_TRUE(Form->Saved());
-  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().PlanSaveItem->isEnabled());
   EXPECT_EQ(Form->Plan->ObjectCount(), 3);
   EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 3");
-  EXPECT_EQ(Form->LayerObjectCountLabel->text(), "Objects: 3");
+  EXPECT_EQ(Form->LayersPanel().LayerObjectCountLabel->text(), "Objects: 3");
   EXPECT_EQ(Form->Plan->size(), QSize(640, 480));  // actual size after an open
   EXPECT_EQ(Form->PlanMRUManager().Items().value(0), name);
   EXPECT_FALSE(Form->ParseProgressBar->isVisibleTo(Form.get()));
@@ -55,7 +55,7 @@ TEST_F(PlanFilesTest, OpenReadsTheChosenFileAndNamesTheWindow) {
 
 TEST_F(PlanFilesTest, CancelledOpenDialogChangesNothing) {
   Dialogs.OpenNames.push_back(QString());
-  Form->PlanOpenItem->trigger();
+  Form->Actions().PlanOpenItem->trigger();
   EXPECT_TRUE(Form->FileName().isEmpty());
   EXPECT_TRUE(Form->PlanMRUManager().Items().isEmpty());
   EXPECT_TRUE(Dialogs.Done());
@@ -93,7 +93,7 @@ TEST_F(PlanFilesTest, UnsavedQuestionBeforeOpen) {
     if (!c.Bound && c.Answer == QMessageBox::Yes) Dialogs.SaveNames.push_back(QString());
     if (c.OpenAsked) Dialogs.OpenNames.push_back(other);
 
-    Form->PlanOpenItem->trigger();
+    Form->Actions().PlanOpenItem->trigger();
 
     EXPECT_EQ(Dialogs.Questions, QStringList{kUnsaved});
     EXPECT_EQ(Dialogs.OpenDialogs.size(), c.OpenAsked ? 1 : 0);
@@ -112,18 +112,18 @@ TEST_F(PlanFilesTest, SaveWritesTheNamedFileOrAsksForAName) {
   Form->OpenPlanFile(name);
   Form->Plan->Layers().Add("Second");
   Form->SetSaved(false);
-  EXPECT_TRUE(Form->SaveButton->isEnabled());
-  Form->SaveButton->trigger();
+  EXPECT_TRUE(Form->Actions().SaveButton->isEnabled());
+  Form->Actions().SaveButton->trigger();
   EXPECT_TRUE(Form->Saved());
-  EXPECT_FALSE(Form->PlanSaveItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().PlanSaveItem->isEnabled());
   EXPECT_TRUE(ReadFile(name).contains("NewLayer Second"));
   EXPECT_TRUE(Dialogs.SaveDialogs.isEmpty());
 
-  Form->PlanNewItem->trigger();
+  Form->Actions().PlanNewItem->trigger();
   Form->SetSaved(false);
   const QString fresh = Path("fresh.pln");
   Dialogs.SaveNames.push_back(fresh);
-  Form->PlanSaveItem->trigger();
+  Form->Actions().PlanSaveItem->trigger();
   ASSERT_EQ(Dialogs.SaveDialogs.size(), 1);
   EXPECT_EQ(Dialogs.SaveDialogs[0].Title, "Save plan");
   EXPECT_EQ(Form->FileName(), fresh);
@@ -135,7 +135,7 @@ TEST_F(PlanFilesTest, SaveWritesTheNamedFileOrAsksForAName) {
 TEST_F(PlanFilesTest, SaveAsCancelledChangesNothing) {
   Form->SetSaved(false);
   Dialogs.SaveNames.push_back(QString());
-  Form->PlanSaveAsItem->trigger();
+  Form->Actions().PlanSaveAsItem->trigger();
   EXPECT_TRUE(Form->FileName().isEmpty());
   EXPECT_FALSE(Form->Saved());
   EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
@@ -147,7 +147,7 @@ TEST_F(PlanFilesTest, FailedSaveAsReportsAndKeepsThePlanUnsaved) {
   Form->SetSaved(false);
   const QString unwritable = Path("no-such-folder/plan.pln");
   Dialogs.SaveNames.push_back(unwritable);
-  Form->PlanSaveAsItem->trigger();
+  Form->Actions().PlanSaveAsItem->trigger();
   ASSERT_EQ(Dialogs.Errors.size(), 1);
   EXPECT_FALSE(Form->Saved());
   // The name is taken before the write; the caption still shows the old one.
@@ -160,7 +160,7 @@ TEST_F(PlanFilesTest, FailedSaveAsReportsAndKeepsThePlanUnsaved) {
 TEST_F(PlanFilesTest, NewClearsThePlanAndKeepsTheSavedState) {
   Form->OpenPlanFile(WriteFile("plan.pln", LinePlan(4)));
   Form->SetSaved(false);
-  Form->NewPlanButton->trigger();
+  Form->Actions().NewPlanButton->trigger();
   EXPECT_TRUE(Dialogs.Questions.isEmpty());
   EXPECT_TRUE(Form->FileName().isEmpty());
   EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
@@ -173,7 +173,7 @@ TEST_F(PlanFilesTest, MissingRecentFileNamesItInTheErrorAndTheCaption) {
   const QString missing = Path("gone.pln");
   Form->OpenPlanFile(WriteFile("kept.pln", LinePlan(2)));
   Form->PlanMRUManager().Add(missing);
-  Run([&] { Form->FileReopenClick(missing); });
+  Run([&] { Form->Document().Reopen(missing); });
 
   EXPECT_EQ(Dialogs.Errors, QStringList{"File " + missing + " not found"});
   EXPECT_EQ(Form->windowTitle(), Caption(missing));
@@ -202,7 +202,7 @@ TEST_F(PlanFilesTest, FailedReadLeavesThePartialPlanUnboundAndUnsaved) {
 
   // Save asks for a name instead of overwriting the file with less than it held.
   Dialogs.SaveNames.push_back(QString());
-  Form->PlanSaveItem->trigger();
+  Form->Actions().PlanSaveItem->trigger();
   EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
   EXPECT_EQ(ReadFile(name), original);
 }
@@ -214,7 +214,7 @@ TEST_F(PlanFilesTest, UnreadableFileKeepsThePreviousFileBinding) {
   Form->SetSaved(false);
   ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.pln"));  // exists, but is no readable file
   Dialogs.Answers.push_back(QMessageBox::No);
-  Run([&] { Form->FileReopenClick(Path("folder.pln")); });
+  Run([&] { Form->Document().Reopen(Path("folder.pln")); });
 
   ASSERT_EQ(Dialogs.Errors.size(), 1);
   EXPECT_TRUE(Dialogs.Errors[0].startsWith("Cannot open file")) << Dialogs.Errors[0].toStdString();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <optional>
 
 #include "editor/EditorDialogs.h"
 
@@ -24,6 +25,17 @@ class ScriptedDialogs final : public EditorDialogs {
   QList<FileDialogRequest> OpenDialogs;
   QList<FileDialogRequest> SaveDialogs;
   QList<QUrl> Addresses;
+
+  // Replies to one-line questions, colour and font dialogs; nullopt: cancelled.
+  std::deque<std::optional<QString>> Inputs;
+  std::deque<std::optional<QColor>> Colors;
+  std::deque<std::optional<TFont>> Fonts;
+  struct InputAsked {
+    QString Title, Prompt, Shown;
+  };
+  QList<InputAsked> InputsAsked;
+  QList<QColor> ColorsShown;  // the colour each colour dialog started with
+  QList<TFont> FontsShown;
 
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
                                   QMessageBox::StandardButtons) override {
@@ -46,11 +58,38 @@ class ScriptedDialogs final : public EditorDialogs {
     return Next(SaveNames, "save dialog");
   }
   void OpenAddress(const QUrl& address) override { Addresses.append(address); }
+  bool InputQuery(QWidget*, const QString& title, const QString& prompt, QString& value) override {
+    InputsAsked.append({title, prompt, value});
+    return Take(Inputs, value, "question: " + prompt);
+  }
+  bool ChooseColor(QWidget*, QColor& color) override {
+    ColorsShown.append(color);
+    return Take(Colors, color, QStringLiteral("colour dialog"));
+  }
+  bool ChooseFont(QWidget*, TFont& font) override {
+    FontsShown.append(font);
+    return Take(Fonts, font, QStringLiteral("font dialog"));
+  }
 
   // Every scripted reply was used.
-  bool Done() const { return Answers.empty() && OpenNames.empty() && SaveNames.empty(); }
+  bool Done() const {
+    return Answers.empty() && OpenNames.empty() && SaveNames.empty() && Inputs.empty() &&
+           Colors.empty() && Fonts.empty();
+  }
 
  private:
+  template <class T>
+  static bool Take(std::deque<std::optional<T>>& replies, T& value, const QString& what) {
+    if (replies.empty()) {
+      ADD_FAILURE() << "unexpected " << what.toStdString();
+      return false;
+    }
+    const std::optional<T> reply = replies.front();
+    replies.pop_front();
+    if (!reply) return false;
+    value = *reply;
+    return true;
+  }
   static QString Next(std::deque<QString>& names, const char* what) {
     if (names.empty()) {
       ADD_FAILURE() << "unexpected " << what;

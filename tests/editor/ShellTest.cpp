@@ -58,7 +58,7 @@ TEST_F(ShellTest, CloseQueryAsksAboutChangesThenToExit) {
 }
 
 TEST_F(ShellTest, ExitCommandsCloseTheWindow) {
-  for (QAction* exit : {Form->ExitItem, Form->ExitButton}) {
+  for (QAction* exit : {Form->Actions().ExitItem, Form->Actions().ExitButton}) {
     Form->show();
     Dialogs.Answers.push_back(QMessageBox::Yes);
     exit->trigger();
@@ -76,11 +76,11 @@ TEST_F(ShellTest, RecentListKeepsTenMostRecentFirst) {
   EXPECT_EQ(items.first(), names[10]);
   EXPECT_EQ(items.last(), names[1]);
   EXPECT_FALSE(items.contains(names[0]));  // the oldest fell off
-  EXPECT_EQ(Form->FileReopenMenu->actions().size(), 10);
-  EXPECT_TRUE(Form->FileReopenMenu->menuAction()->isEnabled());
+  EXPECT_EQ(Form->Actions().FileReopenMenu->actions().size(), 10);
+  EXPECT_TRUE(Form->Actions().FileReopenMenu->menuAction()->isEnabled());
 
   // A click on an entry reopens it and moves it to the top without a duplicate.
-  QAction* fifth = Form->FileReopenMenu->actions().at(4);
+  QAction* fifth = Form->Actions().FileReopenMenu->actions().at(4);
   EXPECT_EQ(fifth->text(), "&5 " + names[6]);
   fifth->trigger();
   QCoreApplication::processEvents();
@@ -88,12 +88,12 @@ TEST_F(ShellTest, RecentListKeepsTenMostRecentFirst) {
   EXPECT_EQ(items.size(), 10);
   EXPECT_EQ(items.first(), names[6]);
   EXPECT_EQ(items.count(names[6]), 1);
-  EXPECT_EQ(Form->FileReopenMenu->actions().at(9)->text(), "1&0 " + names[1]);
+  EXPECT_EQ(Form->Actions().FileReopenMenu->actions().at(9)->text(), "1&0 " + names[1]);
 }
 
 TEST_F(ShellTest, ReopenMenuIsDisabledWhileTheListIsEmpty) {
-  EXPECT_TRUE(Form->FileReopenMenu->menuAction()->isVisible());
-  EXPECT_FALSE(Form->FileReopenMenu->menuAction()->isEnabled());
+  EXPECT_TRUE(Form->Actions().FileReopenMenu->menuAction()->isVisible());
+  EXPECT_FALSE(Form->Actions().FileReopenMenu->menuAction()->isEnabled());
 }
 
 TEST_F(ShellTest, SettingsComeBackAfterARestart) {
@@ -101,13 +101,13 @@ TEST_F(ShellTest, SettingsComeBackAfterARestart) {
   const QString b = WriteFile("b.pln", LinePlan(1));
   Form->OpenPlanFile(a);
   Form->OpenPlanFile(b);
-  Form->ViewChildrenClippingItem->trigger();  // on
-  Form->SavePicturesItem->trigger();          // off
+  Form->Actions().ViewChildrenClippingItem->trigger();  // on
+  Form->Actions().SavePicturesItem->trigger();          // off
   Restart();
 
   EXPECT_EQ(Form->PlanMRUManager().Items(), (QStringList{b, a}));
-  EXPECT_TRUE(Form->ViewChildrenClippingItem->isChecked());
-  EXPECT_FALSE(Form->SavePicturesItem->isChecked());
+  EXPECT_TRUE(Form->Actions().ViewChildrenClippingItem->isChecked());
+  EXPECT_FALSE(Form->Actions().SavePicturesItem->isChecked());
   EXPECT_TRUE(Form->Plan->HasOption(poChildrenClipping));
   EXPECT_FALSE(Form->Plan->HasOption(poSavePictures));
   EXPECT_TRUE(Form->Plan->HasOption(poAutoAnimate));
@@ -140,9 +140,9 @@ TEST_F(ShellTest, StoredOptionValuesAreReadAsIntegers) {
       stored.setValue("Options/AutoAnimate", QString(c.Stored));
     }
     Start();
-    EXPECT_EQ(Form->ViewChildrenClippingItem->isChecked(), c.ChildrenClipping);
+    EXPECT_EQ(Form->Actions().ViewChildrenClippingItem->isChecked(), c.ChildrenClipping);
     EXPECT_EQ(Form->Plan->HasOption(poChildrenClipping), c.ChildrenClipping);
-    EXPECT_EQ(Form->ViewAutoAnimateItem->isChecked(), c.AutoAnimate);
+    EXPECT_EQ(Form->Actions().ViewAutoAnimateItem->isChecked(), c.AutoAnimate);
     EXPECT_EQ(Form->Plan->HasOption(poAutoAnimate), c.AutoAnimate);
   }
 }
@@ -167,18 +167,18 @@ TEST_F(ShellTest, RecentSectionIsRewrittenWhole) {
 
 TEST_F(ShellTest, ViewTogglesSetPlanOptionsWithoutMarkingChanges) {
   struct Case {
-    QAction* TMainForm::*Item;
+    QAction* EditorActions::*Item;
     TPlanOption Option;
   };
   const Case cases[] = {
-      {&TMainForm::ViewAutoAnimateItem, poAutoAnimate},
-      {&TMainForm::ViewChildrenClippingItem, poChildrenClipping},
-      {&TMainForm::SavePicturesItem, poSavePictures},
-      {&TMainForm::SaveBackgroundPictureItem, poSaveBackgroundPicture},
-      {&TMainForm::SaveStandardPicturesItem, poSaveStandardPictures},
+      {&EditorActions::ViewAutoAnimateItem, poAutoAnimate},
+      {&EditorActions::ViewChildrenClippingItem, poChildrenClipping},
+      {&EditorActions::SavePicturesItem, poSavePictures},
+      {&EditorActions::SaveBackgroundPictureItem, poSaveBackgroundPicture},
+      {&EditorActions::SaveStandardPicturesItem, poSaveStandardPictures},
   };
   for (const Case& c : cases) {
-    QAction* item = (*Form).*c.Item;
+    QAction* item = Form->Actions().*c.Item;
     SCOPED_TRACE(item->text().toStdString());
     const bool before = Form->Plan->HasOption(c.Option);
     EXPECT_EQ(item->isChecked(), before);
@@ -188,50 +188,51 @@ TEST_F(ShellTest, ViewTogglesSetPlanOptionsWithoutMarkingChanges) {
     EXPECT_TRUE(Form->Saved());
   }
   EXPECT_TRUE(Form->Plan->DoubleBuffered());
-  Form->ViewDoubleBufferedItem->trigger();
+  Form->Actions().ViewDoubleBufferedItem->trigger();
   EXPECT_FALSE(Form->Plan->DoubleBuffered());
 }
 
 // The visible commands, as the user reads them: caption, shortcut and hint.
 TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   struct Item {
-    QAction* TMainForm::*Action;
+    QAction* EditorActions::*Action;
     const char* Caption;
     const char* Shortcut;
   };
   const Item items[] = {
-      {&TMainForm::PlanNewItem, "&New", "Ctrl+N"},
-      {&TMainForm::PlanOpenItem, "&Open...", "Ctrl+O"},
-      {&TMainForm::PlanSaveItem, "&Save", "Ctrl+S"},
-      {&TMainForm::PlanSaveAsItem, "Save &as...", ""},
-      {&TMainForm::ExitItem, "Exit", ""},
-      {&TMainForm::ViewDoubleBufferedItem, "DoubleBuffered", ""},
-      {&TMainForm::ViewAutoAnimateItem, "Au&to animate", ""},
-      {&TMainForm::ViewChildrenClippingItem, "&Children clipping", ""},
-      {&TMainForm::SavePicturesItem, "Save pictures", ""},
-      {&TMainForm::SaveBackgroundPictureItem, "Save background picture", ""},
-      {&TMainForm::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
-      {&TMainForm::WWWItem, "Go to the Molvex Plan Library homepage", ""},
+      {&EditorActions::PlanNewItem, "&New", "Ctrl+N"},
+      {&EditorActions::PlanOpenItem, "&Open...", "Ctrl+O"},
+      {&EditorActions::PlanSaveItem, "&Save", "Ctrl+S"},
+      {&EditorActions::PlanSaveAsItem, "Save &as...", ""},
+      {&EditorActions::ExitItem, "Exit", ""},
+      {&EditorActions::ViewDoubleBufferedItem, "DoubleBuffered", ""},
+      {&EditorActions::ViewAutoAnimateItem, "Au&to animate", ""},
+      {&EditorActions::ViewChildrenClippingItem, "&Children clipping", ""},
+      {&EditorActions::SavePicturesItem, "Save pictures", ""},
+      {&EditorActions::SaveBackgroundPictureItem, "Save background picture", ""},
+      {&EditorActions::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
+      {&EditorActions::WWWItem, "Go to the Molvex Plan Library homepage", ""},
   };
   for (const Item& item : items) {
-    const QAction* action = (*Form).*item.Action;
+    const QAction* action = Form->Actions().*item.Action;
     EXPECT_EQ(action->text(), item.Caption);
     EXPECT_EQ(action->shortcut().toString(), item.Shortcut) << item.Caption;
     EXPECT_TRUE(action->isVisible()) << item.Caption;
   }
-  EXPECT_EQ(Form->FileReopenMenu->title(), "&Reopen");
+  EXPECT_EQ(Form->Actions().FileReopenMenu->title(), "&Reopen");
 
   QStringList menus;
   for (QAction* menu : Form->menuBar()->actions())
     if (menu->isVisible()) menus.append(menu->text());
-  EXPECT_EQ(menus, (QStringList{"&Plan", "&View", "Help"}));
+  EXPECT_EQ(menus, (QStringList{"&Plan", "&Layer", "&View", "Help"}));
 
   QStringList hints;
-  for (QAction* button : Form->SpeedBar->actions())
+  for (QAction* button : Form->Actions().SpeedBar->actions())
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
-  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file",
-                                "Go to the Molvex Plan Library homepage", "Exit"}));
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Add layer",
+                                "Rename layer", "Remove layer", "Zoom In", "Zoom Out",
+                                "Actual size", "Go to the Molvex Plan Library homepage", "Exit"}));
 }
 
 // Every item a user can see in any menu or submenu runs a command; the recent files are
@@ -245,7 +246,7 @@ TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
     while (!pending.empty()) {
       const QMenu* menu = pending.back();
       pending.pop_back();
-      if (menu == Form->FileReopenMenu) continue;
+      if (menu == Form->Actions().FileReopenMenu) continue;
       for (QAction* item : menu->actions()) {
         if (!item->isVisible() || item->isSeparator()) continue;
         if (item->menu())
@@ -258,48 +259,51 @@ TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
   };
   EXPECT_EQ(withoutHandler(), QStringList());
   // The check itself: an item shown before its command exists is reported.
-  Form->LayerAddItem->setVisible(true);
-  EXPECT_EQ(withoutHandler(), QStringList{Form->LayerAddItem->text()});
+  Form->Actions().FindObjectItem->setVisible(true);
+  EXPECT_EQ(withoutHandler(), QStringList{Form->Actions().FindObjectItem->text()});
 }
 
 // A command that arrives later shows its menu and the separators around its group.
 TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
-  EXPECT_FALSE(Form->LayerMenu->menuAction()->isVisible());
-  Form->LayerAddItem->setVisible(true);
-  EXPECT_TRUE(Form->LayerMenu->menuAction()->isVisible());
-  EXPECT_FALSE(Form->FormatMenu->menuAction()->isVisible());
-  Form->BackgroundColorItem->setVisible(true);  // inside a submenu
-  EXPECT_TRUE(Form->FormatMenu->menuAction()->isVisible());
+  EditorActions& a = Form->Actions();
+  EXPECT_FALSE(a.ExportMenu->menuAction()->isVisible());
+  a.ExportGIFItem->setVisible(true);
+  EXPECT_TRUE(a.ExportMenu->menuAction()->isVisible());
 
   auto shown = [&] {
     QStringList order;
-    for (QAction* action : Form->SpeedBar->actions())
+    for (QAction* action : a.SpeedBar->actions())
       if (action->isVisible() && (action->isSeparator() || !action->toolTip().isEmpty()))
         order.append(action->isSeparator() ? "|" : action->objectName());
     return order;
   };
-  EXPECT_EQ(shown(), (QStringList{"NewPlanButton", "OpenButton", "SaveButton", "|",
-                                  "WWWButton", "ExitButton"}));
-  Form->LayerAddButton->setVisible(true);
-  EXPECT_EQ(shown(), (QStringList{"NewPlanButton", "OpenButton", "SaveButton", "|",
-                                  "LayerAddButton", "|", "WWWButton", "ExitButton"}));
+  const QStringList before = shown();
+  const qsizetype layers = before.indexOf("LayerAddButton");
+  ASSERT_GT(layers, 0);
+  EXPECT_EQ(before[layers - 1], "|");
+  EXPECT_EQ(before.indexOf("PrintButton"), -1);
+  a.PrintButton->setVisible(true);
+  QStringList after = before;
+  after.insert(layers, "|");
+  after.insert(layers, "PrintButton");
+  EXPECT_EQ(shown(), after);
 }
 
 TEST_F(ShellTest, UpdateCommandsCountsObjectsAndLayers) {
   // A hidden action always reports itself disabled; show them as their commands will.
-  for (QAction* item : {Form->LayerDeleteItem, Form->LayerDeleteButton, Form->ObjectDeleteItem,
-                        Form->BackgroundPictrureRemoveItem})
+  for (QAction* item : {Form->Actions().LayerDeleteItem, Form->Actions().LayerDeleteButton, Form->Actions().ObjectDeleteItem,
+                        Form->Actions().BackgroundPictrureRemoveItem})
     item->setVisible(true);
   Form->OpenPlanFile(WriteFile("p.pln", LinePlan(5)));
-  EXPECT_FALSE(Form->LayerDeleteItem->isEnabled());
-  EXPECT_FALSE(Form->ObjectDeleteItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().LayerDeleteItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().ObjectDeleteItem->isEnabled());
   Form->Plan->Layers().Add("Second");
   Form->Plan->SetActiveObject(Form->Plan->Layers()[0]->Objects(0));
   Form->UpdateCommands();
-  EXPECT_TRUE(Form->LayerDeleteItem->isEnabled());
-  EXPECT_TRUE(Form->LayerDeleteButton->isEnabled());
-  EXPECT_TRUE(Form->ObjectDeleteItem->isEnabled());
-  EXPECT_FALSE(Form->BackgroundPictrureRemoveItem->isEnabled());
+  EXPECT_TRUE(Form->Actions().LayerDeleteItem->isEnabled());
+  EXPECT_TRUE(Form->Actions().LayerDeleteButton->isEnabled());
+  EXPECT_TRUE(Form->Actions().ObjectDeleteItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().BackgroundPictrureRemoveItem->isEnabled());
   EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 5");
 }
 
@@ -313,16 +317,16 @@ TEST_F(ShellTest, StatusTextNamesTheObjectUnderThePointer) {
 }
 
 TEST_F(ShellTest, PasteFollowsTheClipboard) {
-  Form->ObjectPasteItem->setVisible(true);
+  Form->Actions().ObjectPasteItem->setVisible(true);
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText("Object Line");
-  EXPECT_TRUE(Form->ObjectPasteItem->isEnabled());
+  EXPECT_TRUE(Form->Actions().ObjectPasteItem->isEnabled());
   clipboard->clear();
-  EXPECT_FALSE(Form->ObjectPasteItem->isEnabled());
+  EXPECT_FALSE(Form->Actions().ObjectPasteItem->isEnabled());
 }
 
 TEST_F(ShellTest, HomePageIsASettingWithTheReadmeAsDefault) {
-  Form->WWWButton->trigger();
+  Form->Actions().WWWButton->trigger();
   ASSERT_EQ(Dialogs.Addresses.size(), 1);
   EXPECT_TRUE(Dialogs.Addresses[0].isLocalFile());
   EXPECT_TRUE(Dialogs.Addresses[0].toLocalFile().endsWith("README.md"));
@@ -330,14 +334,14 @@ TEST_F(ShellTest, HomePageIsASettingWithTheReadmeAsDefault) {
     QSettings stored(SettingsFile, QSettings::IniFormat);
     stored.setValue("Options/HomePage", "https://example.org/manual");
   }
-  Form->WWWItem->trigger();
+  Form->Actions().WWWItem->trigger();
   EXPECT_EQ(Dialogs.Addresses.value(1), QUrl("https://example.org/manual"));
 }
 
 TEST_F(ShellTest, ErrorsOfACommandReachTheErrorBoxAndTheWindowGoesOn) {
   Form->RunCommand([] { throw EMolvexPlanException("Broken command"); });
   EXPECT_EQ(Dialogs.Errors, QStringList{"Broken command"});
-  Form->PlanNewItem->trigger();
+  Form->Actions().PlanNewItem->trigger();
   EXPECT_EQ(Dialogs.Errors.size(), 1);
 }
 

@@ -1,0 +1,291 @@
+#include "editor/EditorActions.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <algorithm>
+
+#include "editor/RecentFiles.h"
+
+namespace molvex {
+
+namespace {
+
+QAction* NewAction(QObject* owner, const char* name, const QString& caption,
+                   const QKeySequence& shortcut = QKeySequence()) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(QLatin1String(name));
+  action->setShortcut(shortcut);
+  action->setVisible(false);  // shown once a command is bound to it
+  return action;
+}
+
+// A speed bar hint "Short|Long" gives the tooltip; without a bar the whole text is both.
+QAction* NewButton(QObject* owner, const char* name, const QString& hint, const QIcon& icon) {
+  auto* button = new QAction(icon, QString(), owner);
+  button->setObjectName(QLatin1String(name));
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  button->setText(bar < 0 ? hint : hint.left(bar));
+  button->setToolTip(button->text());
+  button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  button->setVisible(false);
+  return button;
+}
+
+QIcon ThemeIcon(const char* name, QStyle* style, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(QLatin1String(name), style->standardIcon(fallback));
+}
+
+}  // namespace
+
+EditorActions::EditorActions(QMainWindow* window) : QObject(window) {
+  BuildMenus(window);
+  BuildSpeedBar(window);
+}
+
+void EditorActions::BuildMenus(QMainWindow* window) {
+  QMenuBar* bar = window->menuBar();
+
+  PlanMenu = bar->addMenu(QStringLiteral("&Plan"));
+  PlanMenu->setObjectName(QStringLiteral("PlanMenu"));
+  PlanNewItem = NewAction(this, "PlanNewItem", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  PlanOpenItem = NewAction(this, "PlanOpenItem", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  PlanMenu->addAction(PlanNewItem);
+  PlanMenu->addAction(PlanOpenItem);
+  FileReopenMenu = PlanMenu->addMenu(QStringLiteral("&Reopen"));
+  FileReopenMenu->setObjectName(QStringLiteral("FileReopenMenu"));
+  PlanMRUManager = new RecentFiles(FileReopenMenu, this);
+  PlanSaveItem = NewAction(this, "PlanSaveItem", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  PlanSaveAsItem = NewAction(this, "PlanSaveAsItem", QStringLiteral("Save &as..."));
+  PlanMenu->addAction(PlanSaveItem);
+  PlanMenu->addAction(PlanSaveAsItem);
+  PlanMenu->addSeparator();
+  PlanCopyToClipboardItem = NewAction(this, "PlanCopyToClipboardItem", QStringLiteral("Copy to clipboard"));
+  PlanPaintToDesktopItem = NewAction(this, "PlanPaintToDesktopItem", QStringLiteral("Paint to desktop"));
+  PlanMenu->addAction(PlanCopyToClipboardItem);
+  PlanMenu->addAction(PlanPaintToDesktopItem);
+  ExportMenu = PlanMenu->addMenu(QStringLiteral("&Export"));
+  ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
+  ExportBitmapItem = NewAction(this, "ExportBitmapItem", QStringLiteral("&Bitmap..."));
+  ExportMetafileItem = NewAction(this, "ExportMetafileItem", QStringLiteral("&Metafile..."));
+  ExportJpegItem = NewAction(this, "ExportJpegItem", QStringLiteral("&Jpeg..."));
+  ExportGIFItem = NewAction(this, "ExportGIFItem", QStringLiteral("&GIF..."));
+  ExportMenu->addActions({ExportBitmapItem, ExportMetafileItem, ExportJpegItem, ExportGIFItem});
+  PlanMenu->addSeparator();
+  PrintSetupItem = NewAction(this, "PrintSetupItem", QStringLiteral("Print setup..."));
+  PrintItem = NewAction(this, "PrintItem", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  PrintWhiteReplacementColorItem = NewAction(this, "PrintWhiteReplacementColorItem",
+                                             QStringLiteral("clWhite replacement color..."));
+  PlanMenu->addActions({PrintSetupItem, PrintItem, PrintWhiteReplacementColorItem});
+  PlanMenu->addSeparator();
+  StandardPicturesItem = NewAction(this, "StandardPicturesItem", QStringLiteral("Standard &pictures manager..."),
+                                   QKeySequence(Qt::Key_F2));
+  StandardAniGifsItem = NewAction(this, "StandardAniGifsItem", QStringLiteral("Standard &animated GIFs manager..."),
+                                  QKeySequence(Qt::Key_F3));
+  PlanMenu->addActions({StandardPicturesItem, StandardAniGifsItem});
+  PlanMenu->addSeparator();
+  ExitItem = NewAction(this, "ExitItem", QStringLiteral("Exit"));
+  PlanMenu->addAction(ExitItem);
+
+  ObjectMenu = bar->addMenu(QStringLiteral("&Object"));
+  ObjectMenu->setObjectName(QStringLiteral("ObjectMenu"));
+  FindObjectItem = NewAction(this, "FindObjectItem", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+  ObjectMenu->addAction(FindObjectItem);
+  ObjectMenu->addSeparator();
+  ObjectStartBlinkItem = NewAction(this, "ObjectStartBlinkItem", QStringLiteral("&Animate"), QKeySequence(Qt::Key_F5));
+  ObjectStopBlinkItem = NewAction(this, "ObjectStopBlinkItem", QStringLiteral("&Stop animating"), QKeySequence(Qt::Key_F8));
+  ObjectMenu->addActions({ObjectStartBlinkItem, ObjectStopBlinkItem});
+  ObjectMenu->addSeparator();
+  ObjectMoveItem = NewAction(this, "ObjectMoveItem", QStringLiteral("Move..."));
+  ObjectResizeItem = NewAction(this, "ObjectResizeItem", QStringLiteral("Resize..."));
+  ObjectMenu->addActions({ObjectMoveItem, ObjectResizeItem});
+  ObjectMenu->addSeparator();
+  ObjectSelectByColorItem = NewAction(this, "ObjectSelectByColorItem", QStringLiteral("Select by c&olor..."));
+  ObjectUnselectColorItem = NewAction(this, "ObjectUnselectColorItem", QStringLiteral("Re&move color selection"));
+  ObjectMenu->addActions({ObjectSelectByColorItem, ObjectUnselectColorItem});
+  ObjectMenu->addSeparator();
+  CloneObjectItem = NewAction(this, "CloneObjectItem", QStringLiteral("C&lone"), QKeySequence(Qt::CTRL | Qt::Key_L));
+  ObjectCopyItem = NewAction(this, "ObjectCopyItem", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  ObjectPasteItem = NewAction(this, "ObjectPasteItem", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  ObjectDeleteItem = NewAction(this, "ObjectDeleteItem", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  ObjectMenu->addActions({CloneObjectItem, ObjectCopyItem, ObjectPasteItem, ObjectDeleteItem});
+  ObjectMenu->addSeparator();
+  ObjectAddPropertyItem = NewAction(this, "ObjectAddPropertyItem", QStringLiteral("A&dd custom property"));
+  ObjectDeletePropertyItem = NewAction(this, "ObjectDeletePropertyItem", QStringLiteral("R&emove custom property"));
+  ObjectSavePropertiesItem = NewAction(this, "ObjectSavePropertiesItem", QStringLiteral("Sa&ve properties"));
+  ObjectMenu->addActions({ObjectAddPropertyItem, ObjectDeletePropertyItem, ObjectSavePropertiesItem});
+
+  LayerMenu = bar->addMenu(QStringLiteral("&Layer"));
+  LayerMenu->setObjectName(QStringLiteral("LayerMenu"));
+  LayerAddItem = NewAction(this, "LayerAddItem", QStringLiteral("&Add"));
+  LayerDeleteItem = NewAction(this, "LayerDeleteItem", QStringLiteral("&Remove"));
+  LayerRenameItem = NewAction(this, "LayerRenameItem", QStringLiteral("Re&name"));
+  LayerMenu->addActions({LayerAddItem, LayerDeleteItem, LayerRenameItem});
+
+  FormatMenu = bar->addMenu(QStringLiteral("&Format"));
+  FormatMenu->setObjectName(QStringLiteral("FormatMenu"));
+  FormatFontItem = NewAction(this, "FormatFontItem", QStringLiteral("&Font..."));
+  FormatMenu->addAction(FormatFontItem);
+  BackgroundMenu = FormatMenu->addMenu(QStringLiteral("&Background"));
+  BackgroundMenu->setObjectName(QStringLiteral("BackgroundMenu"));
+  BackgroundPictrureRemoveItem = NewAction(this, "BackgroundPictrureRemoveItem", QStringLiteral("&Clear"));
+  BackgroundColorItem = NewAction(this, "BackgroundColorItem", QStringLiteral("&Fill color..."));
+  BackgroundPictureSelectItem = NewAction(this, "BackgroundPictureSelectItem", QStringLiteral("&Select picture..."));
+  BackgroundMenu->addActions({BackgroundPictrureRemoveItem, BackgroundColorItem, BackgroundPictureSelectItem});
+
+  ScaleMenu = bar->addMenu(QStringLiteral("&View"));
+  ScaleMenu->setObjectName(QStringLiteral("ScaleMenu"));
+  ScaleZoomItem = NewAction(this, "ScaleZoomItem", QStringLiteral("Zoom &in"), QKeySequence(Qt::CTRL | Qt::Key_I));
+  ScaleUnzoomItem = NewAction(this, "ScaleUnzoomItem", QStringLiteral("Zoom &out"), QKeySequence(Qt::CTRL | Qt::Key_U));
+  Scale100Item = NewAction(this, "Scale100Item", QStringLiteral("&Actual size"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  ScaleMenu->addActions({ScaleZoomItem, ScaleUnzoomItem, Scale100Item});
+  ScaleMenu->addSeparator();
+  ViewDoubleBufferedItem = NewAction(this, "ViewDoubleBufferedItem", QStringLiteral("DoubleBuffered"));
+  ViewAutoAnimateItem = NewAction(this, "ViewAutoAnimateItem", QStringLiteral("Au&to animate"));
+  ViewChildrenClippingItem = NewAction(this, "ViewChildrenClippingItem", QStringLiteral("&Children clipping"));
+  SavePicturesItem = NewAction(this, "SavePicturesItem", QStringLiteral("Save pictures"));
+  SaveBackgroundPictureItem = NewAction(this, "SaveBackgroundPictureItem", QStringLiteral("Save background picture"));
+  SaveStandardPicturesItem = NewAction(this, "SaveStandardPicturesItem", QStringLiteral("Save \"standard\" pictures"));
+  for (QAction* item : {ViewDoubleBufferedItem, ViewAutoAnimateItem, ViewChildrenClippingItem,
+                        SavePicturesItem, SaveBackgroundPictureItem, SaveStandardPicturesItem}) {
+    item->setCheckable(true);
+    item->setChecked(item != ViewChildrenClippingItem);
+    ScaleMenu->addAction(item);
+  }
+
+  HelpMenu = bar->addMenu(QStringLiteral("Help"));
+  HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+  WWWItem = NewAction(this, "WWWItem", QStringLiteral("Go to the Molvex Plan Library homepage"));
+  HelpMenu->addAction(WWWItem);
+
+  for (QMenu* menu : {PlanMenu, ExportMenu, ObjectMenu, LayerMenu, FormatMenu, BackgroundMenu,
+                      ScaleMenu, HelpMenu}) {
+    menu->installEventFilter(this);
+    UpdateMenuVisibility(menu);
+  }
+}
+
+void EditorActions::BuildSpeedBar(QMainWindow* window) {
+  QStyle* look = window->style();
+  SpeedBar = new QToolBar(QStringLiteral("Speed bar"), window);
+  SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
+  SpeedBar->setMovable(false);
+  SpeedBar->setFloatable(false);
+  SpeedBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  SpeedBar->setIconSize(QSize(18, 18));
+  SpeedBar->toggleViewAction()->setVisible(false);
+  window->addToolBar(Qt::TopToolBarArea, SpeedBar);
+
+  NewPlanButton = NewButton(this, "NewPlanButton", QStringLiteral("New|"),
+                            ThemeIcon("document-new", look, QStyle::SP_FileIcon));
+  OpenButton = NewButton(this, "OpenButton", QStringLiteral("Load from file"),
+                         ThemeIcon("document-open", look, QStyle::SP_DialogOpenButton));
+  SaveButton = NewButton(this, "SaveButton", QStringLiteral("Save to file"),
+                         ThemeIcon("document-save", look, QStyle::SP_DialogSaveButton));
+  PlanCopyToClipboardButton = NewButton(this, "PlanCopyToClipboardButton", QStringLiteral("Copy to clipboard|"),
+                                        ThemeIcon("edit-copy", look, QStyle::SP_FileDialogDetailedView));
+  PrintSetupButton = NewButton(this, "PrintSetupButton", QStringLiteral("Print setup|"),
+                               ThemeIcon("document-page-setup", look, QStyle::SP_FileDialogInfoView));
+  PrintButton = NewButton(this, "PrintButton", QStringLiteral("Print|"),
+                          ThemeIcon("document-print", look, QStyle::SP_DriveHDIcon));
+  FindObjectButton = NewButton(this, "FindObjectButton", QStringLiteral("Find object|"),
+                               ThemeIcon("edit-find", look, QStyle::SP_FileDialogContentsView));
+  StartStopAnimateButton = NewButton(this, "StartStopAnimateButton", QStringLiteral("Animate"),
+                                     ThemeIcon("media-playback-start", look, QStyle::SP_MediaPlay));
+  ObjectCloneButton = NewButton(this, "ObjectCloneButton", QStringLiteral("Clone object|"),
+                                ThemeIcon("edit-duplicate", look, QStyle::SP_FileDialogNewFolder));
+  CopyObjectButton = NewButton(this, "CopyObjectButton", QStringLiteral("Copy object to clipboard|"),
+                               ThemeIcon("edit-copy", look, QStyle::SP_FileIcon));
+  ObjectPasteButton = NewButton(this, "ObjectPasteButton", QStringLiteral("Paste object from clipboard|"),
+                                ThemeIcon("edit-paste", look, QStyle::SP_FileLinkIcon));
+  ObjectDeleteButton = NewButton(this, "ObjectDeleteButton", QStringLiteral("Remove object|"),
+                                 ThemeIcon("edit-delete", look, QStyle::SP_TrashIcon));
+  LayerAddButton = NewButton(this, "LayerAddButton", QStringLiteral("Add layer"),
+                             ThemeIcon("list-add", look, QStyle::SP_FileDialogNewFolder));
+  LayerRenameButton = NewButton(this, "LayerRenameButton", QStringLiteral("Rename layer"),
+                                ThemeIcon("edit-rename", look, QStyle::SP_FileDialogListView));
+  LayerDeleteButton = NewButton(this, "LayerDeleteButton", QStringLiteral("Remove layer"),
+                                ThemeIcon("list-remove", look, QStyle::SP_DialogDiscardButton));
+  ZoomInButton = NewButton(this, "ZoomInButton", QStringLiteral("Zoom In"),
+                           ThemeIcon("zoom-in", look, QStyle::SP_ArrowUp));
+  ZoomOutButton = NewButton(this, "ZoomOutButton", QStringLiteral("Zoom Out"),
+                            ThemeIcon("zoom-out", look, QStyle::SP_ArrowDown));
+  ActualSizeButton = NewButton(this, "ActualSizeButton", QStringLiteral("Actual size"),
+                               ThemeIcon("zoom-original", look, QStyle::SP_BrowserReload));
+  WWWButton = NewButton(this, "WWWButton", QStringLiteral("Go to the Molvex Plan Library homepage|"),
+                        ThemeIcon("go-home", look, QStyle::SP_DirHomeIcon));
+  ExitButton = NewButton(this, "ExitButton", QStringLiteral("Exit"),
+                         ThemeIcon("application-exit", look, QStyle::SP_DialogCloseButton));
+
+  const QList<QList<QAction*>> groups = {
+      {NewPlanButton, OpenButton, SaveButton},
+      {PlanCopyToClipboardButton, PrintSetupButton, PrintButton},
+      {FindObjectButton, StartStopAnimateButton, ObjectCloneButton, CopyObjectButton,
+       ObjectPasteButton, ObjectDeleteButton},
+      {LayerAddButton, LayerRenameButton, LayerDeleteButton},
+      {ZoomInButton, ZoomOutButton, ActualSizeButton},
+      {WWWButton},
+  };
+  for (const QList<QAction*>& group : groups) {
+    SpeedBar->addActions(group);
+    FSpeedBarSeparators.append(SpeedBar->addSeparator());
+  }
+  // The exit button keeps to the right end whatever the width of the bar.
+  auto* spring = new QWidget(SpeedBar);
+  spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  SpeedBar->addWidget(spring);
+  SpeedBar->addAction(ExitButton);
+  SpeedBar->installEventFilter(this);
+  UpdateSpeedBarSeparators();
+}
+
+bool EditorActions::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved ||
+      type == QEvent::ActionChanged) {
+    if (watched == SpeedBar) {
+      UpdateSpeedBarSeparators();
+    } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
+      UpdateMenuVisibility(menu);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// A menu without a visible item is not shown at all; QMenu already folds separators
+// that have nothing between them.
+void EditorActions::UpdateMenuVisibility(QMenu* menu) {
+  const QList<QAction*> items = menu->actions();
+  const bool any = std::any_of(items.begin(), items.end(), [](const QAction* item) {
+    return !item->isSeparator() && item->isVisible();
+  });
+  if (menu->menuAction()->isVisible() != any) menu->menuAction()->setVisible(any);
+}
+
+// One separator between two groups that both show a button, none elsewhere.
+void EditorActions::UpdateSpeedBarSeparators() {
+  if (FUpdatingSeparators || FSpeedBarSeparators.isEmpty()) return;
+  FUpdatingSeparators = true;
+  QList<bool> groupShown;
+  bool shown = false;
+  for (QAction* action : SpeedBar->actions()) {
+    if (FSpeedBarSeparators.contains(action)) {
+      groupShown.append(shown);
+      shown = false;
+    } else if (groupShown.size() < FSpeedBarSeparators.size() && action->isVisible()) {
+      shown = true;
+    }
+  }
+  for (int i = 0; i < FSpeedBarSeparators.size() && i < groupShown.size(); ++i) {
+    const bool laterGroupShown =
+        std::any_of(groupShown.begin() + i + 1, groupShown.end(), [](bool b) { return b; });
+    FSpeedBarSeparators[i]->setVisible(groupShown[i] && laterGroupShown);
+  }
+  FUpdatingSeparators = false;
+}
+
+}  // namespace molvex

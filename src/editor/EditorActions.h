@@ -1,0 +1,126 @@
+#pragma once
+// EditorActions: every menu, menu item and speed bar button of the editor, built in one
+// place under their classic names.
+//
+// An action stays hidden until a command is bound to it (EditorDocument::Command), so
+// nothing shows that does nothing. A menu shows itself once it has a visible item, and
+// the speed bar shows a group separator only between visible groups.
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+namespace molvex {
+
+class RecentFiles;
+
+class EditorActions : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit EditorActions(QMainWindow* window);
+
+  QMenu* PlanMenu = nullptr;
+  QAction* PlanNewItem = nullptr;
+  QAction* PlanOpenItem = nullptr;
+  QMenu* FileReopenMenu = nullptr;
+  QAction* PlanSaveItem = nullptr;
+  QAction* PlanSaveAsItem = nullptr;
+  QAction* PlanCopyToClipboardItem = nullptr;
+  QAction* PlanPaintToDesktopItem = nullptr;
+  QMenu* ExportMenu = nullptr;
+  QAction* ExportBitmapItem = nullptr;
+  QAction* ExportMetafileItem = nullptr;
+  QAction* ExportJpegItem = nullptr;
+  QAction* ExportGIFItem = nullptr;
+  QAction* PrintSetupItem = nullptr;
+  QAction* PrintItem = nullptr;
+  QAction* PrintWhiteReplacementColorItem = nullptr;
+  QAction* StandardPicturesItem = nullptr;
+  QAction* StandardAniGifsItem = nullptr;
+  QAction* ExitItem = nullptr;
+
+  QMenu* ObjectMenu = nullptr;
+  QAction* FindObjectItem = nullptr;
+  QAction* ObjectStartBlinkItem = nullptr;
+  QAction* ObjectStopBlinkItem = nullptr;
+  QAction* ObjectMoveItem = nullptr;
+  QAction* ObjectResizeItem = nullptr;
+  QAction* ObjectSelectByColorItem = nullptr;
+  QAction* ObjectUnselectColorItem = nullptr;
+  QAction* CloneObjectItem = nullptr;
+  QAction* ObjectCopyItem = nullptr;
+  QAction* ObjectPasteItem = nullptr;
+  QAction* ObjectDeleteItem = nullptr;
+  QAction* ObjectAddPropertyItem = nullptr;
+  QAction* ObjectDeletePropertyItem = nullptr;
+  QAction* ObjectSavePropertiesItem = nullptr;
+
+  QMenu* LayerMenu = nullptr;
+  QAction* LayerAddItem = nullptr;
+  QAction* LayerDeleteItem = nullptr;
+  QAction* LayerRenameItem = nullptr;
+
+  QMenu* FormatMenu = nullptr;
+  QAction* FormatFontItem = nullptr;
+  QMenu* BackgroundMenu = nullptr;
+  QAction* BackgroundPictrureRemoveItem = nullptr;
+  QAction* BackgroundColorItem = nullptr;
+  QAction* BackgroundPictureSelectItem = nullptr;
+
+  QMenu* ScaleMenu = nullptr;
+  QAction* ScaleZoomItem = nullptr;
+  QAction* ScaleUnzoomItem = nullptr;
+  QAction* Scale100Item = nullptr;
+  QAction* ViewDoubleBufferedItem = nullptr;
+  QAction* ViewAutoAnimateItem = nullptr;
+  QAction* ViewChildrenClippingItem = nullptr;
+  QAction* SavePicturesItem = nullptr;
+  QAction* SaveBackgroundPictureItem = nullptr;
+  QAction* SaveStandardPicturesItem = nullptr;
+
+  QMenu* HelpMenu = nullptr;
+  QAction* WWWItem = nullptr;
+
+  QToolBar* SpeedBar = nullptr;
+  QAction* NewPlanButton = nullptr;
+  QAction* OpenButton = nullptr;
+  QAction* SaveButton = nullptr;
+  QAction* PlanCopyToClipboardButton = nullptr;
+  QAction* PrintSetupButton = nullptr;
+  QAction* PrintButton = nullptr;
+  QAction* FindObjectButton = nullptr;
+  QAction* StartStopAnimateButton = nullptr;
+  QAction* ObjectCloneButton = nullptr;
+  QAction* CopyObjectButton = nullptr;
+  QAction* ObjectPasteButton = nullptr;
+  QAction* ObjectDeleteButton = nullptr;
+  QAction* LayerAddButton = nullptr;
+  QAction* LayerRenameButton = nullptr;
+  QAction* LayerDeleteButton = nullptr;
+  QAction* ZoomInButton = nullptr;
+  QAction* ZoomOutButton = nullptr;
+  QAction* ActualSizeButton = nullptr;
+  QAction* WWWButton = nullptr;
+  QAction* ExitButton = nullptr;
+
+  RecentFiles* PlanMRUManager = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus(QMainWindow* window);
+  void BuildSpeedBar(QMainWindow* window);
+  void UpdateMenuVisibility(QMenu* menu);
+  void UpdateSpeedBarSeparators();
+
+  bool FUpdatingSeparators = false;
+  QList<QAction*> FSpeedBarSeparators;
+};
+
+}  // namespace molvex

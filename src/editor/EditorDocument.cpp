@@ -1,0 +1,311 @@
+#include "editor/EditorDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "editor/EditorDialogs.h"
+
+namespace molvex {
+
+namespace {
+
+constexpr char kPlanFilter[] = "Plan files (*.pln)";
+constexpr char kUnsavedQuestion[] = "Current Plan is not saved. Do you want to save it now?";
+constexpr char kExitQuestion[] = "Exit the Molvex Plan Editor?";
+constexpr int kProgressHidden = -1;
+// The largest plan widget we make: beyond it a scale read from a file would only cost
+// memory, and window systems stop at 32767 anyway.
+constexpr int kMaxPlanSide = 32767;
+
+QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+}  // namespace
+
+EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
+    : QObject(window), FPlan(plan), FDialogs(dialogs), FWindow(window) {
+  ConnectPlanHooks();
+}
+
+EditorDocument::~EditorDocument() {
+  // The plan widget may outlive the document for a moment while the window goes.
+  FPlan.OnObjectClick = nullptr;
+  FPlan.OnObjectMouseMove = nullptr;
+  FPlan.OnObjectMouseLeave = nullptr;
+  FPlan.OnAfterDrawNewObject = nullptr;
+  FPlan.OnParseProgress = nullptr;
+  FPlan.OnObjectBlink = nullptr;
+  FPlan.OnMouseDown = nullptr;
+  FPlan.OnMouseUp = nullptr;
+}
+
+void EditorDocument::ConnectPlanHooks() {
+  FPlan.OnObjectClick = [this](TMolvexPlan*, TPlanObject* object, Qt::MouseButton button,
+                               Qt::KeyboardModifiers shift, int x, int y) {
+    emit ObjectClicked(object, button, shift, x, y);
+  };
+  FPlan.OnObjectMouseMove = [this](TMolvexPlan*, TPlanObject* object) {
+    emit HoverObjectChanged(object);
+  };
+  // Leaving an object for empty space moves over no object at all.
+  FPlan.OnObjectMouseLeave = [this](TMolvexPlan* plan, TPlanObject*) {
+    if (!plan->HoverObject()) emit HoverObjectChanged(nullptr);
+  };
+  FPlan.OnAfterDrawNewObject = [this](TMolvexPlan*, TPlanObject* object) {
+    MarkChanged();
+    emit NewObjectDrawn(object);
+    emit ObjectsChanged();
+  };
+  FPlan.OnParseProgress = [this](TMolvexPlan*, int percents) { ReadingProgressed(percents); };
+  FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
+  FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    FPressPos = QPoint(x, y);
+    FPressed = true;
+  };
+  FPlan.OnMouseUp = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    PointerReleased(x, y);
+  };
+}
+
+// A drag that moved the selection or pulled a handle changed the plan, whoever shows it.
+void EditorDocument::PointerReleased(int x, int y) {
+  const bool pressed = FPressed;
+  FPressed = false;
+  const TPlanObject* active = FPlan.ActiveObject();
+  const bool resized = pressed && active && !active->ReadOnly() && FPlan.PressedHandle() != 0 &&
+                       QPoint(x, y) != FPressPos;
+  if (FPlan.SelectionMoved() || resized) {
+    MarkChanged();
+    emit ObjectsChanged();
+  }
+  emit SelectionChanged();
+  UpdateCommands();
+}
+
+// ---- file ----
+
+void EditorDocument::SetSaved(bool saved) {
+  FSaved = saved;
+  emit SavedChanged(saved);
+}
+
+void EditorDocument::SetFileName(const QString& name) {
+  FFileName = name;
+  emit FileNameChanged(name);
+}
+
+bool EditorDocument::AskToSaveChanges() {
+  if (FSaved) return true;
+  const auto answer = FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kUnsavedQuestion),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Yes) Save();
+  return true;
+}
+
+void EditorDocument::New() {
+  SetFileName(QString());
+  FPlan.ClearPlan();
+  emit PlanReplaced();
+  emit HoverObjectChanged(nullptr);
+  FPlan.Repaint();
+  RefreshLayers();
+}
+
+void EditorDocument::Open() {
+  if (!AskToSaveChanges()) return;
+  FileDialogRequest request{QStringLiteral("Select Molvex Plan file"), QLatin1String(kPlanFilter),
+                            QStringLiteral("pln"),
+                            FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath()};
+  const QString name = FDialogs.GetOpenFileName(FWindow, request);
+  if (!name.isEmpty()) OpenPlanFile(name);
+}
+
+void EditorDocument::Reopen(const QString& name) {
+  if (!AskToSaveChanges()) return;
+  OpenPlanFile(name);
+}
+
+// A plan of millions of lines reports every line; the bar is told only when the
+// percentage it shows changes, so at most 101 times per file.
+void EditorDocument::ReadingProgressed(int percents) {
+  percents = std::clamp(percents, 0, 100);
+  if (percents == FShownProgress) return;
+  FShownProgress = percents;
+  emit ReadingProgress(percents);
+}
+
+void EditorDocument::EndReading() {
+  QApplication::restoreOverrideCursor();
+  FShownProgress = kProgressHidden;
+  emit ReadingFinished();
+}
+
+void EditorDocument::OpenPlanFile(const QString& name) {
+  FShownProgress = kProgressHidden;
+  emit ReadingStarted();
+  ReadingProgressed(0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Input stays queued while the file is read, so no second command starts meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+  // How far a failure got decides what the document may keep: the plan is untouched by
+  // a missing or unreadable file, and replaced by whatever was read in any other case.
+  const QFileInfo info(name);
+  const bool missing = !info.exists();
+  bool readable = false;
+  if (info.isFile()) {
+    QFile probe(name);
+    readable = probe.open(QIODevice::ReadOnly);
+  }
+  const QString previousName = FFileName;
+  const bool previousSaved = FSaved;
+
+  SetFileName(name);
+  emit RecentFileUsed(name);
+  try {
+    FPlan.LoadFromFile(name);
+    FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
+                 std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+    emit PlanReplaced();
+    emit HoverObjectChanged(nullptr);
+    RefreshLayers();
+    RefreshStandardLists();
+    ReadingProgressed(100);
+  } catch (const std::exception& error) {
+    EndReading();
+    if (missing) {
+      // Nothing was read and no file is at risk: the window names the missing file.
+      SetSaved(true);
+      throw;
+    }
+    if (!readable) {
+      // The plan is the one the window had; it stays bound to its own file.
+      SetFileName(previousName);
+      SetSaved(previousSaved);
+      throw;
+    }
+    // Part of the file was read. Bound to the file name and marked saved, the partial
+    // plan would overwrite the whole file at the next Save; it gets no name instead.
+    SetFileName(QString());
+    SetSaved(false);
+    emit PlanReplaced();
+    emit HoverObjectChanged(nullptr);
+    RefreshLayers();
+    RefreshStandardLists();
+    throw EMolvexPlanException(
+        QStringLiteral("%1\n\nThe plan shows the %2 object(s) read before the error. It is "
+                       "not tied to %3, so saving it asks for a file name.")
+            .arg(ErrorText(error))
+            .arg(FPlan.ObjectCount())
+            .arg(name)
+            .toUtf8());
+  } catch (...) {
+    EndReading();
+    SetSaved(true);
+    throw;
+  }
+  // Panels that showed the new plan's values (the scale edits) marked it changed; a
+  // freshly read plan is saved.
+  SetSaved(true);
+  EndReading();
+}
+
+void EditorDocument::Save() {
+  if (FFileName.isEmpty()) {
+    SaveAs();
+    return;
+  }
+  FPlan.SaveToFile(FFileName);
+  SetSaved(true);
+}
+
+void EditorDocument::SaveAs() {
+  FileDialogRequest request{QStringLiteral("Save plan"), QLatin1String(kPlanFilter),
+                            QStringLiteral("pln"), FFileName};
+  const QString name = FDialogs.GetSaveFileName(FWindow, request);
+  if (name.isEmpty()) return;
+  // The name is taken before the write, so a failed write still shows it (the caption
+  // follows only a written file).
+  FFileName = name;
+  emit RecentFileUsed(name);
+  FPlan.SaveToFile(FFileName);
+  emit FileNameChanged(FFileName);
+  SetSaved(true);
+}
+
+bool EditorDocument::CloseQuery() {
+  if (!FSaved) {
+    const auto answer = FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kUnsavedQuestion),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) Save();
+  }
+  return FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kExitQuestion),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
+         QMessageBox::Yes;
+}
+
+// ---- tools ----
+
+void EditorDocument::ArmTool(const TPlanObjectClass* kind) {
+  FArmedKind = kind;
+  if (kind)
+    FPlan.StartDrawNewObject(kind);
+  else
+    FPlan.CancelDrawNewObject();
+  emit ToolChanged(kind);
+}
+
+void EditorDocument::ShowSelectTool() {
+  FArmedKind = nullptr;
+  emit ToolChanged(nullptr);
+}
+
+// ---- shared operations ----
+
+void EditorDocument::RefreshLayers() {
+  emit LayersChanged();
+  UpdateCommands();
+}
+
+void EditorDocument::RefreshStandardLists() { emit StandardImagesChanged(); }
+
+void EditorDocument::UpdateCommands() { emit CommandsChanged(); }
+
+void EditorDocument::ShowObject(TPlanObject* object) {
+  if (object) emit ObjectClicked(object, Qt::LeftButton, Qt::NoModifier, 0, 0);
+}
+
+void EditorDocument::NotifyStyleDefaultsChanged() { emit StyleDefaultsChanged(); }
+
+void EditorDocument::NotifyObjectsChanged() {
+  if (!FPlan.HoverObject()) emit HoverObjectChanged(nullptr);
+  emit ObjectsChanged();
+  UpdateCommands();
+}
+
+// ---- running commands ----
+
+void EditorDocument::Command(QAction* action, std::function<void()> command) {
+  FCommandActions.insert(action);
+  action->setVisible(true);  // an action shows once it does something
+  connect(action, &QAction::triggered, this,
+          [this, command = std::move(command)] { Run(command); });
+}
+
+void EditorDocument::Run(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}
+
+void EditorDocument::ShowException(const std::exception& error) {
+  FDialogs.ShowError(FWindow, ErrorText(error));
+}
+
+}  // namespace molvex

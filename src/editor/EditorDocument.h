@@ -1,0 +1,135 @@
+#pragma once
+// EditorDocument: the plan being edited, as the editor's panels and commands see it.
+//
+// It owns the file name, the saved flag and the policy of the file commands, holds the
+// tool that is armed, and is the only code that assigns the plan widget's event hooks:
+// it re-emits them as signals, so any number of panels can follow the plan. Panels and
+// commands talk to the document and to the plan, never to each other.
+
+#include <QObject>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+#include <exception>
+#include <functional>
+
+#include "plan_control/MolvexPlan.h"
+
+class QAction;
+class QWidget;
+
+namespace molvex {
+
+class EditorDialogs;
+
+class EditorDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  // `window` parents the dialogs the document shows.
+  EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window);
+  ~EditorDocument() override;
+
+  TMolvexPlan& Plan() const { return FPlan; }
+  EditorDialogs& Dialogs() const { return FDialogs; }
+  QWidget* Window() const { return FWindow; }
+
+  // ---- file ----
+  const QString& FileName() const { return FFileName; }
+  bool Saved() const { return FSaved; }
+  // Saved := saved; every change of the plan calls SetSaved(false).
+  void SetSaved(bool saved);
+  void MarkChanged() { SetSaved(false); }
+
+  // The unsaved-plan question: false when the user cancelled.
+  bool AskToSaveChanges();
+  void New();
+  void Open();
+  void Reopen(const QString& name);
+  // Reads a plan file. Rethrows the reading error after putting the document in order;
+  // the caller (a command) lets it reach the error box.
+  void OpenPlanFile(const QString& name);
+  void Save();
+  void SaveAs();
+  // The questions before the window closes: true when it may close.
+  bool CloseQuery();
+
+  // ---- tools ----
+  // The kind the drawing tool arms, or none in select mode.
+  const TPlanObjectClass* ArmedKind() const { return FArmedKind; }
+  bool SelectMode() const { return FArmedKind == nullptr; }
+  // Arms a drawing tool (none: the select tool, which drops an unfinished object).
+  void ArmTool(const TPlanObjectClass* kind);
+  // After a new object: the select tool shows down again; the plan has already left
+  // drawing mode, so nothing is cancelled.
+  void ShowSelectTool();
+
+  // ---- shared operations ----
+  void RefreshLayers();
+  void RefreshStandardLists();
+  void UpdateCommands();
+  // Shows an object as a left click at (0, 0) without shift keys would.
+  void ShowObject(TPlanObject* object);
+  // The plan's default pen, brush or font changed outside the style strip.
+  void NotifyStyleDefaultsChanged();
+  // Objects were added, removed, moved or resized by a command.
+  void NotifyObjectsChanged();
+  // Only the layer's name changed: the layers list shows it without a rebuild.
+  void NotifyLayerRenamed(TPlanLayer* layer) { emit LayerRenamed(layer); }
+
+  // ---- running commands ----
+  // Runs a command; an error it raises goes to the error box and the program goes on.
+  void Run(const std::function<void()>& command);
+  void ShowException(const std::exception& error);
+  // Connects an action to a command run through Run and shows it.
+  void Command(QAction* action, std::function<void()> command);
+  // Whether Command gave the action a handler: a visible item without one would do nothing.
+  bool HasCommand(const QAction* action) const { return FCommandActions.contains(action); }
+
+ signals:
+  // The plan's content was replaced (New, Open): every panel forgets the objects it showed.
+  void PlanReplaced();
+  void ObjectClicked(molvex::TPlanObject* object, Qt::MouseButton button,
+                     Qt::KeyboardModifiers shift, int x, int y);
+  void NewObjectDrawn(molvex::TPlanObject* object);
+  // The active object or the selection may have changed (a press and release).
+  void SelectionChanged();
+  void LayersChanged();
+  void LayerRenamed(molvex::TPlanLayer* layer);
+  void ObjectsChanged();
+  // The object under the pointer; none over empty space and after the plan changed.
+  void HoverObjectChanged(molvex::TPlanObject* object);
+  void ReadingStarted();
+  void ReadingProgress(int percents);
+  void ReadingFinished();
+  void SavedChanged(bool saved);
+  void FileNameChanged(const QString& fileName);
+  // A file name to put at the top of the recent-files list.
+  void RecentFileUsed(const QString& fileName);
+  void StandardImagesChanged();
+  // Anything that enables or disables commands may have changed.
+  void CommandsChanged();
+  void ToolChanged(const molvex::TPlanObjectClass* kind);
+  void StyleDefaultsChanged();
+  void ObjectBlinked(molvex::TPlanObject* object);
+
+ private:
+  void ConnectPlanHooks();
+  void SetFileName(const QString& name);
+  void ReadingProgressed(int percents);
+  void EndReading();
+  void PointerReleased(int x, int y);
+
+  TMolvexPlan& FPlan;
+  EditorDialogs& FDialogs;
+  QWidget* FWindow;
+  QString FFileName;
+  bool FSaved = true;
+  const TPlanObjectClass* FArmedKind = nullptr;
+  QSet<const QAction*> FCommandActions;
+  int FShownProgress = -1;
+  QPoint FPressPos;
+  bool FPressed = false;
+};
+
+}  // namespace molvex

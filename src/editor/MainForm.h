@@ -1,0 +1,124 @@
+#pragma once
+// TMainForm: the editor's one window. It only composes: the plan widget (`Plan`) in its
+// scroll box, the document around it, the menus and speed bar (EditorActions), the
+// panels (panels/) and the command families (commands/), the status bar, settings and
+// the window's placement.
+
+#include <QMainWindow>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "editor/EditorActions.h"
+#include "editor/EditorDocument.h"
+#include "plan_control/MolvexPlan.h"
+
+class QCloseEvent;
+class QShowEvent;
+class QUrl;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QSettings;
+class QSplitter;
+class QWidget;
+
+namespace molvex {
+
+class EditorDialogs;
+class RecentFiles;
+class TLayersPanel;
+class TObjectInspector;
+class TToolPalette;
+class TStyleStrip;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // settingsFile: an INI file to keep the settings in instead of the user's own (tests).
+  explicit TMainForm(EditorDialogs& dialogs, const QString& settingsFile = QString(),
+                     QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  EditorDocument& Document() const { return *FDocument; }
+  EditorActions& Actions() const { return *FActions; }
+  TLayersPanel& LayersPanel() const { return *FLayersPanel; }
+  TObjectInspector& Inspector() const { return *FInspector; }
+  TToolPalette& ToolPalette() const { return *FToolPalette; }
+  TStyleStrip& StyleStrip() const { return *FStyleStrip; }
+
+  // ---- state ----
+  const QString& FileName() const { return FDocument->FileName(); }
+  bool Saved() const { return FDocument->Saved(); }
+  const QString& BaseCaption() const { return FBaseCaption; }
+  EditorDialogs& Dialogs() const { return FDialogs; }
+  RecentFiles& PlanMRUManager() const { return *FActions->PlanMRUManager; }
+  // The address the home-page command opens: setting "Options/HomePage", else the
+  // installed README.
+  QUrl HomePage() const;
+
+  // ---- shared operations (the document's) ----
+  void SetSaved(bool saved) { FDocument->SetSaved(saved); }
+  void UpdateCommands() { FDocument->UpdateCommands(); }
+  void RefreshLayers() { FDocument->RefreshLayers(); }
+  void RefreshStandardLists() { FDocument->RefreshStandardLists(); }
+  void OpenPlanFile(const QString& name) { FDocument->OpenPlanFile(name); }
+  void LoadSettings();
+  void SaveSettings();
+
+  // ---- errors ----
+  void RunCommand(const std::function<void()>& command) { FDocument->Run(command); }
+  void ShowException(const std::exception& error) { FDocument->ShowException(error); }
+  bool HasCommand(const QAction* action) const { return FDocument->HasCommand(action); }
+
+  // ---- components ----
+  TMolvexPlan* Plan = nullptr;
+
+  // Regions around the plan.
+  QWidget* Panel1 = nullptr;
+  QWidget* ToolsPanel = nullptr;
+  QSplitter* RxSplitter1 = nullptr;
+  QWidget* InfoPanel = nullptr;
+  QSplitter* RxSplitter2 = nullptr;
+  QWidget* PropertiesPanel = nullptr;
+  QWidget* BottomPanel = nullptr;
+  QLabel* StatusPanel = nullptr;
+  QProgressBar* ParseProgressBar = nullptr;
+  QLabel* PlanInfoPanel = nullptr;
+  QScrollArea* PlanScrollBox = nullptr;
+  QLabel* FixedPicture = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildRegions();
+  void BuildPanels();
+  void BindCommands();
+  void FollowDocument();
+  void FormCreate();
+  void SetCaptionFor(const QString& fileName);
+  void ShowHoverObject(TPlanObject* object);
+  void UpdatePlanArea();
+  std::unique_ptr<QSettings> OpenSettings() const;
+  void RestorePlacement();
+  void SavePlacement(QSettings& settings) const;
+
+  EditorDialogs& FDialogs;
+  QString FSettingsFile;
+  QString FBaseCaption;
+  EditorDocument* FDocument = nullptr;
+  EditorActions* FActions = nullptr;
+  TLayersPanel* FLayersPanel = nullptr;
+  TObjectInspector* FInspector = nullptr;
+  TToolPalette* FToolPalette = nullptr;
+  TStyleStrip* FStyleStrip = nullptr;
+  bool FPlacementRestored = false;
+  QWidget* FPlanArea = nullptr;
+};
+
+}  // namespace molvex

@@ -1,0 +1,135 @@
+#include "editor/panels/LayersPanel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "codecs/TextCase.h"
+#include "editor/EditorDocument.h"
+
+namespace molvex {
+
+// ---- the list ----
+
+QRect TLayerListBox::CheckRect(int row) const {
+  const QListWidgetItem* it = item(row);
+  if (!it) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualItemRect(it);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  option.text = it->text();
+  return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+void TLayerListBox::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const QModelIndex index = indexAt(pos);
+  if (event->button() == Qt::LeftButton && index.isValid() && CheckRect(index.row()).contains(pos)) {
+    QListWidgetItem* it = item(index.row());
+    it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+// The second press of a quick double click on a check box switches it back, as a
+// second single click would; elsewhere it is a plain press.
+void TLayerListBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+// ---- the panel ----
+
+TLayersPanel::TLayersPanel(EditorDocument& document, QWidget* parent)
+    : QGroupBox(QStringLiteral("Layers"), parent), FDocument(document) {
+  setObjectName(QStringLiteral("LayersGroupBox"));
+  setMinimumHeight(92);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 2, 4, 2);
+  column->setSpacing(2);
+  LayersListBox = new TLayerListBox(this);
+  LayersListBox->setObjectName(QStringLiteral("LayersListBox"));
+  LayersListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  column->addWidget(LayersListBox, 1);
+  auto* bottom = new QHBoxLayout();
+  LayerReadOnlyCheck = new QCheckBox(QStringLiteral("Readonly layer"), this);
+  LayerReadOnlyCheck->setObjectName(QStringLiteral("LayerReadOnlyCheck"));
+  bottom->addWidget(LayerReadOnlyCheck);
+  LayerObjectCountLabel = new QLabel(this);
+  LayerObjectCountLabel->setObjectName(QStringLiteral("LayerObjectCountLabel"));
+  LayerObjectCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  bottom->addWidget(LayerObjectCountLabel, 1);
+  column->addLayout(bottom);
+
+  connect(LayersListBox, &QListWidget::currentRowChanged, this, &TLayersPanel::LayersListBoxClick);
+  connect(LayersListBox, &QListWidget::itemChanged, this, &TLayersPanel::LayersListBoxClickCheck);
+  connect(LayerReadOnlyCheck, &QCheckBox::clicked, this, &TLayersPanel::LayerReadOnlyCheckClick);
+  connect(&document, &EditorDocument::LayersChanged, this, &TLayersPanel::RefreshLayers);
+  connect(&document, &EditorDocument::LayerRenamed, this, &TLayersPanel::ShowRenamed);
+  connect(&document, &EditorDocument::CommandsChanged, this, &TLayersPanel::ShowObjectCount);
+}
+
+void TLayersPanel::RefreshLayers() {
+  TMolvexPlan& plan = FDocument.Plan();
+  const TPlanLayers& layers = plan.Layers();
+  FRefreshing = true;
+  LayersListBox->clear();
+  TPlanLayer* current = plan.CurrentLayer();
+  int currentRow = -1;
+  for (int i = 0; i < layers.Count(); ++i) {
+    auto* item = new QListWidgetItem(DecodePlanText(layers[i]->Name()), LayersListBox);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(layers[i]->Visible() ? Qt::Checked : Qt::Unchecked);
+    // The current layer itself, not the first of its name: two layers may share one.
+    if (layers[i] == current) currentRow = i;
+  }
+  LayersListBox->setCurrentRow(currentRow);
+  FRefreshing = false;
+  if (current) {
+    LayerReadOnlyCheck->setChecked(current->ReadOnly());
+    // As the check's click would: a read-only current layer lets go of its active object.
+    LayerReadOnlyCheckClick(current->ReadOnly());
+  }
+}
+
+void TLayersPanel::LayersListBoxClick(int row) {
+  if (FRefreshing || row < 0) return;
+  TMolvexPlan& plan = FDocument.Plan();
+  if (row >= plan.Layers().Count()) return;
+  TPlanLayer* layer = plan.Layers()[row];
+  plan.SetCurrentLayer(layer);
+  LayerReadOnlyCheck->setChecked(layer->ReadOnly());
+  FDocument.UpdateCommands();
+}
+
+void TLayersPanel::LayersListBoxClickCheck(QListWidgetItem* item) {
+  if (FRefreshing) return;
+  const int row = LayersListBox->row(item);
+  TMolvexPlan& plan = FDocument.Plan();
+  if (row < 0 || row >= plan.Layers().Count()) return;
+  plan.Layers()[row]->SetVisible(item->checkState() == Qt::Checked);
+}
+
+void TLayersPanel::LayerReadOnlyCheckClick(bool checked) {
+  TPlanLayer* layer = FDocument.Plan().CurrentLayer();
+  if (!layer) return;
+  layer->SetReadOnly(checked);
+  FDocument.UpdateCommands();
+}
+
+void TLayersPanel::ShowRenamed(TPlanLayer* layer) {
+  if (QListWidgetItem* item = LayersListBox->item(layer->Index())) {
+    FRefreshing = true;
+    item->setText(DecodePlanText(layer->Name()));
+    FRefreshing = false;
+  }
+}
+
+void TLayersPanel::ShowObjectCount() {
+  const TPlanLayer* layer = FDocument.Plan().CurrentLayer();
+  LayerObjectCountLabel->setText(QStringLiteral("Objects: %1").arg(layer ? layer->Count() : 0));
+}
+
+}  // namespace molvex

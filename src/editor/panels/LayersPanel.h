@@ -1,0 +1,54 @@
+#pragma once
+// TLayersPanel: the group "Layers": the plan's layers with their visibility, the current
+// layer, its read-only flag and its object count. The layer commands are in
+// commands/LayerCommands.cpp; this panel follows the document.
+
+#include <QGroupBox>
+#include <QListWidget>
+
+class QCheckBox;
+class QLabel;
+
+namespace molvex {
+
+class EditorDocument;
+class TPlanLayer;
+
+// A list whose check boxes switch without selecting their item: hiding a layer must not
+// make it the current one.
+class TLayerListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  using QListWidget::QListWidget;
+  // Where the item's check box is, in viewport coordinates.
+  QRect CheckRect(int row) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class TLayersPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit TLayersPanel(EditorDocument& document, QWidget* parent = nullptr);
+
+  TLayerListBox* LayersListBox = nullptr;
+  QCheckBox* LayerReadOnlyCheck = nullptr;
+  QLabel* LayerObjectCountLabel = nullptr;
+
+ private:
+  void RefreshLayers();
+  void LayersListBoxClick(int row);
+  void LayersListBoxClickCheck(QListWidgetItem* item);
+  void LayerReadOnlyCheckClick(bool checked);
+  void ShowRenamed(TPlanLayer* layer);
+  void ShowObjectCount();
+
+  EditorDocument& FDocument;
+  bool FRefreshing = false;
+};
+
+}  // namespace molvex
