@@ -248,6 +248,12 @@ void TMainForm::BindCommands() {
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
   BindObjectCommandStates(*FActions, *FDocument);
+  // The property commands work on what the inspector shows.
+  TObjectInspector* inspector = FInspector;
+  FDocument->Command(FActions->ObjectSavePropertiesItem, [inspector] { inspector->SaveProperties(); });
+  FDocument->Command(FActions->ObjectAddPropertyItem, [inspector] { inspector->AddCustomProperty(); });
+  FDocument->Command(FActions->ObjectDeletePropertyItem,
+                     [inspector] { inspector->RemoveCustomProperty(); });
 }
 
 // The window's own parts that follow the document: caption, status bar, progress bar,

@@ -8,4 +8,8 @@ TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent) : 
   setObjectName(QStringLiteral("ObjectInspector"));
 }
 
+void TObjectInspector::SaveProperties() {}
+void TObjectInspector::AddCustomProperty() {}
+void TObjectInspector::RemoveCustomProperty() {}
+
 }  // namespace molvex

@@ -13,6 +13,12 @@ class TObjectInspector : public QWidget {
  public:
   TObjectInspector(EditorDocument& document, QWidget* parent = nullptr);
 
+  // The Object menu's property commands: apply name, ID and custom properties; add a
+  // "$" property; remove the property of the grid's current row.
+  void SaveProperties();
+  void AddCustomProperty();
+  void RemoveCustomProperty();
+
  private:
   EditorDocument& FDocument;
 };
