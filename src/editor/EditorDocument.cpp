@@ -73,10 +73,12 @@ void EditorDocument::ConnectPlanHooks() {
 void EditorDocument::PointerReleased(int x, int y) {
   const bool pressed = FPressed;
   FPressed = false;
+  // The plan counts any move with the button down as a drag; only one that ends
+  // elsewhere moved something.
+  const bool moved = pressed && QPoint(x, y) != FPressPos;
   const TPlanObject* active = FPlan.ActiveObject();
-  const bool resized = pressed && active && !active->ReadOnly() && FPlan.PressedHandle() != 0 &&
-                       QPoint(x, y) != FPressPos;
-  if (FPlan.SelectionMoved() || resized) {
+  const bool resized = active && !active->ReadOnly() && FPlan.PressedHandle() != 0;
+  if (moved && (FPlan.SelectionMoved() || resized)) {
     MarkChanged();
     emit ObjectsChanged();
   }
