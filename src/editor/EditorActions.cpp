@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
@@ -38,6 +39,59 @@ QAction* NewButton(QObject* owner, const char* name, const QString& hint, const 
 
 QIcon ThemeIcon(const char* name, QStyle* style, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QLatin1String(name), style->standardIcon(fallback));
+}
+
+// Glyphs drawn here for the commands that the style's stock pixmaps do not picture
+// (zoom, layers); a desktop icon theme still wins.
+enum class Glyph { ZoomIn, ZoomOut, ZoomActual, LayerAdd, LayerRename, LayerRemove };
+
+QIcon DrawnIcon(Glyph glyph) {
+  QPixmap pixmap(18, 18);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(0x30, 0x30, 0x30);
+  const QColor accent(0x1E, 0x6F, 0xC8);
+  if (glyph == Glyph::ZoomIn || glyph == Glyph::ZoomOut || glyph == Glyph::ZoomActual) {
+    p.setPen(QPen(ink, 1.6));
+    p.setBrush(QColor(0xE8, 0xF1, 0xFB));
+    p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(16.5, 16.5));
+    p.setPen(QPen(accent, 1.8));
+    if (glyph == Glyph::ZoomActual) {
+      QFont font = p.font();
+      font.setPixelSize(7);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawText(QRectF(1.5, 1.5, 11, 11), Qt::AlignCenter, QStringLiteral("1:1"));
+    } else {
+      p.drawLine(QPointF(4.5, 7), QPointF(9.5, 7));
+      if (glyph == Glyph::ZoomIn) p.drawLine(QPointF(7, 4.5), QPointF(7, 9.5));
+    }
+  } else {
+    // Two stacked sheets, and a mark for what happens to the top one.
+    p.setPen(QPen(ink, 1));
+    p.setBrush(QColor(0xCF, 0xD8, 0xE3));
+    p.drawPolygon(QPolygonF({{1, 11}, {7, 8}, {13, 11}, {7, 14}}));
+    p.setBrush(QColor(0xF5, 0xF7, 0xFA));
+    p.drawPolygon(QPolygonF({{1, 7}, {7, 4}, {13, 7}, {7, 10}}));
+    if (glyph == Glyph::LayerRename) {
+      p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(10, 16), QPointF(16.5, 9.5));
+    } else {
+      p.setPen(QPen(glyph == Glyph::LayerAdd ? QColor(0x2E, 0x8B, 0x3A) : QColor(0xC0, 0x30, 0x30),
+                    2.2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(11, 14.5), QPointF(17, 14.5));
+      if (glyph == Glyph::LayerAdd) p.drawLine(QPointF(14, 11.5), QPointF(14, 17.5));
+    }
+  }
+  p.end();
+  return QIcon(pixmap);
+}
+
+QIcon ThemeIcon(const char* name, Glyph fallback) {
+  return QIcon::fromTheme(QLatin1String(name), DrawnIcon(fallback));
 }
 
 }  // namespace
@@ -205,17 +259,17 @@ void EditorActions::BuildSpeedBar(QMainWindow* window) {
   ObjectDeleteButton = NewButton(this, "ObjectDeleteButton", QStringLiteral("Remove object|"),
                                  ThemeIcon("edit-delete", look, QStyle::SP_TrashIcon));
   LayerAddButton = NewButton(this, "LayerAddButton", QStringLiteral("Add layer"),
-                             ThemeIcon("list-add", look, QStyle::SP_FileDialogNewFolder));
+                             ThemeIcon("list-add", Glyph::LayerAdd));
   LayerRenameButton = NewButton(this, "LayerRenameButton", QStringLiteral("Rename layer"),
-                                ThemeIcon("edit-rename", look, QStyle::SP_FileDialogListView));
+                                ThemeIcon("edit-rename", Glyph::LayerRename));
   LayerDeleteButton = NewButton(this, "LayerDeleteButton", QStringLiteral("Remove layer"),
-                                ThemeIcon("list-remove", look, QStyle::SP_DialogDiscardButton));
+                                ThemeIcon("list-remove", Glyph::LayerRemove));
   ZoomInButton = NewButton(this, "ZoomInButton", QStringLiteral("Zoom In"),
-                           ThemeIcon("zoom-in", look, QStyle::SP_ArrowUp));
+                           ThemeIcon("zoom-in", Glyph::ZoomIn));
   ZoomOutButton = NewButton(this, "ZoomOutButton", QStringLiteral("Zoom Out"),
-                            ThemeIcon("zoom-out", look, QStyle::SP_ArrowDown));
+                            ThemeIcon("zoom-out", Glyph::ZoomOut));
   ActualSizeButton = NewButton(this, "ActualSizeButton", QStringLiteral("Actual size"),
-                               ThemeIcon("zoom-original", look, QStyle::SP_BrowserReload));
+                               ThemeIcon("zoom-original", Glyph::ZoomActual));
   WWWButton = NewButton(this, "WWWButton", QStringLiteral("Go to the Molvex Plan Library homepage|"),
                         ThemeIcon("go-home", look, QStyle::SP_DirHomeIcon));
   ExitButton = NewButton(this, "ExitButton", QStringLiteral("Exit"),

@@ -190,7 +190,8 @@ void TMainForm::BuildRegions() {
   RxSplitter2->addWidget(inspectorPlace);
   RxSplitter2->setStretchFactor(0, 0);
   RxSplitter2->setStretchFactor(1, 1);
-  RxSplitter2->setSizes({92, 658 - 92});
+  // Room for five layers; the splitter gives more.
+  RxSplitter2->setSizes({140, 658 - 140});
   PropertiesPanel->setVisible(false);  // shown with the first object in the inspector
 
   RxSplitter1->addWidget(InfoPanel);
