@@ -2,34 +2,36 @@
 
 namespace molvex {
 
-// A Qt filter keeps its patterns inside the parentheses, separated by blanks.
-FileDialogRequest SelectPictureDialog() {
+namespace {
+
+FileDialogRequest PictureRequest(const QString& title, const QString& filter, const QString& suffix) {
   FileDialogRequest request;
-  request.Title = QStringLiteral("Select picture");
-  request.Filter = QStringLiteral(
-      "All pictures (*.bmp *.wmf *.ico *.jpg *.gif);;Bitmaps (*.bmp);;Metafiles (*.wmf);;"
-      "Icons (*.ico);;JPEG (*.jpg);;GIFs (*.gif)");
-  request.DefaultSuffix = QStringLiteral("bmp");
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultSuffix = suffix;
   request.PicturePreview = true;
   return request;
+}
+
+}  // namespace
+
+// A Qt filter keeps its patterns inside the parentheses, separated by blanks.
+FileDialogRequest SelectPictureDialog() {
+  return PictureRequest(QStringLiteral("Select picture"),
+                        QStringLiteral("All pictures (*.bmp *.wmf *.ico *.jpg *.gif);;"
+                                       "Bitmaps (*.bmp);;Metafiles (*.wmf);;Icons (*.ico);;"
+                                       "JPEG (*.jpg);;GIFs (*.gif)"),
+                        QStringLiteral("bmp"));
 }
 
 FileDialogRequest SelectAniPictureDialog() {
-  FileDialogRequest request;
-  request.Title = QStringLiteral("Select animated picture");
-  request.Filter = QStringLiteral("Bitmaps (*.bmp)");
-  request.DefaultSuffix = QStringLiteral("bmp");
-  request.PicturePreview = true;
-  return request;
+  return PictureRequest(QStringLiteral("Select animated picture"), QStringLiteral("Bitmaps (*.bmp)"),
+                        QStringLiteral("bmp"));
 }
 
 FileDialogRequest SelectAniGifDialog() {
-  FileDialogRequest request;
-  request.Title = QStringLiteral("Select animated GIF");
-  request.Filter = QStringLiteral("GIFs (*.gif)");
-  request.DefaultSuffix = QStringLiteral("gif");
-  request.PicturePreview = true;
-  return request;
+  return PictureRequest(QStringLiteral("Select animated GIF"), QStringLiteral("GIFs (*.gif)"),
+                        QStringLiteral("gif"));
 }
 
 }  // namespace molvex
