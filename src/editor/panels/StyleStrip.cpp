@@ -114,9 +114,9 @@ void TStyleStrip::BuildFontGroup() {
   FontCombo = new QComboBox(FontGroup);
   FontCombo->setObjectName(QStringLiteral("FontCombo"));
   FontCombo->addItems(QFontDatabase::families());
-  FontCombo->setFixedSize(118, kControlHeight);
+  FontCombo->setFixedSize(100, kControlHeight);
   FontCombo->setFocusPolicy(Qt::ClickFocus);
-  FontSizeEdit = NewSpinEdit("FontSizeEdit", 4, 1000, 46, FontGroup);
+  FontSizeEdit = NewSpinEdit("FontSizeEdit", 4, 1000, 42, FontGroup);
   FontSizeEdit->setToolTip(QStringLiteral("Font size"));
   FontBoldButton = NewStyleButton("FontBoldButton", QStringLiteral("B"), QFont::Bold, false,
                                   false, FontGroup);
@@ -146,8 +146,8 @@ void TStyleStrip::BuildLineGroup() {
   LineGroup->setObjectName(QStringLiteral("LineGroup"));
   PenStyleCombo = NewPenStyleCombo(LineGroup);
   PenStyleCombo->setObjectName(QStringLiteral("PenStyleCombo"));
-  PenStyleCombo->setFixedSize(66, kControlHeight);
-  PenWidthEdit = NewSpinEdit("PenWidthEdit", 1, 1000, 46, LineGroup);
+  PenStyleCombo->setFixedSize(60, kControlHeight);
+  PenWidthEdit = NewSpinEdit("PenWidthEdit", 1, 1000, 42, LineGroup);
   row->addWidget(NewLabel(QStringLiteral("Type:"), LineGroup));
   row->addWidget(PenStyleCombo);
   row->addSpacing(2);
@@ -161,7 +161,7 @@ void TStyleStrip::BuildBrushGroup() {
   BrushGroup->setObjectName(QStringLiteral("BrushGroup"));
   BrushStyleCombo = NewBrushStyleCombo(BrushGroup);
   BrushStyleCombo->setObjectName(QStringLiteral("BrushStyleCombo"));
-  BrushStyleCombo->setFixedSize(74, kControlHeight);
+  BrushStyleCombo->setFixedSize(68, kControlHeight);
   row->addWidget(NewLabel(QStringLiteral("Type:"), BrushGroup));
   row->addWidget(BrushStyleCombo);
 }
@@ -170,8 +170,8 @@ void TStyleStrip::BuildScaleGroup() {
   QHBoxLayout* row = nullptr;
   ScaleGroup = NewGroup(QStringLiteral("Scale"), this, row);
   ScaleGroup->setObjectName(QStringLiteral("ScaleGroup"));
-  ScaleXEdit = NewSpinEdit("ScaleXEdit", 100, 10000, 54, ScaleGroup);
-  ScaleYEdit = NewSpinEdit("ScaleYEdit", 100, 10000, 54, ScaleGroup);
+  ScaleXEdit = NewSpinEdit("ScaleXEdit", 100, 10000, 52, ScaleGroup);
+  ScaleYEdit = NewSpinEdit("ScaleYEdit", 100, 10000, 52, ScaleGroup);
   auto* times = new QLabel(QStringLiteral("x"), ScaleGroup);
   times->setAlignment(Qt::AlignCenter);
   row->addWidget(ScaleXEdit);
