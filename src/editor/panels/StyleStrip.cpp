@@ -41,8 +41,8 @@ class TFlagScope {
 QGroupBox* NewGroup(const QString& title, QWidget* parent, QHBoxLayout*& row) {
   auto* group = new QGroupBox(title, parent);
   row = new QHBoxLayout(group);
-  row->setContentsMargins(4, 0, 4, 2);
-  row->setSpacing(3);
+  row->setContentsMargins(3, 0, 3, 2);
+  row->setSpacing(2);
   return group;
 }
 
@@ -88,7 +88,7 @@ TStyleStrip::TStyleStrip(EditorDocument& document, QWidget* parent)
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(2, 0, 2, 1);
-  row->setSpacing(3);
+  row->setSpacing(2);
   BuildFontGroup();
   BuildLineGroup();
   BuildBrushGroup();
@@ -99,7 +99,7 @@ TStyleStrip::TStyleStrip(EditorDocument& document, QWidget* parent)
   for (QWidget* group : {static_cast<QWidget*>(FontGroup), static_cast<QWidget*>(LineGroup),
                          static_cast<QWidget*>(BrushGroup), static_cast<QWidget*>(ScaleGroup)})
     row->addWidget(group);
-  row->addSpacing(4);
+  row->addSpacing(2);
   row->addWidget(TransparentCheck, 0, Qt::AlignVCenter);
   row->addStretch(1);
 
@@ -114,9 +114,9 @@ void TStyleStrip::BuildFontGroup() {
   FontCombo = new QComboBox(FontGroup);
   FontCombo->setObjectName(QStringLiteral("FontCombo"));
   FontCombo->addItems(QFontDatabase::families());
-  FontCombo->setFixedSize(100, kControlHeight);
+  FontCombo->setFixedSize(110, kControlHeight);
   FontCombo->setFocusPolicy(Qt::ClickFocus);
-  FontSizeEdit = NewSpinEdit("FontSizeEdit", 4, 1000, 42, FontGroup);
+  FontSizeEdit = NewSpinEdit("FontSizeEdit", 4, 1000, 50, FontGroup);
   FontSizeEdit->setToolTip(QStringLiteral("Font size"));
   FontBoldButton = NewStyleButton("FontBoldButton", QStringLiteral("B"), QFont::Bold, false,
                                   false, FontGroup);
@@ -132,11 +132,9 @@ void TStyleStrip::BuildFontGroup() {
   FontColorPanel->setFixedSize(21, 21);
   row->addWidget(FontCombo);
   row->addWidget(FontSizeEdit);
-  row->addSpacing(2);
   row->addWidget(FontBoldButton);
   row->addWidget(FontItalicButton);
   row->addWidget(FontUnderlineButton);
-  row->addSpacing(2);
   row->addWidget(FontColorPanel);
 }
 
@@ -146,11 +144,10 @@ void TStyleStrip::BuildLineGroup() {
   LineGroup->setObjectName(QStringLiteral("LineGroup"));
   PenStyleCombo = NewPenStyleCombo(LineGroup);
   PenStyleCombo->setObjectName(QStringLiteral("PenStyleCombo"));
-  PenStyleCombo->setFixedSize(60, kControlHeight);
-  PenWidthEdit = NewSpinEdit("PenWidthEdit", 1, 1000, 42, LineGroup);
+  PenStyleCombo->setFixedSize(56, kControlHeight);
+  PenWidthEdit = NewSpinEdit("PenWidthEdit", 1, 1000, 50, LineGroup);
   row->addWidget(NewLabel(QStringLiteral("Type:"), LineGroup));
   row->addWidget(PenStyleCombo);
-  row->addSpacing(2);
   row->addWidget(NewLabel(QStringLiteral("Width:"), LineGroup));
   row->addWidget(PenWidthEdit);
 }
@@ -161,7 +158,7 @@ void TStyleStrip::BuildBrushGroup() {
   BrushGroup->setObjectName(QStringLiteral("BrushGroup"));
   BrushStyleCombo = NewBrushStyleCombo(BrushGroup);
   BrushStyleCombo->setObjectName(QStringLiteral("BrushStyleCombo"));
-  BrushStyleCombo->setFixedSize(68, kControlHeight);
+  BrushStyleCombo->setFixedSize(64, kControlHeight);
   row->addWidget(NewLabel(QStringLiteral("Type:"), BrushGroup));
   row->addWidget(BrushStyleCombo);
 }
@@ -170,8 +167,8 @@ void TStyleStrip::BuildScaleGroup() {
   QHBoxLayout* row = nullptr;
   ScaleGroup = NewGroup(QStringLiteral("Scale"), this, row);
   ScaleGroup->setObjectName(QStringLiteral("ScaleGroup"));
-  ScaleXEdit = NewSpinEdit("ScaleXEdit", 100, 10000, 52, ScaleGroup);
-  ScaleYEdit = NewSpinEdit("ScaleYEdit", 100, 10000, 52, ScaleGroup);
+  ScaleXEdit = NewSpinEdit("ScaleXEdit", 100, 10000, 57, ScaleGroup);
+  ScaleYEdit = NewSpinEdit("ScaleYEdit", 100, 10000, 57, ScaleGroup);
   auto* times = new QLabel(QStringLiteral("x"), ScaleGroup);
   times->setAlignment(Qt::AlignCenter);
   row->addWidget(ScaleXEdit);

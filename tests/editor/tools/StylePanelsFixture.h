@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "codecs/TextCase.h"
 #include "editor/EditorFixture.h"
 #include "editor/panels/ColorGrid.h"
 #include "editor/panels/StyleCombos.h"
