@@ -47,8 +47,7 @@ TToolPalette::TToolPalette(EditorDocument& document, QWidget* parent)
   connect(&document, &EditorDocument::ObjectClicked, this,
           [this](TPlanObject* object) { ShowObject(object); });
   connect(&document, &EditorDocument::StyleDefaultsChanged, this, &TToolPalette::FollowDefaults);
-  // A plan read from a file brings its own defaults; the boxes keep what they showed.
-  connect(&document, &EditorDocument::PlanReplaced, this, &TToolPalette::NoteDefaults);
+  connect(&document, &EditorDocument::PlanReplaced, this, &TToolPalette::PlanReplaced);
 }
 
 void TToolPalette::BuildTools() {
@@ -191,6 +190,14 @@ void TToolPalette::FollowDefaults() {
   const TMolvexPlan& plan = FDocument.Plan();
   if (plan.Pen().color != FSeenPenColor) PenColorBox->SetColor(plan.Pen().color);
   if (plan.Brush().color != FSeenBrushColor) BrushColorBox->SetColor(plan.Brush().color);
+  NoteDefaults();
+}
+
+// A new or read plan drops an unfinished object, and with it the drawing: the select
+// tool shows down again rather than a tool that no longer draws. The boxes keep what
+// they showed of the new plan's defaults.
+void TToolPalette::PlanReplaced() {
+  if (!FDocument.SelectMode() && !FDocument.Plan().NewObject()) FDocument.ShowSelectTool();
   NoteDefaults();
 }
 

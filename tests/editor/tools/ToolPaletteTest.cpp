@@ -6,6 +6,7 @@
 
 #include "codecs/TextCase.h"
 
+#include "editor/EditorActions.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/ToolTable.h"
 #include "editor/tools/StylePanelsFixture.h"
@@ -132,6 +133,18 @@ TEST_F(ToolPaletteTest, ButtonsFollowTheArmedTool) {
   Document().ShowSelectTool();
   EXPECT_TRUE(Palette().SelectButton->isChecked());
   EXPECT_EQ(CheckedCount(), 1);
+}
+
+// A new or opened plan has dropped the unfinished object: the select tool is down.
+TEST_F(ToolPaletteTest, ANewPlanEndsTheDrawing) {
+  ArmBoxTool();
+  Form->Actions().PlanNewItem->trigger();
+  EXPECT_TRUE(Document().SelectMode());
+  EXPECT_TRUE(Palette().SelectButton->isChecked());
+  ClickTool(PlanClass<TPlanLine>());
+  Form->OpenPlanFile(Path("style.pln"));
+  EXPECT_TRUE(Document().SelectMode());
+  EXPECT_TRUE(Palette().SelectButton->isChecked());
 }
 
 TEST_F(ToolPaletteTest, DrawingABoxEndsWithTheSelectTool) {
