@@ -320,10 +320,12 @@ TEST_F(StyleStripTest, FitsTheWindowWithoutClippedText) {
     if (!child->isVisibleTo(&Strip())) continue;
     const QRect area(child->mapTo(Form->Panel1, QPoint()), child->size());
     EXPECT_TRUE(band.contains(area)) << child->objectName().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(child))
+    if (auto* label = qobject_cast<QLabel*>(child)) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-    if (auto* group = qobject_cast<QGroupBox*>(child))
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(child)) {
       EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->title().toStdString();
+    }
     if (auto* edit = qobject_cast<QSpinBox*>(child)) {
       // Room for the widest value of the range.
       const int digits = edit->fontMetrics().horizontalAdvance(QString::number(edit->maximum()));

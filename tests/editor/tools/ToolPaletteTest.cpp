@@ -296,7 +296,9 @@ TEST_F(ToolPaletteTest, GridPressesColourDefaultsAndTheActiveObject) {
     EXPECT_EQ(Plan().Brush().color, c.Brush ? navy : brush.color);
     EXPECT_EQ(Box()->Pen().color, c.Object && c.Pen ? navy : kBoxPen);
     EXPECT_EQ(Box()->Brush().color, c.Object && c.Brush ? navy : kBoxBrush);
-    if (c.Pen) EXPECT_EQ(Palette().PenColorBox->Color(), navy);
+    if (c.Pen) {
+      EXPECT_EQ(Palette().PenColorBox->Color(), navy);
+    }
     if (c.Brush) {
       EXPECT_EQ(Palette().BrushColorBox->Color(), navy);
       EXPECT_EQ(Strip().BrushStyleCombo->SolidColor(), navy) << "the brush list follows";
