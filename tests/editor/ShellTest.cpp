@@ -224,7 +224,7 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   QStringList menus;
   for (QAction* menu : Form->menuBar()->actions())
     if (menu->isVisible()) menus.append(menu->text());
-  EXPECT_EQ(menus, (QStringList{"&Plan", "&Layer", "&View", "Help"}));
+  EXPECT_EQ(menus, (QStringList{"&Plan", "&Object", "&Layer", "&View", "Help"}));
 
   QStringList hints;
   for (QAction* button : Form->Actions().SpeedBar->actions())
