@@ -65,6 +65,8 @@ TGradientPage::TGradientPage(EditorDocument& document, const TInspectorState& st
   GradientDirectionCombo->addItems({QStringLiteral("Top to Bottom"), QStringLiteral("Bottom to Top"),
                                     QStringLiteral("Left to Right"), QStringLiteral("Right to Left")});
   GradientDirectionCombo->setCurrentIndex(0);
+  GradientDirectionCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  GradientDirectionCombo->setMinimumContentsLength(8);
   grid->addWidget(NewLabel("Direction:", this), 4, 0);
   grid->addWidget(GradientDirectionCombo, 4, 1);
   grid->setColumnStretch(1, 1);

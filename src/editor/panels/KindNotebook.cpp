@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
@@ -32,14 +34,30 @@ constexpr char kCustomItem[] = "<Custom>";
 
 // ---- building ----
 
-QGridLayout* NewPageGrid(QWidget* page) {
-  auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(4, 4, 4, 4);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(3);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
-  return grid;
+// A page is two grids: the corner edits in two pairs, then the rows of longer labels,
+// so that a long label does not widen the corner edits' columns. The column is narrow.
+struct TPageGrids {
+  QGridLayout* Corners;
+  QGridLayout* More;
+};
+
+TPageGrids NewPageGrids(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->setSpacing(3);
+  auto* corners = new QGridLayout();
+  corners->setHorizontalSpacing(4);
+  corners->setVerticalSpacing(3);
+  corners->setColumnStretch(1, 1);
+  corners->setColumnStretch(3, 1);
+  auto* more = new QGridLayout();
+  more->setHorizontalSpacing(4);
+  more->setVerticalSpacing(3);
+  more->setColumnStretch(1, 1);
+  column->addLayout(corners);
+  column->addLayout(more);
+  column->addStretch(1);
+  return {corners, more};
 }
 
 QWidget* NewPage(QStackedWidget* notebook, const char* caption) {
@@ -54,26 +72,40 @@ template <class Edit = QSpinBox>
 Edit* NewEdit(QWidget* page, const char* name, int minimum = 0, int maximum = kCoordinateMax) {
   auto* edit = new Edit(page);
   edit->setObjectName(QLatin1String(name));
+  edit->setRange(0, kCoordinateMax);
+  // Room for five digits, also after a frame edit's limit comes down to a few frames.
+  edit->setMinimumWidth(edit->sizeHint().width());
   edit->setRange(minimum, maximum);
   edit->setAccelerated(true);
   return edit;
 }
 
-void AddLabelled(QGridLayout* grid, int row, int column, const char* label, QWidget* edit,
-                 int span = 1) {
-  auto* caption = new QLabel(QLatin1String(label), edit->parentWidget());
-  caption->setBuddy(edit);
-  grid->addWidget(caption, row, column);
-  grid->addWidget(edit, row, column + 1, 1, span);
+QLabel* NewCaption(const char* text, QWidget* buddy) {
+  auto* caption = new QLabel(QLatin1String(text), buddy->parentWidget());
+  caption->setBuddy(buddy);
+  return caption;
 }
 
 // X1, Y1 on the first row, X2, Y2 on the second.
 template <class Edit>
 void AddCorners(QGridLayout* grid, Edit* x1, Edit* y1, Edit* x2, Edit* y2) {
-  AddLabelled(grid, 0, 0, "X1:", x1);
-  AddLabelled(grid, 0, 2, "Y1:", y1);
-  AddLabelled(grid, 1, 0, "X2:", x2);
-  AddLabelled(grid, 1, 2, "Y2:", y2);
+  const std::array<std::pair<const char*, QWidget*>, 4> edits{
+      {{"X1:", x1}, {"Y1:", y1}, {"X2:", x2}, {"Y2:", y2}}};
+  for (int i = 0; i < 4; ++i) {
+    grid->addWidget(NewCaption(edits[i].first, edits[i].second), i / 2, (i % 2) * 2);
+    grid->addWidget(edits[i].second, i / 2, (i % 2) * 2 + 1);
+  }
+}
+
+// A row of the lower grid: the label, then the field (kept at its own width unless it
+// stretches).
+void AddRow(QGridLayout* grid, const char* label, QWidget* field, bool stretch) {
+  const int row = grid->rowCount();
+  grid->addWidget(NewCaption(label, field), row, 0);
+  if (stretch)
+    grid->addWidget(field, row, 1, 1, 2);
+  else
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
 }
 
 QComboBox* NewImageCombo(QWidget* page, const char* name) {
@@ -93,10 +125,12 @@ QToolButton* NewSelectButton(QWidget* page, const char* name, const char* hint) 
   return button;
 }
 
-// "Image:", the combo and the select button on one row.
-void AddImageRow(QGridLayout* grid, int row, QComboBox* combo, QToolButton* button) {
-  AddLabelled(grid, row, 0, "Image:", combo, 2);
-  grid->addWidget(button, row, 3, Qt::AlignLeft);
+// "Image:", the combo and the select button.
+void AddImageRow(QGridLayout* grid, QComboBox* combo, QToolButton* button) {
+  const int row = grid->rowCount();
+  grid->addWidget(NewCaption("Image:", combo), row, 0);
+  grid->addWidget(combo, row, 1);
+  grid->addWidget(button, row, 2);
 }
 
 // ---- showing ----
@@ -211,71 +245,64 @@ TKindNotebook::TKindNotebook(EditorDocument& document, const TInspectorState& st
 
 void TKindNotebook::BuildLinePage() {
   QWidget* page = NewPage(this, "Line");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   LineX1Edit = NewEdit(page, "LineX1Edit");
   LineY1Edit = NewEdit(page, "LineY1Edit");
   LineX2Edit = NewEdit(page, "LineX2Edit");
   LineY2Edit = NewEdit(page, "LineY2Edit");
-  AddCorners(grid, LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit);
-  grid->setRowStretch(2, 1);
+  AddCorners(grids.Corners, LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit);
   for (QSpinBox* edit : {LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::LineEditChange);
 }
 
 void TKindNotebook::BuildBoxPage() {
   QWidget* page = NewPage(this, "Box");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   BoxX1Edit = NewEdit(page, "BoxX1Edit");
   BoxY1Edit = NewEdit(page, "BoxY1Edit");
   BoxX2Edit = NewEdit(page, "BoxX2Edit");
   BoxY2Edit = NewEdit(page, "BoxY2Edit");
-  AddCorners(grid, BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit);
-  grid->setRowStretch(2, 1);
+  AddCorners(grids.Corners, BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit);
   for (QSpinBox* edit : {BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::BoxEditChange);
 }
 
 void TKindNotebook::BuildCirclePage() {
   QWidget* page = NewPage(this, "Circle");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   CircleXEdit = NewEdit(page, "CircleXEdit");
   CircleYEdit = NewEdit(page, "CircleYEdit");
   CircleRadiusEdit = NewEdit(page, "CircleRadiusEdit");
-  AddLabelled(grid, 0, 0, "X:", CircleXEdit);
-  AddLabelled(grid, 0, 2, "Y:", CircleYEdit);
-  AddLabelled(grid, 1, 0, "Radius:", CircleRadiusEdit);
-  grid->setRowStretch(2, 1);
+  grids.Corners->addWidget(NewCaption("X:", CircleXEdit), 0, 0);
+  grids.Corners->addWidget(CircleXEdit, 0, 1);
+  grids.Corners->addWidget(NewCaption("Y:", CircleYEdit), 0, 2);
+  grids.Corners->addWidget(CircleYEdit, 0, 3);
+  AddRow(grids.More, "Radius:", CircleRadiusEdit, false);
   for (QSpinBox* edit : {CircleXEdit, CircleYEdit, CircleRadiusEdit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::CircleEditChange);
 }
 
 void TKindNotebook::BuildTextPage() {
   QWidget* page = NewPage(this, "Text");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   TextX1Edit = NewEdit(page, "TextX1Edit");
   TextY1Edit = NewEdit(page, "TextY1Edit");
   TextX2Edit = NewEdit(page, "TextX2Edit");
   TextY2Edit = NewEdit(page, "TextY2Edit");
-  AddCorners(grid, TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit);
+  AddCorners(grids.Corners, TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit);
   TextEdit = new QLineEdit(page);
   TextEdit->setObjectName(QStringLiteral("TextEdit"));
-  AddLabelled(grid, 2, 0, "Text:", TextEdit, 3);
+  AddRow(grids.More, "Text:", TextEdit, true);
   TextEscapementEdit = NewEdit(page, "TextEscapementEdit", 0, 359);
-  AddLabelled(grid, 3, 0, "Esc:", TextEscapementEdit);
-  TextBorderCheck = new QCheckBox(QStringLiteral("Border"), page);
-  TextBorderCheck->setObjectName(QStringLiteral("TextBorderCheck"));
-  grid->addWidget(TextBorderCheck, 3, 2, 1, 2);
+  AddRow(grids.More, "Esc:", TextEscapementEdit, false);
   TextAlignmentCombo = new QComboBox(page);
   TextAlignmentCombo->setObjectName(QStringLiteral("TextAlignmentCombo"));
   TextAlignmentCombo->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
   TextAlignmentCombo->setCurrentIndex(0);
-  // "Alignment:" needs more room than the coordinate labels: it spans the label column
-  // and the first edit column.
-  auto* alignment = new QLabel(QStringLiteral("Alignment:"), page);
-  alignment->setBuddy(TextAlignmentCombo);
-  grid->addWidget(alignment, 4, 0, 1, 2);
-  grid->addWidget(TextAlignmentCombo, 4, 2, 1, 2);
-  grid->setRowStretch(5, 1);
+  AddRow(grids.More, "Alignment:", TextAlignmentCombo, false);
+  TextBorderCheck = new QCheckBox(QStringLiteral("Border"), page);
+  TextBorderCheck->setObjectName(QStringLiteral("TextBorderCheck"));
+  grids.More->addWidget(TextBorderCheck, grids.More->rowCount(), 0, 1, 3);
   for (QSpinBox* edit : {TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit, TextEscapementEdit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::TextEditChange);
   connect(TextEdit, &QLineEdit::textChanged, this, &TKindNotebook::TextCaptionChange);
@@ -286,19 +313,18 @@ void TKindNotebook::BuildTextPage() {
 
 void TKindNotebook::BuildPicturePage() {
   QWidget* page = NewPage(this, "Picture");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   PictureX1Edit = NewEdit(page, "PictureX1Edit");
   PictureY1Edit = NewEdit(page, "PictureY1Edit");
   PictureX2Edit = NewEdit(page, "PictureX2Edit");
   PictureY2Edit = NewEdit(page, "PictureY2Edit");
-  AddCorners(grid, PictureX1Edit, PictureY1Edit, PictureX2Edit, PictureY2Edit);
+  AddCorners(grids.Corners, PictureX1Edit, PictureY1Edit, PictureX2Edit, PictureY2Edit);
   PictureTransparentCheck = new QCheckBox(QStringLiteral("Transparent"), page);
   PictureTransparentCheck->setObjectName(QStringLiteral("PictureTransparentCheck"));
-  grid->addWidget(PictureTransparentCheck, 2, 0, 1, 4);
+  grids.More->addWidget(PictureTransparentCheck, 0, 0, 1, 3);
   StdPictureCombo = NewImageCombo(page, "StdPictureCombo");
   SelectPictureButton = NewSelectButton(page, "SelectPictureButton", "Select picture");
-  AddImageRow(grid, 3, StdPictureCombo, SelectPictureButton);
-  grid->setRowStretch(4, 1);
+  AddImageRow(grids.More, StdPictureCombo, SelectPictureButton);
   for (QSpinBox* edit : {PictureX1Edit, PictureY1Edit, PictureX2Edit, PictureY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::PictureEditChange);
   connect(PictureTransparentCheck, &QCheckBox::toggled, this,
@@ -310,22 +336,21 @@ void TKindNotebook::BuildPicturePage() {
 
 void TKindNotebook::BuildAniPicturePage() {
   QWidget* page = NewPage(this, "AniPicture");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   AniPictureX1Edit = NewEdit(page, "AniPictureX1Edit");
   AniPictureY1Edit = NewEdit(page, "AniPictureY1Edit");
   AniPictureX2Edit = NewEdit(page, "AniPictureX2Edit");
   AniPictureY2Edit = NewEdit(page, "AniPictureY2Edit");
-  AddCorners(grid, AniPictureX1Edit, AniPictureY1Edit, AniPictureX2Edit, AniPictureY2Edit);
+  AddCorners(grids.Corners, AniPictureX1Edit, AniPictureY1Edit, AniPictureX2Edit, AniPictureY2Edit);
   AniPictureFrameEdit = NewEdit(page, "AniPictureFrameEdit", 0, kCoordinateMax);
   AniPictureFramesEdit = NewEdit(page, "AniPictureFramesEdit", 1, kCoordinateMax);
   AniPictureFramesEdit->setValue(1);
-  AddLabelled(grid, 2, 0, "Frame:", AniPictureFrameEdit);
-  AddLabelled(grid, 2, 2, "Total:", AniPictureFramesEdit);
+  AddRow(grids.More, "Frame:", AniPictureFrameEdit, false);
+  AddRow(grids.More, "Total:", AniPictureFramesEdit, false);
   StdAniPictureCombo = NewImageCombo(page, "StdAniPictureCombo");
   SelectAniPictureButton =
       NewSelectButton(page, "SelectAniPictureButton", "Select animated picture");
-  AddImageRow(grid, 3, StdAniPictureCombo, SelectAniPictureButton);
-  grid->setRowStretch(4, 1);
+  AddImageRow(grids.More, StdAniPictureCombo, SelectAniPictureButton);
   for (QSpinBox* edit : {AniPictureX1Edit, AniPictureY1Edit, AniPictureX2Edit, AniPictureY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::AniPictureEditChange);
   connect(AniPictureFramesEdit, &QSpinBox::valueChanged, this,
@@ -340,24 +365,24 @@ void TKindNotebook::BuildAniPicturePage() {
 
 void TKindNotebook::BuildAniGifPage() {
   QWidget* page = NewPage(this, "AniGif");
-  QGridLayout* grid = NewPageGrid(page);
+  const TPageGrids grids = NewPageGrids(page);
   AniGifX1Edit = NewEdit<TClickSpinEdit>(page, "AniGifX1Edit");
   AniGifY1Edit = NewEdit<TClickSpinEdit>(page, "AniGifY1Edit");
   AniGifX2Edit = NewEdit<TClickSpinEdit>(page, "AniGifX2Edit");
   AniGifY2Edit = NewEdit<TClickSpinEdit>(page, "AniGifY2Edit");
-  AddCorners(grid, AniGifX1Edit, AniGifY1Edit, AniGifX2Edit, AniGifY2Edit);
+  AddCorners(grids.Corners, AniGifX1Edit, AniGifY1Edit, AniGifX2Edit, AniGifY2Edit);
   AniGifFrameEdit = NewEdit<TClickSpinEdit>(page, "AniGifFrameEdit", 0, kCoordinateMax);
-  AddLabelled(grid, 2, 0, "Frame:", AniGifFrameEdit);
+  AddRow(grids.More, "Frame:", AniGifFrameEdit, false);
   AniGifFramesPanel = new QLabel(QStringLiteral("0"), page);
   AniGifFramesPanel->setObjectName(QStringLiteral("AniGifFramesPanel"));
   AniGifFramesPanel->setFrameShape(QFrame::Panel);
   AniGifFramesPanel->setFrameShadow(QFrame::Sunken);
   AniGifFramesPanel->setAlignment(Qt::AlignCenter);
-  AddLabelled(grid, 2, 2, "Total:", AniGifFramesPanel);
+  AniGifFramesPanel->setMinimumWidth(AniGifFrameEdit->sizeHint().width());
+  AddRow(grids.More, "Total:", AniGifFramesPanel, false);
   StdAniGifCombo = NewImageCombo(page, "StdAniGifCombo");
   SelectAniGifButton = NewSelectButton(page, "SelectAniGifButton", "Select animated GIF");
-  AddImageRow(grid, 3, StdAniGifCombo, SelectAniGifButton);
-  grid->setRowStretch(4, 1);
+  AddImageRow(grids.More, StdAniGifCombo, SelectAniGifButton);
   // These apply when the edit is clicked (its arrows included), not while a value is
   // typed; Enter or leaving the edit applies a typed value.
   for (TClickSpinEdit* edit : {AniGifX1Edit, AniGifY1Edit, AniGifX2Edit, AniGifY2Edit}) {
@@ -393,6 +418,7 @@ void TKindNotebook::ShowObject(TPlanObject& object, const TKindPage& kind) {
       ShowCorners(text, TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit);
       TextEscapementEdit->setValue(text.Escapement());
       TextEdit->setText(DecodePlanText(text.Caption()));
+      TextEdit->setCursorPosition(0);
       TextAlignmentCombo->setCurrentIndex(text.Alignment() <= taCenter ? int(text.Alignment()) : -1);
       TextBorderCheck->setChecked(text.Pen().mode == pmCopy);
       break;

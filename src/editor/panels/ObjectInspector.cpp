@@ -1,5 +1,6 @@
 #include "editor/panels/ObjectInspector.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,11 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -62,6 +67,16 @@ bool PlanHolds(const TMolvexPlan& plan, const TPlanObject* object) {
 
 QLabel* NewLabel(const char* text, QWidget* parent) { return new QLabel(QLatin1String(text), parent); }
 
+// Tabs with less room around their captions: both tabs fit the column side by side.
+class TCompactTabStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 10;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 }  // namespace
 
 TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent)
@@ -105,6 +120,9 @@ TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent)
   ObjectPageControl = new QTabWidget(content);
   ObjectPageControl->setObjectName(QStringLiteral("ObjectPageControl"));
   ObjectPageControl->setDocumentMode(true);
+  auto* tabStyle = new TCompactTabStyle(QApplication::style()->name());
+  tabStyle->setParent(ObjectPageControl);
+  ObjectPageControl->tabBar()->setStyle(tabStyle);
   PropertiesNotebook = new TKindNotebook(document, FState, ObjectPageControl);
   GradientPage = new TGradientPage(document, FState, ObjectPageControl);
   ObjectPageControl->addTab(PropertiesNotebook, QStringLiteral("Common properties"));
@@ -142,8 +160,7 @@ QWidget* TObjectInspector::BuildCommonPanel() {
   ObjectReadOnlyCheck = new QCheckBox(QStringLiteral("ReadOnly"), panel);
   ObjectReadOnlyCheck->setObjectName(QStringLiteral("ObjectReadOnlyCheck"));
   grid->addWidget(NewLabel("ID:", panel), 1, 0);
-  grid->addWidget(ObjectIDEdit, 1, 1);
-  grid->addWidget(ObjectReadOnlyCheck, 1, 2);
+  grid->addWidget(ObjectIDEdit, 1, 1, Qt::AlignLeft);
 
   ObjectLayerCombo = new QComboBox(panel);
   ObjectLayerCombo->setObjectName(QStringLiteral("ObjectLayerCombo"));
@@ -153,9 +170,14 @@ QWidget* TObjectInspector::BuildCommonPanel() {
   grid->addWidget(NewLabel("Layer:", panel), 2, 0);
   grid->addWidget(ObjectLayerCombo, 2, 1, 1, 2);
 
+  // The ID edit and the check do not fit one row of the column.
   ObjectApplyPropertiesButton = new QPushButton(QStringLiteral("Save properties"), panel);
   ObjectApplyPropertiesButton->setObjectName(QStringLiteral("ObjectApplyPropertiesButton"));
-  grid->addWidget(ObjectApplyPropertiesButton, 3, 0, 1, 3);
+  auto* saveRow = new QHBoxLayout();
+  saveRow->setSpacing(4);
+  saveRow->addWidget(ObjectReadOnlyCheck);
+  saveRow->addWidget(ObjectApplyPropertiesButton, 1);
+  grid->addLayout(saveRow, 3, 0, 1, 3);
 
   ObjectParentLabel = new TClickLabel(QLatin1String(kNoParent), panel);
   ObjectParentLabel->setObjectName(QStringLiteral("ObjectParentLabel"));
@@ -175,7 +197,8 @@ QWidget* TObjectInspector::BuildCommonPanel() {
   ObjectChildrenCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ObjectChildrenCombo->setMinimumContentsLength(6);
   ObjectChildrenCombo->setEnabled(false);
-  ObjectChildSelectButton = new QPushButton(QStringLiteral("Select"), ObjectChildrenGroupBox);
+  ObjectChildSelectButton = new QToolButton(ObjectChildrenGroupBox);
+  ObjectChildSelectButton->setText(QStringLiteral("Select"));
   ObjectChildSelectButton->setObjectName(QStringLiteral("ObjectChildSelectButton"));
   ObjectChildSelectButton->setToolTip(QStringLiteral("Select current child object"));
   ObjectChildSelectButton->setEnabled(false);
@@ -188,7 +211,7 @@ QWidget* TObjectInspector::BuildCommonPanel() {
   connect(ObjectApplyPropertiesButton, &QPushButton::clicked, this,
           [this] { FDocument.Run([this] { SaveProperties(); }); });
   connect(ObjectParentLabel, &TClickLabel::clicked, this, &TObjectInspector::ObjectParentLabelClick);
-  connect(ObjectChildSelectButton, &QPushButton::clicked, this,
+  connect(ObjectChildSelectButton, &QToolButton::clicked, this,
           &TObjectInspector::ObjectChildSelectButtonClick);
   return panel;
 }
@@ -212,6 +235,7 @@ void TObjectInspector::PlanObjectClick(TPlanObject* object, Qt::MouseButton butt
   {
     const TLoadingEnd loadingEnd{FState};
     ObjectNameEdit->setText(DecodePlanText(object->Name()));
+    ObjectNameEdit->setCursorPosition(0);
     ObjectIDEdit->setValue(object->ID());
     ObjectReadOnlyCheck->setChecked(object->ReadOnly());
     ShowLayer(object->Layer());

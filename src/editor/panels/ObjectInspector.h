@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 
 namespace molvex {
 
@@ -56,7 +57,7 @@ class TObjectInspector : public QWidget {
   TClickLabel* ObjectParentLabel = nullptr;
   QGroupBox* ObjectChildrenGroupBox = nullptr;
   QComboBox* ObjectChildrenCombo = nullptr;
-  QPushButton* ObjectChildSelectButton = nullptr;
+  QToolButton* ObjectChildSelectButton = nullptr;
   TCustomPropertyGrid* ObjectPropertiesGrid = nullptr;
   QTabWidget* ObjectPageControl = nullptr;
   TKindNotebook* PropertiesNotebook = nullptr;
