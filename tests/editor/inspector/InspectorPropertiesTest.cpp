@@ -32,7 +32,7 @@ class InspectorPropertiesTest : public InspectorTest {
 };
 
 TEST_F(InspectorPropertiesTest, GridShowsTheCustomPropertiesInOrder) {
-  OpenObjects(Block("Box", {"Name=A", "$Owner=Ann", "X1=5", "Note=kept as read", "$Size=3"}) +
+  OpenObjects(Block("Box", {"$Owner=Ann", "Name=A", "X1=5", "Note=kept as read", "$Size=3"}) +
               Block("Box", {"Name=B"}));
   Show(Named("A"));
   EXPECT_EQ(Grid().horizontalHeaderItem(0)->text(), "Property");

@@ -3,6 +3,7 @@
 // link rule of read-only texts, and what the inspector does when the plan changes
 // under it.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -257,6 +258,9 @@ TEST_F(InspectorTest, LayerComboMovesTheActiveObjectAndFollowsTheLayersList) {
   Plan().Layers().Add("Third");
   Form->RefreshLayers();
   EXPECT_EQ(Items(Inspector().ObjectLayerCombo), (QStringList{"Default", "Second", "Third"}));
+  Plan().Layers()[0]->SetName("Ground");
+  Form->Document().NotifyLayerRenamed(Plan().Layers()[0]);
+  EXPECT_EQ(Items(Inspector().ObjectLayerCombo), (QStringList{"Ground", "Second", "Third"}));
 
   // A layer removed without a refresh of the list: its name finds nothing, nothing moves.
   Show(box);
@@ -401,14 +405,14 @@ TEST_F(InspectorTest, LinkRuleOfReadOnlyTexts) {
   }
 }
 
-// The style strip shares the click: a second handler of the same signal sees the
-// inspector already filled.
-TEST_F(InspectorTest, ShowingEndsWithUpdateCommands) {
+// Showing ends with UpdateCommands: the commands that need an active object follow.
+TEST_F(InspectorTest, ShowingUpdatesTheCommands) {
   OpenObjects(Block("Box", {"Name=A"}));
-  QSignalSpy commands(&Form->Document(), &EditorDocument::CommandsChanged);
-  Show(Named("A"));
-  EXPECT_GE(commands.count(), 1);
-  EXPECT_TRUE(Form->Actions().ObjectAddPropertyItem->isEnabled());
+  QAction* add = Form->Actions().ObjectAddPropertyItem;
+  Named("A")->Select();
+  EXPECT_FALSE(add->isEnabled());
+  Form->Document().ShowObject(Named("A"));
+  EXPECT_TRUE(add->isEnabled());
 }
 
 }  // namespace
