@@ -380,6 +380,7 @@ void TObjectInspector::RefreshLayers() {
 }
 
 void TObjectInspector::ShowRenamedLayer(TPlanLayer* layer) {
+  if (!layer) return;
   const int row = layer->Index();
   if (row < 0 || row >= ObjectLayerCombo->count()) return;
   ObjectLayerCombo->setItemText(row, DecodePlanText(layer->Name()));
