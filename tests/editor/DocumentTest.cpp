@@ -49,6 +49,8 @@ TEST_F(DocumentTest, EveryChangeByThePointerMarksThePlanChanged) {
       {"moving it by one unit", {150, 150}, {150, 151}, {100, 101, 101, 101}, true},
       {"pulling its corner", {200, 200}, {240, 230}, {100, 100, 141, 131}, true},
   };
+  // Nothing that shows objects listens: the document marks the change on its own.
+  QObject::disconnect(&Form->Document(), &EditorDocument::ObjectClicked, nullptr, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     OpenBox();
