@@ -86,14 +86,20 @@ QLabel* NewCaption(const char* text, QWidget* buddy) {
   return caption;
 }
 
-// X1, Y1 on the first row, X2, Y2 on the second.
+// A page's four corner edits, named <prefix>X1Edit to <prefix>Y2Edit: X1, Y1 on the
+// first row, X2, Y2 on the second.
 template <class Edit>
-void AddCorners(QGridLayout* grid, Edit* x1, Edit* y1, Edit* x2, Edit* y2) {
-  const std::array<std::pair<const char*, QWidget*>, 4> edits{
-      {{"X1:", x1}, {"Y1:", y1}, {"X2:", x2}, {"Y2:", y2}}};
+void NewCorners(QWidget* page, QGridLayout* grid, const char* prefix, Edit*& x1, Edit*& y1,
+                Edit*& x2, Edit*& y2) {
+  const std::array<std::pair<const char*, Edit**>, 4> edits{
+      {{"X1", &x1}, {"Y1", &y1}, {"X2", &x2}, {"Y2", &y2}}};
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(NewCaption(edits[i].first, edits[i].second), i / 2, (i % 2) * 2);
-    grid->addWidget(edits[i].second, i / 2, (i % 2) * 2 + 1);
+    const QByteArray name = QByteArray(prefix) + edits[i].first + "Edit";
+    Edit* edit = NewEdit<Edit>(page, name.constData());
+    *edits[i].second = edit;
+    grid->addWidget(NewCaption((QByteArray(edits[i].first) + ":").constData(), edit), i / 2,
+                    (i % 2) * 2);
+    grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
   }
 }
 
@@ -246,11 +252,7 @@ TKindNotebook::TKindNotebook(EditorDocument& document, const TInspectorState& st
 void TKindNotebook::BuildLinePage() {
   QWidget* page = NewPage(this, "Line");
   const TPageGrids grids = NewPageGrids(page);
-  LineX1Edit = NewEdit(page, "LineX1Edit");
-  LineY1Edit = NewEdit(page, "LineY1Edit");
-  LineX2Edit = NewEdit(page, "LineX2Edit");
-  LineY2Edit = NewEdit(page, "LineY2Edit");
-  AddCorners(grids.Corners, LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit);
+  NewCorners(page, grids.Corners, "Line", LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit);
   for (QSpinBox* edit : {LineX1Edit, LineY1Edit, LineX2Edit, LineY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::LineEditChange);
 }
@@ -258,11 +260,7 @@ void TKindNotebook::BuildLinePage() {
 void TKindNotebook::BuildBoxPage() {
   QWidget* page = NewPage(this, "Box");
   const TPageGrids grids = NewPageGrids(page);
-  BoxX1Edit = NewEdit(page, "BoxX1Edit");
-  BoxY1Edit = NewEdit(page, "BoxY1Edit");
-  BoxX2Edit = NewEdit(page, "BoxX2Edit");
-  BoxY2Edit = NewEdit(page, "BoxY2Edit");
-  AddCorners(grids.Corners, BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit);
+  NewCorners(page, grids.Corners, "Box", BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit);
   for (QSpinBox* edit : {BoxX1Edit, BoxY1Edit, BoxX2Edit, BoxY2Edit})
     connect(edit, &QSpinBox::valueChanged, this, &TKindNotebook::BoxEditChange);
 }
@@ -285,11 +283,7 @@ void TKindNotebook::BuildCirclePage() {
 void TKindNotebook::BuildTextPage() {
   QWidget* page = NewPage(this, "Text");
   const TPageGrids grids = NewPageGrids(page);
-  TextX1Edit = NewEdit(page, "TextX1Edit");
-  TextY1Edit = NewEdit(page, "TextY1Edit");
-  TextX2Edit = NewEdit(page, "TextX2Edit");
-  TextY2Edit = NewEdit(page, "TextY2Edit");
-  AddCorners(grids.Corners, TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit);
+  NewCorners(page, grids.Corners, "Text", TextX1Edit, TextY1Edit, TextX2Edit, TextY2Edit);
   TextEdit = new QLineEdit(page);
   TextEdit->setObjectName(QStringLiteral("TextEdit"));
   AddRow(grids.More, "Text:", TextEdit, true);
@@ -314,11 +308,8 @@ void TKindNotebook::BuildTextPage() {
 void TKindNotebook::BuildPicturePage() {
   QWidget* page = NewPage(this, "Picture");
   const TPageGrids grids = NewPageGrids(page);
-  PictureX1Edit = NewEdit(page, "PictureX1Edit");
-  PictureY1Edit = NewEdit(page, "PictureY1Edit");
-  PictureX2Edit = NewEdit(page, "PictureX2Edit");
-  PictureY2Edit = NewEdit(page, "PictureY2Edit");
-  AddCorners(grids.Corners, PictureX1Edit, PictureY1Edit, PictureX2Edit, PictureY2Edit);
+  NewCorners(page, grids.Corners, "Picture",
+             PictureX1Edit, PictureY1Edit, PictureX2Edit, PictureY2Edit);
   PictureTransparentCheck = new QCheckBox(QStringLiteral("Transparent"), page);
   PictureTransparentCheck->setObjectName(QStringLiteral("PictureTransparentCheck"));
   grids.More->addWidget(PictureTransparentCheck, 0, 0, 1, 3);
@@ -337,11 +328,8 @@ void TKindNotebook::BuildPicturePage() {
 void TKindNotebook::BuildAniPicturePage() {
   QWidget* page = NewPage(this, "AniPicture");
   const TPageGrids grids = NewPageGrids(page);
-  AniPictureX1Edit = NewEdit(page, "AniPictureX1Edit");
-  AniPictureY1Edit = NewEdit(page, "AniPictureY1Edit");
-  AniPictureX2Edit = NewEdit(page, "AniPictureX2Edit");
-  AniPictureY2Edit = NewEdit(page, "AniPictureY2Edit");
-  AddCorners(grids.Corners, AniPictureX1Edit, AniPictureY1Edit, AniPictureX2Edit, AniPictureY2Edit);
+  NewCorners(page, grids.Corners, "AniPicture",
+             AniPictureX1Edit, AniPictureY1Edit, AniPictureX2Edit, AniPictureY2Edit);
   AniPictureFrameEdit = NewEdit(page, "AniPictureFrameEdit", 0, kCoordinateMax);
   AniPictureFramesEdit = NewEdit(page, "AniPictureFramesEdit", 1, kCoordinateMax);
   AniPictureFramesEdit->setValue(1);
@@ -366,11 +354,7 @@ void TKindNotebook::BuildAniPicturePage() {
 void TKindNotebook::BuildAniGifPage() {
   QWidget* page = NewPage(this, "AniGif");
   const TPageGrids grids = NewPageGrids(page);
-  AniGifX1Edit = NewEdit<TClickSpinEdit>(page, "AniGifX1Edit");
-  AniGifY1Edit = NewEdit<TClickSpinEdit>(page, "AniGifY1Edit");
-  AniGifX2Edit = NewEdit<TClickSpinEdit>(page, "AniGifX2Edit");
-  AniGifY2Edit = NewEdit<TClickSpinEdit>(page, "AniGifY2Edit");
-  AddCorners(grids.Corners, AniGifX1Edit, AniGifY1Edit, AniGifX2Edit, AniGifY2Edit);
+  NewCorners(page, grids.Corners, "AniGif", AniGifX1Edit, AniGifY1Edit, AniGifX2Edit, AniGifY2Edit);
   AniGifFrameEdit = NewEdit<TClickSpinEdit>(page, "AniGifFrameEdit", 0, kCoordinateMax);
   AddRow(grids.More, "Frame:", AniGifFrameEdit, false);
   AniGifFramesPanel = new QLabel(QStringLiteral("0"), page);
