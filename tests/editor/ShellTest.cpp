@@ -212,6 +212,19 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::SaveBackgroundPictureItem, "Save background picture", ""},
       {&EditorActions::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
       {&EditorActions::WWWItem, "Go to the Molvex Plan Library homepage", ""},
+      {&EditorActions::ObjectAddPropertyItem, "A&dd custom property", ""},
+      {&EditorActions::ObjectDeletePropertyItem, "R&emove custom property", ""},
+      {&EditorActions::ObjectSavePropertiesItem, "Sa&ve properties", ""},
+      {&EditorActions::LayerAddItem, "&Add", ""},
+      {&EditorActions::LayerDeleteItem, "&Remove", ""},
+      {&EditorActions::LayerRenameItem, "Re&name", ""},
+      {&EditorActions::FormatFontItem, "&Font...", ""},
+      {&EditorActions::BackgroundPictrureRemoveItem, "&Clear", ""},
+      {&EditorActions::BackgroundColorItem, "&Fill color...", ""},
+      {&EditorActions::BackgroundPictureSelectItem, "&Select picture...", ""},
+      {&EditorActions::ScaleZoomItem, "Zoom &in", "Ctrl+I"},
+      {&EditorActions::ScaleUnzoomItem, "Zoom &out", "Ctrl+U"},
+      {&EditorActions::Scale100Item, "&Actual size", "Ctrl+Q"},
   };
   for (const Item& item : items) {
     const QAction* action = Form->Actions().*item.Action;
