@@ -109,7 +109,7 @@ TEST_F(DocumentTest, SelectingAndDraggingLeaveTheLayersListAlone) {
   QSignalSpy layers(&Form->Document(), &EditorDocument::LayersChanged);
   Drag({150, 150}, {150, 150});
   Drag({150, 150}, {170, 170});
-  Drag({220, 220}, {250, 250});
+  Drag({200, 200}, {230, 230});  // a corner
   Form->Document().ShowObject(Box());
   EXPECT_EQ(layers.count(), 0);
 }
