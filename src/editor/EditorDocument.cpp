@@ -37,6 +37,10 @@ EditorDocument::~EditorDocument() {
   FPlan.OnAfterDrawNewObject = nullptr;
   FPlan.OnParseProgress = nullptr;
   FPlan.OnObjectBlink = nullptr;
+  FPlan.OnNeedStdPicture = nullptr;
+  FPlan.OnNeedPicture = nullptr;
+  FPlan.OnNeedStdAniGif = nullptr;
+  FPlan.OnNeedAniGif = nullptr;
   FPlan.OnMouseDown = nullptr;
   FPlan.OnMouseUp = nullptr;
 }
@@ -60,6 +64,18 @@ void EditorDocument::ConnectPlanHooks() {
   };
   FPlan.OnParseProgress = [this](TMolvexPlan*, int percents) { ReadingProgressed(percents); };
   FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
+  FPlan.OnNeedStdPicture = [this](TMolvexPlan*, const QByteArray& name) {
+    return FNeed.StdPicture && FNeed.StdPicture(name);
+  };
+  FPlan.OnNeedPicture = [this](TMolvexPlan*, TPlanPicture* object) {
+    if (FNeed.Picture) FNeed.Picture(object);
+  };
+  FPlan.OnNeedStdAniGif = [this](TMolvexPlan*, const QByteArray& name) {
+    return FNeed.StdAniGif && FNeed.StdAniGif(name);
+  };
+  FPlan.OnNeedAniGif = [this](TMolvexPlan*, TPlanAniGif* object) {
+    if (FNeed.AniGif) FNeed.AniGif(object);
+  };
   FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     FPressPos = QPoint(x, y);
     FPressed = true;

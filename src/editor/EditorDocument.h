@@ -77,6 +77,16 @@ class EditorDocument : public QObject {
   // Only the layer's name changed: the layers list shows it without a rebuild.
   void NotifyLayerRenamed(TPlanLayer* layer) { emit LayerRenamed(layer); }
 
+  // ---- images the plan asks for while reading ----
+  // The answers to the plan's four "need" events; a missing one answers "nothing added".
+  struct NeedHandlers {
+    std::function<bool(const QByteArray& name)> StdPicture;
+    std::function<void(TPlanPicture* object)> Picture;
+    std::function<bool(const QByteArray& name)> StdAniGif;
+    std::function<void(TPlanAniGif* object)> AniGif;
+  };
+  void SetNeedHandlers(NeedHandlers handlers) { FNeed = std::move(handlers); }
+
   // ---- running commands ----
   // Runs a command; an error it raises goes to the error box and the program goes on.
   void Run(const std::function<void()>& command);
@@ -127,6 +137,7 @@ class EditorDocument : public QObject {
   bool FSaved = true;
   const TPlanObjectClass* FArmedKind = nullptr;
   QSet<const QAction*> FCommandActions;
+  NeedHandlers FNeed;
   int FShownProgress = -1;
   QPoint FPressPos;
   bool FPressed = false;

@@ -249,6 +249,9 @@ void TMainForm::BindCommands() {
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
   BindObjectCommandStates(*FActions, *FDocument);
+  BindAnimationCommands(*FActions, *FDocument);
+  BindExportCommands(*FActions, *FDocument);
+  BindImageManagerCommands(*FActions, *FDocument);
   // The property commands work on what the inspector shows.
   TObjectInspector* inspector = FInspector;
   FDocument->Command(FActions->ObjectSavePropertiesItem, [inspector] { inspector->SaveProperties(); });

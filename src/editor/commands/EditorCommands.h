@@ -22,7 +22,13 @@ void BindViewCommands(EditorActions& actions, EditorDocument& document);
 void BindLayerCommands(EditorActions& actions, EditorDocument& document);
 // Format menu: font and background.
 void BindFormatCommands(EditorActions& actions, EditorDocument& document);
-// Object menu: the enabled state of the object commands and of Paste (the clipboard).
+// Object menu: clone, copy, paste, remove, find, move, resize, colour selection.
 void BindObjectCommandStates(EditorActions& actions, EditorDocument& document);
+// Object menu and speed bar: animate and stop animating.
+void BindAnimationCommands(EditorActions& actions, EditorDocument& document);
+// Plan menu: export, clipboard, desktop, printing.
+void BindExportCommands(EditorActions& actions, EditorDocument& document);
+// Plan menu: the standard image managers; the plan's "need" events.
+void BindImageManagerCommands(EditorActions& actions, EditorDocument& document);
 
 }  // namespace molvex

@@ -3,9 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QApplication>
-#include <QIcon>
-#include <QStyle>
 #include <QMimeData>
 
 #include "editor/EditorActions.h"
@@ -23,20 +20,9 @@ void BindObjectCommandStates(EditorActions& a, EditorDocument& document) {
                           actions->ObjectDeleteItem, actions->ObjectDeleteButton})
       item->setEnabled(active);
   });
-  // Showing an object sets what its colour selection and animation commands can do.
+  // Showing an object sets what its colour selection command can do.
   QObject::connect(&document, &EditorDocument::ObjectClicked, actions, [actions](TPlanObject* object) {
     actions->ObjectUnselectColorItem->setEnabled(object->HasSelectColor());
-    const bool blinking = object->IsBlinking();
-    actions->ObjectStopBlinkItem->setEnabled(blinking);
-    actions->ObjectStartBlinkItem->setEnabled(!blinking);
-    QAction* toggle = actions->StartStopAnimateButton;
-    toggle->setText(blinking ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    toggle->setToolTip(toggle->text());
-    QStyle* style = QApplication::style();
-    toggle->setIcon(blinking ? QIcon::fromTheme(QStringLiteral("media-playback-stop"),
-                                                style->standardIcon(QStyle::SP_MediaStop))
-                             : QIcon::fromTheme(QStringLiteral("media-playback-start"),
-                                                style->standardIcon(QStyle::SP_MediaPlay)));
   });
   // ClipboardMonitor: Paste is enabled while the clipboard holds text. The window ends
   // the watch when it closes.
