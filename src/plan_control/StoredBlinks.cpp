@@ -1,0 +1,163 @@
+#include "plan_control/StoredBlinks.h"
+
+#include <QList>
+#include <algorithm>
+
+#include "codecs/PlanUtils.h"
+#include "codecs/TextCase.h"
+#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanPicture.h"
+#include "plan_objects/PlanText.h"
+#include "platform/TimerList.h"
+
+namespace molvex {
+
+namespace {
+
+constexpr QByteArrayView kPrefix = "$Blink";
+constexpr char kMode[] = "$BlinkMode";
+constexpr char kPeriod[] = "$BlinkPeriod";
+constexpr char kPen[] = "$BlinkPen";
+constexpr char kBrush[] = "$BlinkBrush";
+constexpr char kFont[] = "$BlinkFont";
+constexpr char kCaption[] = "$BlinkCaption";
+constexpr char kPicture[] = "$BlinkPicture";
+// What a stored period may be: a tenth of a second's flicker at most ten times a
+// second, a blink a day at the least.
+constexpr int kMinPeriod = 20;
+constexpr int kMaxPeriod = 86'400'000;
+constexpr int kDefaultPeriod = 500;
+constexpr int kMaxPenWidth = 1000;
+constexpr int kMaxFontSize = 1000;
+
+QList<TPlanObject*> AllObjects(const TMolvexPlan& plan) {
+  // Layers list composites' children too, so this is every object, without recursion.
+  QList<TPlanObject*> objects;
+  for (int i = 0; i < plan.Layers().Count(); ++i) objects += plan.Layers()[i]->ObjectList();
+  return objects;
+}
+
+void RemoveStoredKeys(TPropertyList& properties) {
+  for (int i = properties.Count() - 1; i >= 0; --i) {
+    const QByteArrayView line = properties.Line(i);
+    const qsizetype equals = line.indexOf('=');
+    if (IsStoredBlinkKey(equals < 0 ? line : line.first(equals))) properties.Remove(i);
+  }
+}
+
+QList<QByteArrayView> Fields(QByteArrayView value, int count) {
+  // The last field takes the rest, commas included.
+  QList<QByteArrayView> fields;
+  while (fields.size() < count - 1) {
+    const qsizetype comma = value.indexOf(',');
+    if (comma < 0) break;
+    fields.append(value.first(comma).trimmed());
+    value = value.sliced(comma + 1);
+  }
+  fields.append(value.trimmed());
+  return fields;
+}
+
+int Number(QByteArrayView text, int fallback, int low, int high) {
+  qint32 value = 0;
+  if (!TryStrToInt(text, value)) return fallback;
+  return std::clamp<int>(value, low, high);
+}
+
+int PeriodOf(TMolvexPlan& plan, TPlanObject* object) {
+  if (auto* strip = dynamic_cast<TPlanAniPicture*>(object)) return strip->Interval();
+  const TimerEvent* timer = plan.TimerEventByHandle(object->BlinkTimer());
+  return timer ? timer->Interval() : kDefaultPeriod;
+}
+
+void StoreOne(TMolvexPlan& plan, TPlanObject* object, int& pictureNumber) {
+  TPropertyList& p = object->Properties();
+  p.SetValue(kMode, QByteArray::number(object->BlinkMode()));
+  p.SetValue(kPeriod, QByteArray::number(PeriodOf(plan, object)));
+  const TPen& pen = object->BlinkPen();
+  p.SetValue(kPen, ColorToText(pen.color) + ',' + QByteArray::number(pen.width) + ',' +
+                       QByteArray::number(pen.style));
+  const TBrush& brush = object->BlinkBrush();
+  p.SetValue(kBrush, ColorToText(brush.color) + ',' + QByteArray::number(brush.style));
+  if (auto* text = dynamic_cast<TPlanText*>(object)) {
+    const TFont& font = text->BlinkFont();
+    p.SetValue(kFont, QByteArray::number(font.size) + ',' + ColorToText(font.color) + ',' +
+                          FontStyleToText(font.style) + ',' + font.name);
+    if (!text->BlinkCaption().isEmpty()) p.SetValue(kCaption, text->BlinkCaption());
+  }
+  auto* picture = dynamic_cast<TPlanPicture*>(object);
+  if (picture && !dynamic_cast<TPlanAniPicture*>(picture) && !picture->BlinkPicture().isEmpty()) {
+    QByteArray name;
+    do {
+      name = kPrefix.toByteArray() + QByteArray::number(++pictureNumber);
+    } while (plan.IndexOfStandardPicture(name) >= 0);
+    plan.AddStandardPicture(name, picture->BlinkPicture());
+    p.SetValue(kPicture, name);
+  }
+}
+
+void RestartOne(TMolvexPlan& plan, TPlanObject* object) {
+  const TPropertyList& p = object->Properties();
+  object->SetBlinkMode(quint8(Number(p.Value(kMode), 1, 0, 255)));
+  const QList<QByteArrayView> pen = Fields(p.Value(kPen), 3);
+  if (pen.size() == 3) {
+    TPen& blink = object->BlinkPen();
+    blink.color = ColorFromText(pen[0]);
+    blink.width = Number(pen[1], 1, 1, kMaxPenWidth);
+    blink.style = quint8(Number(pen[2], psSolid, psSolid, psInsideFrame));
+  }
+  const QList<QByteArrayView> brush = Fields(p.Value(kBrush), 2);
+  if (brush.size() == 2) {
+    TBrush& blink = object->BlinkBrush();
+    blink.color = ColorFromText(brush[0]);
+    blink.style = quint8(Number(brush[1], bsSolid, bsSolid, bsDiagCross));
+  }
+  if (auto* text = dynamic_cast<TPlanText*>(object)) {
+    const QList<QByteArrayView> font = Fields(p.Value(kFont), 4);
+    if (font.size() == 4) {
+      TFont& blink = text->BlinkFont();
+      blink.size = Number(font[0], 8, 1, kMaxFontSize);
+      blink.color = ColorFromText(font[1]);
+      blink.style = FontStyleFromText(font[2]);
+      if (!font[3].isEmpty()) blink.name = font[3].toByteArray();
+    }
+    QByteArrayView caption;
+    if (p.FindValue(kCaption, caption)) text->BlinkCaption() = caption.toByteArray();
+  }
+  if (auto* picture = dynamic_cast<TPlanPicture*>(object)) {
+    const int index = plan.IndexOfStandardPicture(p.Value(kPicture));
+    if (index >= 0 && !p.Value(kPicture).isEmpty())
+      picture->BlinkPicture() = plan.StandardPictures(index)->Image();
+  }
+  object->StartBlink(Number(p.Value(kPeriod), kDefaultPeriod, kMinPeriod, kMaxPeriod));
+}
+
+}  // namespace
+
+bool IsStoredBlinkKey(QByteArrayView key) {
+  key = key.trimmed();
+  return key.size() >= kPrefix.size() && SameTextAscii(key.first(kPrefix.size()), kPrefix);
+}
+
+void StoreBlinkSetups(TMolvexPlan& plan) {
+  // The pictures of the last save go; the blinking objects add theirs again.
+  for (int i = plan.StandardPictureCount() - 1; i >= 0; --i)
+    if (IsStoredBlinkKey(plan.StandardPictures(i)->StandardName)) plan.DeleteStandardPicture(i);
+  int pictureNumber = 0;
+  for (TPlanObject* object : AllObjects(plan)) {
+    RemoveStoredKeys(object->Properties());
+    if (object->IsBlinking()) StoreOne(plan, object, pictureNumber);
+  }
+}
+
+int RestartStoredBlinks(TMolvexPlan& plan) {
+  int started = 0;
+  for (TPlanObject* object : AllObjects(plan)) {
+    if (object->IsBlinking() || object->Properties().IndexOfKey(kMode) < 0) continue;
+    RestartOne(plan, object);
+    if (object->IsBlinking()) ++started;
+  }
+  return started;
+}
+
+}  // namespace molvex
