@@ -11,6 +11,7 @@
 #include "cli/AnimationRecorder.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/StoredBlinks.h"
 #include "platform/GifWriter.h"
 #include "platform/WholeFileWrite.h"
 
@@ -116,6 +117,8 @@ int CommandAnimate(const QStringList& args) {
   ApplyEditorPlanDefaults(*plan);
   AnimationRecorder recorder(*plan);
   plan->LoadFromFile(parsed.in);
+  // Blinking the editor kept with the plan plays as it would there.
+  if (plan->HasOption(poAutoAnimate)) RestartStoredBlinks(*plan);
   QSize size = parsed.size;
   // Like export: one pixel a plan unit.
   if (!size.isValid()) {

@@ -353,3 +353,19 @@ TEST_F(AnimateCommandTest, StripsAndGifsPlayWithTheirOwnTimes) {
     EXPECT_EQ(screen.pixel(150, 50) | 0xFF000000u, gifs[i]) << "frame " << i;
   }
 }
+
+// A blink set-up kept in "$Blink" properties by the editor plays as it did there.
+TEST_F(AnimateCommandTest, StoredBlinkSetUpsPlay) {
+  test::WriteFileBytes(Path("stored.pln"),
+                       "Scale 200,100\r\n"
+                       "Object Box\r\nX1=0\r\nY1=0\r\nX2=200\r\nY2=100\r\nBrushStyle=0\r\n"
+                       "BrushColor=Lime\r\n$BlinkMode=2\r\n$BlinkPeriod=300\r\n"
+                       "$BlinkBrush=Red,0\r\nEnd\r\n");
+  const Result r = Animate({Path("stored.pln"), Path("stored.gif"), "--duration", "900", "--fps", "10"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const GifImage gif = Read("stored.gif");
+  EXPECT_EQ(Delays(gif), (std::vector<int>{300, 300, 300}));
+  const QRgb colours[] = {kLime, kRed, kLime};
+  for (int i = 0; i < std::min(gif.frameCount(), 3); ++i)
+    EXPECT_EQ(gif.composeFrame(i).pixel(100, 50) | 0xFF000000u, colours[i]) << "frame " << i;
+}
