@@ -210,6 +210,9 @@ void EditorActions::BuildMenus(QMainWindow* window) {
     item->setChecked(item != ViewChildrenClippingItem);
     ScaleMenu->addAction(item);
   }
+  ViewKeepAnimationItem = NewAction(this, "ViewKeepAnimationItem", QStringLiteral("&Keep animation with the plan"));
+  ViewKeepAnimationItem->setCheckable(true);
+  ScaleMenu->addAction(ViewKeepAnimationItem);
 
   HelpMenu = bar->addMenu(QStringLiteral("Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

@@ -82,6 +82,7 @@ class EditorActions : public QObject {
   QAction* SavePicturesItem = nullptr;
   QAction* SaveBackgroundPictureItem = nullptr;
   QAction* SaveStandardPicturesItem = nullptr;
+  QAction* ViewKeepAnimationItem = nullptr;
 
   QMenu* HelpMenu = nullptr;
   QAction* WWWItem = nullptr;

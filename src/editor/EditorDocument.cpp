@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editor/EditorDialogs.h"
+#include "plan_control/StoredBlinks.h"
 
 namespace molvex {
 
@@ -185,6 +186,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
   emit RecentFileUsed(name);
   try {
     FPlan.LoadFromFile(name);
+    if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
     FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
                  std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
     emit PlanReplaced();
@@ -236,6 +238,7 @@ void EditorDocument::Save() {
     SaveAs();
     return;
   }
+  if (FKeepAnimation) StoreBlinkSetups(FPlan);
   FPlan.SaveToFile(FFileName);
   SetSaved(true);
 }
@@ -249,6 +252,7 @@ void EditorDocument::SaveAs() {
   // follows only a written file).
   FFileName = name;
   emit RecentFileUsed(name);
+  if (FKeepAnimation) StoreBlinkSetups(FPlan);
   FPlan.SaveToFile(FFileName);
   emit FileNameChanged(FFileName);
   SetSaved(true);
@@ -264,6 +268,12 @@ bool EditorDocument::CloseQuery() {
   return FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kExitQuestion),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
          QMessageBox::Yes;
+}
+
+void EditorDocument::SetKeepAnimation(bool keep) {
+  if (keep == FKeepAnimation) return;
+  FKeepAnimation = keep;
+  emit KeepAnimationChanged(keep);
 }
 
 // ---- tools ----

@@ -77,6 +77,12 @@ class EditorDocument : public QObject {
   // Only the layer's name changed: the layers list shows it without a rebuild.
   void NotifyLayerRenamed(TPlanLayer* layer) { emit LayerRenamed(layer); }
 
+  // ---- animation kept with the plan ----
+  // When on, Save keeps every blinking object's set-up in "$Blink" custom properties and
+  // Open starts them again (with the plan's auto-animate option).
+  bool KeepAnimation() const { return FKeepAnimation; }
+  void SetKeepAnimation(bool keep);
+
   // ---- images the plan asks for while reading ----
   // The answers to the plan's four "need" events; a missing one answers "nothing added".
   struct NeedHandlers {
@@ -122,6 +128,7 @@ class EditorDocument : public QObject {
   void ToolChanged(const molvex::TPlanObjectClass* kind);
   void StyleDefaultsChanged();
   void ObjectBlinked(molvex::TPlanObject* object);
+  void KeepAnimationChanged(bool keep);
 
  private:
   void ConnectPlanHooks();
@@ -138,6 +145,7 @@ class EditorDocument : public QObject {
   const TPlanObjectClass* FArmedKind = nullptr;
   QSet<const QAction*> FCommandActions;
   NeedHandlers FNeed;
+  bool FKeepAnimation = false;
   int FShownProgress = -1;
   QPoint FPressPos;
   bool FPressed = false;

@@ -48,6 +48,8 @@ namespace {
 constexpr char kBaseCaption[] = "Molvex Plan Editor (09.06.2000)";
 constexpr char kSettingsOrganisation[] = "Molvex Plan Editor";
 constexpr char kSettingsApplication[] = "molvex-plan-editor";
+// Off by default: a plan saved with it holds "$Blink" custom properties.
+constexpr char kKeepAnimationKey[] = "KeepAnimation";
 
 // A stored option is an integer, non-zero meaning on; anything else counts as missing.
 bool ReadOption(QSettings& settings, const char* key, bool fallback) {
@@ -346,6 +348,9 @@ void TMainForm::LoadSettings() {
     item->setChecked(on);
     options = on ? TPlanOptions(options | option.Option) : TPlanOptions(options & ~option.Option);
   }
+  FActions->ViewKeepAnimationItem->setChecked(
+      ReadOption(*settings, kKeepAnimationKey, FActions->ViewKeepAnimationItem->isChecked()));
+  FDocument->SetKeepAnimation(FActions->ViewKeepAnimationItem->isChecked());
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -357,6 +362,8 @@ void TMainForm::SaveSettings() {
   for (const ViewOption& option : kViewOptions)
     settings->setValue(QLatin1String(option.Key),
                        (FActions->*option.Item)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  settings->setValue(QLatin1String(kKeepAnimationKey),
+                     FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();

@@ -49,6 +49,10 @@ void BindViewCommands(EditorActions& a, EditorDocument& document) {
   for (QAction* item : {a.Scale100Item, a.ActualSizeButton})
     document.Command(item, [plan] { ActualSize(*plan); });
 
+  QAction* keep = a.ViewKeepAnimationItem;
+  EditorDocument* d = &document;
+  document.Command(keep, [d, keep] { d->SetKeepAnimation(keep->isChecked()); });
+
   QAction* doubleBuffered = a.ViewDoubleBufferedItem;
   document.Command(doubleBuffered,
                    [plan, doubleBuffered] { plan->SetDoubleBuffered(doubleBuffered->isChecked()); });

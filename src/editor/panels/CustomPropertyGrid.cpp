@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "codecs/TextCase.h"
+#include "plan_control/StoredBlinks.h"
 #include "plan_objects/PlanObjects.h"
 
 namespace molvex {
@@ -64,7 +65,7 @@ void TCustomPropertyGrid::SetRow(int row, const QByteArray& key, const QByteArra
   setItem(row, kValueColumn, NewCell(value, true));
 }
 
-void TCustomPropertyGrid::ShowProperties(const TPlanObject& object) {
+void TCustomPropertyGrid::ShowProperties(const TPlanObject& object, bool hideStoredBlinks) {
   const TPropertyList& properties = object.Properties();
   clearContents();
   setRowCount(std::max(1, properties.Count()));
@@ -76,6 +77,7 @@ void TCustomPropertyGrid::ShowProperties(const TPlanObject& object) {
     if (!TPropertyList::KeyOf(line, key)) continue;
     const QByteArray trimmed = key.toByteArray().trimmed();
     if (trimmed.isEmpty() || object.IsStandardProperty(trimmed)) continue;
+    if (hideStoredBlinks && IsStoredBlinkKey(trimmed)) continue;
     SetRow(used++, trimmed, line.sliced(key.size() + 1).toByteArray());
   }
   setRowCount(std::max(1, used));

@@ -20,7 +20,8 @@ class TCustomPropertyGrid : public QTableWidget {
   explicit TCustomPropertyGrid(QWidget* parent = nullptr);
 
   // One row per custom property line of the object, in order; one empty row for none.
-  void ShowProperties(const TPlanObject& object);
+  // hideStoredBlinks: leave out the "$Blink" keys kept by the animation option.
+  void ShowProperties(const TPlanObject& object, bool hideStoredBlinks = false);
   // A property just added: a new last row, or the one empty row when the grid has no
   // property yet.
   void AppendProperty(const QByteArray& key, const QByteArray& value);

@@ -249,7 +249,7 @@ void TObjectInspector::PlanObjectClick(TPlanObject* object, Qt::MouseButton butt
     }
     // The panel paints when control returns to the event loop. Events are not processed
     // here: a blink step or a queued command could take the object away half-way.
-    ObjectPropertiesGrid->ShowProperties(*object);
+    ObjectPropertiesGrid->ShowProperties(*object, FDocument.KeepAnimation());
   }
   FDocument.UpdateCommands();
 }
