@@ -215,6 +215,8 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::ObjectAddPropertyItem, "A&dd custom property", ""},
       {&EditorActions::ObjectDeletePropertyItem, "R&emove custom property", ""},
       {&EditorActions::ObjectSavePropertiesItem, "Sa&ve properties", ""},
+      {&EditorActions::ObjectStartBlinkItem, "&Animate", "F5"},
+      {&EditorActions::ObjectStopBlinkItem, "&Stop animating", "F8"},
       {&EditorActions::LayerAddItem, "&Add", ""},
       {&EditorActions::LayerDeleteItem, "&Remove", ""},
       {&EditorActions::LayerRenameItem, "Re&name", ""},
@@ -243,7 +245,7 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   for (QAction* button : Form->Actions().SpeedBar->actions())
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
-  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Add layer",
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Animate", "Add layer",
                                 "Rename layer", "Remove layer", "Zoom In", "Zoom Out",
                                 "Actual size", "Go to the Molvex Plan Library homepage", "Exit"}));
 }
