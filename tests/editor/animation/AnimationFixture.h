@@ -56,11 +56,14 @@ class AnimationTest : public EditorTest {
   T* Named(const char* name) const {
     return dynamic_cast<T*>(Named(name));
   }
-  // Makes the object the active one and shows it, as a click on it does.
+  // Makes the object the active one and shows it, as a click on it does. Showing marks
+  // the plan changed; the mark is taken back so that the commands' own show.
   void Activate(TPlanObject* object) {
     ASSERT_NE(object, nullptr);
     object->Select();
+    Plan().SetActiveObject(object);  // a composite makes its last child the active one
     Form->Document().ShowObject(object);
+    Form->Document().SetSaved(true);
   }
   void Animate() { Actions().StartStopAnimateButton->trigger(); }
   // The toggle's face: its hint and which item is enabled.
