@@ -293,14 +293,15 @@ TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
     return order;
   };
   const QStringList before = shown();
-  const qsizetype layers = before.indexOf("LayerAddButton");
-  ASSERT_GT(layers, 0);
-  EXPECT_EQ(before[layers - 1], "|");
+  // The print group comes between the file group and the object group.
+  const qsizetype next = before.indexOf("StartStopAnimateButton");
+  ASSERT_GT(next, 0);
+  EXPECT_EQ(before[next - 1], "|");
   EXPECT_EQ(before.indexOf("PrintButton"), -1);
   a.PrintButton->setVisible(true);
   QStringList after = before;
-  after.insert(layers, "|");
-  after.insert(layers, "PrintButton");
+  after.insert(next, "|");
+  after.insert(next, "PrintButton");
   EXPECT_EQ(shown(), after);
 }
 
