@@ -34,16 +34,17 @@ class BlinkParamsFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Form.BlinkTypeCombo->addItems({"Pen", "Brush", "Font", "Text", "Picture"});
+    Form.PenPaintBox->installEventFilter(&Counter);
+    Form.BrushPaintBox->installEventFilter(&Counter);
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
   }
-  // Whether the widget was painted again since the last call.
-  bool Repainted(QWidget* widget) {
-    widget->installEventFilter(&Counter);
-    QCoreApplication::processEvents();
-    const bool painted = Counter.Count > 0;
+  // Whether a preview had a repaint pending (grab() paints too: only what the event
+  // loop paints counts).
+  bool Repainted() {
     Counter.Count = 0;
-    return painted;
+    QCoreApplication::processEvents();
+    return Counter.Count > 0;
   }
   void ShowPage(const QString& type) {
     Form.BlinkTypeCombo->setCurrentIndex(Form.BlinkTypeCombo->findText(type));
@@ -81,46 +82,46 @@ TEST_F(BlinkParamsFormTest, PenPreviewFollowsEveryChange) {
   QWidget* box = Form.PenPaintBox;
   const int middle = box->height() / 2;
   const int centre = box->width() / 2;
-  Repainted(box);
+  Repainted();
 
   Dialogs.Colors.push_back(QColor(Qt::red));
   Form.PenColorPanelClick();
   EXPECT_EQ(Dialogs.ColorsShown.value(0), QColor(Qt::black));
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Pixel(box, centre, middle), QColor(Qt::red));
   EXPECT_EQ(Pixel(box, 7, middle), QColor(Qt::red));
   EXPECT_EQ(Pixel(box, 2, middle), Background());
   EXPECT_EQ(Pixel(box, centre, middle - 3), Background());
 
   Form.PenWidthEdit->setValue(9);
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Pixel(box, centre, middle - 3), QColor(Qt::red));
 
   // A cancelled colour dialog keeps the colour, and the preview is painted again.
   Dialogs.Colors.push_back(std::nullopt);
   Form.PenColorPanelClick();
   EXPECT_EQ(Dialogs.ColorsShown.value(1), QColor(Qt::red));
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Form.PenColor(), 0x0000FF);
 
   Form.PenStyleCombo->setCurrentIndex(psClear);
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Pixel(box, centre, middle), Background());
 }
 
 TEST_F(BlinkParamsFormTest, BrushPreviewFollowsEveryChange) {
   ShowPage("Brush");
   QWidget* box = Form.BrushPaintBox;
-  Repainted(box);
+  Repainted();
   Dialogs.Colors.push_back(QColor(Qt::blue));
   Form.BrushColorPanelClick();
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Pixel(box, 10, 10), QColor(Qt::blue));
   EXPECT_EQ(Pixel(box, 1, 10), QColor(Qt::black));  // the outline
   EXPECT_EQ(Pixel(box, 0, 10), Background());
 
   Form.BrushStyleCombo->setCurrentIndex(bsClear);
-  EXPECT_TRUE(Repainted(box));
+  EXPECT_TRUE(Repainted());
   EXPECT_EQ(Pixel(box, 10, 10), Background());
   EXPECT_EQ(Form.BrushStyle(), bsClear);
 }
