@@ -235,7 +235,7 @@ void TBlinkParamsForm::ShowColor(TClickPanel* panel, ColorValue color) {
   const QColor fill = ToQColor(color);
   QPalette palette = panel->palette();
   palette.setColor(QPalette::Window, fill);
-  palette.setColor(QPalette::WindowText, fill.lightness() < 128 ? Qt::white : Qt::black);
+  palette.setColor(QPalette::WindowText, qGray(fill.rgb()) < 128 ? Qt::white : Qt::black);
   panel->setPalette(palette);
 }
 
