@@ -215,6 +215,8 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::ObjectAddPropertyItem, "A&dd custom property", ""},
       {&EditorActions::ObjectDeletePropertyItem, "R&emove custom property", ""},
       {&EditorActions::ObjectSavePropertiesItem, "Sa&ve properties", ""},
+      {&EditorActions::ObjectStartBlinkItem, "&Animate", "F5"},
+      {&EditorActions::ObjectStopBlinkItem, "&Stop animating", "F8"},
       {&EditorActions::LayerAddItem, "&Add", ""},
       {&EditorActions::LayerDeleteItem, "&Remove", ""},
       {&EditorActions::LayerRenameItem, "Re&name", ""},
@@ -243,7 +245,7 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   for (QAction* button : Form->Actions().SpeedBar->actions())
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
-  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Add layer",
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Animate", "Add layer",
                                 "Rename layer", "Remove layer", "Zoom In", "Zoom Out",
                                 "Actual size", "Go to the Molvex Plan Library homepage", "Exit"}));
 }
@@ -291,14 +293,15 @@ TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
     return order;
   };
   const QStringList before = shown();
-  const qsizetype layers = before.indexOf("LayerAddButton");
-  ASSERT_GT(layers, 0);
-  EXPECT_EQ(before[layers - 1], "|");
+  // The print group comes between the file group and the object group.
+  const qsizetype next = before.indexOf("StartStopAnimateButton");
+  ASSERT_GT(next, 0);
+  EXPECT_EQ(before[next - 1], "|");
   EXPECT_EQ(before.indexOf("PrintButton"), -1);
   a.PrintButton->setVisible(true);
   QStringList after = before;
-  after.insert(layers, "|");
-  after.insert(layers, "PrintButton");
+  after.insert(next, "|");
+  after.insert(next, "PrintButton");
   EXPECT_EQ(shown(), after);
 }
 

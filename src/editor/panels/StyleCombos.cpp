@@ -40,14 +40,15 @@ constexpr Qt::PenStyle kPenStyles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::
                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
 
 // The window background, then a black line of width 1 in the item's style from
-// (left + 3, top + 5) to (right - 3, top + 5).
+// (left + 3, top + LineTop) to (right - 3, top + LineTop).
+template <int LineTop>
 void PaintPenStyle(QPainter& painter, const QRect& rect, int index, const QPalette& palette,
                    ColorValue) {
   painter.fillRect(rect, palette.color(QPalette::Base));
   if (index < 0 || index >= int(std::size(kPenStyles))) return;
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(Qt::black, 1, kPenStyles[index]));
-  painter.drawLine(rect.left() + 3, rect.top() + 5, rect.right() - 3, rect.top() + 5);
+  painter.drawLine(rect.left() + 3, rect.top() + LineTop, rect.right() - 3, rect.top() + LineTop);
 }
 
 constexpr Qt::BrushStyle kBrushStyles[] = {Qt::SolidPattern, Qt::NoBrush,    Qt::HorPattern,
@@ -79,6 +80,11 @@ void PaintBrushStyle(QPainter& painter, const QRect& rect, int index, const QPal
   const QRect text(rect.left() + 2, rect.top(), rect.width() - 4, rect.height());
   painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                    index == 0 ? QStringLiteral("Solid") : QStringLiteral("Clear"));
+}
+
+void PaintBrushStyleOnWindow(QPainter& painter, const QRect& rect, int index,
+                             const QPalette& palette, ColorValue) {
+  PaintBrushStyle(painter, rect, index, palette, FromQColor(palette.color(QPalette::Base)));
 }
 
 }  // namespace
@@ -121,19 +127,21 @@ void TStyleCombo::paintEvent(QPaintEvent*) {
   painter.restore();
 }
 
-TStyleCombo* NewPenStyleCombo(QWidget* parent) {
+TStyleCombo* NewPenStyleCombo(QWidget* parent, TStyleListLook look) {
   return new TStyleCombo({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"),
                           QStringLiteral("DashDot"), QStringLiteral("DashDotDot"),
                           QStringLiteral("Clear")},
-                         &PaintPenStyle, parent);
+                         look == TStyleListLook::Strip ? &PaintPenStyle<5> : &PaintPenStyle<7>,
+                         parent);
 }
 
-TStyleCombo* NewBrushStyleCombo(QWidget* parent) {
+TStyleCombo* NewBrushStyleCombo(QWidget* parent, TStyleListLook look) {
   return new TStyleCombo({QStringLiteral("bsSolid"), QStringLiteral("bsClear"),
                           QStringLiteral("bsHorizontal"), QStringLiteral("bsVertical"),
                           QStringLiteral("bsFDiagonal"), QStringLiteral("bsBDiagonal"),
                           QStringLiteral("bsCross"), QStringLiteral("bsDiagCross")},
-                         &PaintBrushStyle, parent);
+                         look == TStyleListLook::Strip ? &PaintBrushStyle : &PaintBrushStyleOnWindow,
+                         parent);
 }
 
 }  // namespace molvex

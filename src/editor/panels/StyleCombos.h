@@ -36,9 +36,14 @@ class TStyleCombo : public QComboBox {
   ColorValue FSolidColor = 0;
 };
 
+// How the items are drawn: the style strip's way, or the blink parameters dialog's, whose
+// pen line sits lower (top + 7) and whose solid item is filled with the window background
+// like the others, as there is no plan brush to show.
+enum class TStyleListLook { Strip, BlinkDialog };
+
 // "Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear" = pen styles 0 to 5.
-TStyleCombo* NewPenStyleCombo(QWidget* parent);
+TStyleCombo* NewPenStyleCombo(QWidget* parent, TStyleListLook look = TStyleListLook::Strip);
 // "bsSolid" ... "bsDiagCross" = brush styles 0 to 7.
-TStyleCombo* NewBrushStyleCombo(QWidget* parent);
+TStyleCombo* NewBrushStyleCombo(QWidget* parent, TStyleListLook look = TStyleListLook::Strip);
 
 }  // namespace molvex
