@@ -1,0 +1,141 @@
+// Print setup, print and the white replacement colour, on a printer that writes PDF.
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include "editor/export/ExportFixture.h"
+#include "plan_objects/PlanObjects.h"
+
+namespace molvex::test {
+namespace {
+
+// The page descriptions of a PDF, unpacked (Qt deflates them).
+QByteArray PageContent(const QByteArray& pdf) {
+  QByteArray content;
+  qsizetype at = 0;
+  for (;;) {
+    const qsizetype start = pdf.indexOf("stream\n", at);
+    if (start < 0) break;
+    const qsizetype end = pdf.indexOf("endstream", start);
+    if (end < 0) break;
+    const QByteArray packed = pdf.mid(start + 7, end - start - 7);
+    // qUncompress wants the length first; it grows a short guess.
+    const QByteArray unpacked = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + packed);
+    content += unpacked.isEmpty() ? packed : unpacked;
+    at = end + 9;
+  }
+  return content;
+}
+
+int PageCount(const QByteArray& pdf) {
+  static const QRegularExpression page(R"(/Type\s*/Page\b(?!s))");
+  int count = 0;
+  for (auto pages = page.globalMatch(QString::fromLatin1(pdf)); pages.hasNext(); pages.next())
+    ++count;
+  return count;
+}
+
+class PrintTest : public ExportFixture {
+ protected:
+  // Prints through the print dialog into `name`; the file's bytes.
+  QByteArray Print(const QString& name, QAction* command = nullptr) {
+    Dialogs.PrintFiles.push_back(name);
+    (command ? command : A().PrintItem)->trigger();
+    return ReadFile(name);
+  }
+  // Stroke colour "r g b RG" as the PDF engine writes it.
+  static bool Strokes(const QByteArray& pdf, const QByteArray& rgb) {
+    return PageContent(pdf).contains(rgb + " RG");
+  }
+};
+
+TEST_F(PrintTest, PrintWritesOnePage) {
+  for (QAction* EditorActions::*command : {&EditorActions::PrintItem, &EditorActions::PrintButton}) {
+    QAction* action = A().*command;
+    SCOPED_TRACE(action->objectName().toStdString());
+    const QString name = Path(action->objectName() + ".pdf");
+    const QByteArray pdf = Print(name, action);
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(PageCount(pdf), 1);
+    EXPECT_EQ(Dialogs.PrintDialogsShown.last().Copies, 1);
+    EXPECT_EQ(Dialogs.Errors, QStringList());
+    EXPECT_TRUE(Form->Saved());
+  }
+  EXPECT_EQ(A().PrintItem->shortcut().toString(), "Ctrl+P");
+  // One printer for the program's life.
+  EXPECT_EQ(Dialogs.PrintDialogsShown[0].Printer, Dialogs.PrintDialogsShown[1].Printer);
+  EXPECT_TRUE(Dialogs.Done());
+}
+
+TEST_F(PrintTest, CancelledPrintWritesNothing) {
+  Dialogs.PrintFiles.push_back(std::nullopt);
+  A().PrintItem->trigger();
+  EXPECT_EQ(Dialogs.PrintDialogsShown.size(), 1);
+  EXPECT_EQ(Dialogs.Errors, QStringList());
+  EXPECT_EQ(QDir(Dir.path()).entryList({"*.pdf"}, QDir::Files), QStringList());
+}
+
+TEST_F(PrintTest, PrinterFailureReachesTheErrorBox) {
+  const QString name = Path("missing/out.pdf");
+  Print(name);
+  ASSERT_EQ(Dialogs.Errors.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(name));
+  EXPECT_TRUE(Form->Saved());
+  // The printer is still good for the next try.
+  EXPECT_TRUE(Print(Path("out.pdf")).startsWith("%PDF-"));
+  EXPECT_EQ(Dialogs.Errors.size(), 1);
+}
+
+TEST_F(PrintTest, SetupChoiceIsThePrintersSetting) {
+  Dialogs.PrintSetups.push_back(QPageLayout::Landscape);
+  A().PrintSetupButton->trigger();
+  const QByteArray pdf = Print(Path("landscape.pdf"));
+  ASSERT_EQ(Dialogs.PrintSetupsShown.size(), 1);
+  EXPECT_EQ(Dialogs.PrintDialogsShown[0].Printer, Dialogs.PrintSetupsShown[0].Printer);
+  EXPECT_EQ(Dialogs.PrintDialogsShown[0].Orientation, QPageLayout::Landscape);
+  static const QRegularExpression box(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
+  const auto match = box.match(QString::fromLatin1(pdf));
+  ASSERT_TRUE(match.hasMatch());
+  EXPECT_GT(match.captured(1).toDouble(), match.captured(2).toDouble());
+
+  // Set up again from the item: the dialog shows what was chosen before.
+  Dialogs.PrintSetups.push_back(std::nullopt);
+  A().PrintSetupItem->trigger();
+  EXPECT_EQ(Dialogs.PrintSetupsShown[1].Orientation, QPageLayout::Landscape);
+  EXPECT_TRUE(Form->Saved());
+  EXPECT_TRUE(Dialogs.Done());
+}
+
+TEST_F(PrintTest, WhiteReplacementLastsUntilTheProgramEnds) {
+  const QByteArray red = "1 0 0";
+  // The plan's white line prints black to start with.
+  EXPECT_FALSE(Strokes(Print(Path("before.pdf")), red));
+
+  Dialogs.Colors.push_back(QColor(Qt::red));
+  A().PrintWhiteReplacementColorItem->trigger();
+  ASSERT_EQ(Dialogs.ColorsShown.size(), 1);
+  EXPECT_EQ(Dialogs.ColorsShown[0], QColor(Qt::black));
+  EXPECT_TRUE(Strokes(Print(Path("first.pdf")), red));
+  EXPECT_TRUE(Strokes(Print(Path("second.pdf")), red));
+
+  Dialogs.Colors.push_back(std::nullopt);  // cancelled: unchanged
+  A().PrintWhiteReplacementColorItem->trigger();
+  EXPECT_EQ(Dialogs.ColorsShown[1], QColor(Qt::red));
+  EXPECT_TRUE(Strokes(Print(Path("third.pdf")), red));
+  EXPECT_TRUE(Form->Saved());
+
+  Restart();
+  Form->OpenPlanFile(Path("bar.pln"));
+  EXPECT_FALSE(Strokes(Print(Path("restarted.pdf")), red));
+  Dialogs.Colors.push_back(std::nullopt);
+  A().PrintWhiteReplacementColorItem->trigger();
+  EXPECT_EQ(Dialogs.ColorsShown.last(), QColor(Qt::black));
+  const QSettings stored(SettingsFile, QSettings::IniFormat);
+  for (const QString& key : stored.allKeys())
+    EXPECT_FALSE(key.contains("White", Qt::CaseInsensitive)) << key.toStdString();
+  EXPECT_TRUE(Dialogs.Done());
+}
+
+}  // namespace
+}  // namespace molvex::test
