@@ -31,7 +31,8 @@ const Format kFormats[] = {
 // when the file is not of the format its suffix names.
 QSize WrittenSize(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
-  const QByteArray bytes = EditorTest::ReadFile(path);
+  QFile file(path);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   if (suffix == "wmf") {
     Picture picture;
     picture.loadFromFile(path);

@@ -44,9 +44,10 @@ class PrintTest : public ExportFixture {
     (command ? command : A().PrintItem)->trigger();
     return ReadFile(name);
   }
-  // Stroke colour "r g b RG" as the PDF engine writes it.
+  // A stroke colour "r g b" as the PDF engine sets it (RG, or SCN in its colour space).
   static bool Strokes(const QByteArray& pdf, const QByteArray& rgb) {
-    return PageContent(pdf).contains(rgb + " RG");
+    const QRegularExpression stroke("(^|\\s)" + QRegularExpression::escape(QString::fromLatin1(rgb)) + " (RG|SCN)\\b");
+    return stroke.match(QString::fromLatin1(PageContent(pdf))).hasMatch();
   }
 };
 
