@@ -46,7 +46,8 @@ class PrintTest : public ExportFixture {
   }
   // A stroke colour "r g b" as the PDF engine sets it (RG, or SCN in its colour space).
   static bool Strokes(const QByteArray& pdf, const QByteArray& rgb) {
-    const QRegularExpression stroke("(^|\\s)" + QRegularExpression::escape(QString::fromLatin1(rgb)) + " (RG|SCN)\\b");
+    const QString colour = QRegularExpression::escape(QString::fromLatin1(rgb));
+    const QRegularExpression stroke("(^|\\s)" + colour + " (RG|SCN)\\b");
     return stroke.match(QString::fromLatin1(PageContent(pdf))).hasMatch();
   }
 };
