@@ -39,7 +39,7 @@ QSize WrittenSize(const QString& path) {
     return picture.size();
   }
   if (suffix == "svg") {
-    static const QRegularExpression box(R"(viewBox="0 0 (\d+) (\d+)")");
+    static const QRegularExpression box(R"re(viewBox="0 0 (\d+) (\d+)")re");
     const auto match = box.match(QString::fromUtf8(bytes));
     if (!bytes.startsWith("<?xml") || !match.hasMatch()) return {};
     return {match.captured(1).toInt(), match.captured(2).toInt()};

@@ -1,6 +1,8 @@
 // Print setup, print and the white replacement colour, on a printer that writes PDF.
 
 #include <QFileInfo>
+#include <QPolygonF>
+#include <QTransform>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -36,6 +38,43 @@ int PageCount(const QByteArray& pdf) {
   return count;
 }
 
+// The stroked paths of a page in page coordinates: a small reader of the operators Qt
+// writes (q, Q, cm, m, l, re, S, n).
+QList<QPolygonF> StrokedPaths(const QByteArray& content) {
+  QList<QPolygonF> stroked;
+  QList<QTransform> saved;
+  QTransform ctm;
+  QPolygonF path;
+  QList<double> operands;
+  for (const QByteArray& token : content.simplified().split(' ')) {
+    bool number = false;
+    const double value = token.toDouble(&number);
+    if (number) {
+      operands.append(value);
+      continue;
+    }
+    const auto at = [&](int i) { return operands.value(operands.size() - i); };
+    if (token == "q") {
+      saved.append(ctm);
+    } else if (token == "Q" && !saved.isEmpty()) {
+      ctm = saved.takeLast();
+    } else if (token == "cm" && operands.size() >= 6) {
+      ctm = QTransform(at(6), at(5), at(4), at(3), at(2), at(1)) * ctm;
+    } else if ((token == "m" || token == "l") && operands.size() >= 2) {
+      path.append(ctm.map(QPointF(at(2), at(1))));
+    } else if (token == "re" && operands.size() >= 4) {
+      path += ctm.map(QPolygonF(QRectF(at(4), at(3), at(2), at(1))));
+    } else if (token == "S") {
+      stroked.append(path);
+      path.clear();
+    } else if (token == "n") {
+      path.clear();
+    }
+    operands.clear();
+  }
+  return stroked;
+}
+
 class PrintTest : public ExportFixture {
  protected:
   // Prints through the print dialog into `name`; the file's bytes.
@@ -68,6 +107,27 @@ TEST_F(PrintTest, PrintWritesOnePage) {
   // One printer for the program's life.
   EXPECT_EQ(Dialogs.PrintDialogsShown[0].Printer, Dialogs.PrintDialogsShown[1].Printer);
   EXPECT_TRUE(Dialogs.Done());
+}
+
+// The line runs from (10, 100) to (400, 100) of a 500 x 400 plan: on paper it keeps
+// those proportions inside the frame round the margins, whatever the zoom.
+TEST_F(PrintTest, PageHoldsThePlanStretchedBetweenTheMargins) {
+  for (QSize size : {QSize(500, 400), QSize(720, 576)}) {
+    SCOPED_TRACE(size.width());
+    Form->Plan->resize(size);
+    const QList<QPolygonF> paths =
+        StrokedPaths(PageContent(Print(Path(QString("plan%1.pdf").arg(size.width())))));
+    ASSERT_EQ(paths.size(), 2);
+    const QPolygonF& line = paths[0];
+    const QRectF frame = paths[1].boundingRect();  // drawn last, over the plan
+    ASSERT_EQ(line.size(), 2);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_NEAR((line[0].x() - frame.left()) / frame.width(), 10.0 / 500, 0.01);
+    EXPECT_NEAR((line[1].x() - frame.left()) / frame.width(), 400.0 / 500, 0.01);
+    // Page coordinates run upwards: the plan's top is the frame's bottom here.
+    EXPECT_NEAR((frame.bottom() - line[0].y()) / frame.height(), 100.0 / 400, 0.01);
+    EXPECT_DOUBLE_EQ(line[0].y(), line[1].y());
+  }
 }
 
 TEST_F(PrintTest, CancelledPrintWritesNothing) {
