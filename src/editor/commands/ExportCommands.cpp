@@ -102,7 +102,8 @@ void BindExportCommands(EditorActions& a, EditorDocument& document) {
     document.Command(item, [doc] { CopyToClipboard(doc->Plan()); });
   document.Command(a.PlanPaintToDesktopItem, [doc] { doc->Plan().PaintToDesktop(); });
   for (QAction* item : {a.PrintSetupItem, a.PrintSetupButton})
-    document.Command(item, [doc, state] { doc->Dialogs().PrintSetup(doc->Window(), state->Printer()); });
+    document.Command(item,
+                     [doc, state] { doc->Dialogs().PrintSetup(doc->Window(), state->Printer()); });
   for (QAction* item : {a.PrintItem, a.PrintButton})
     document.Command(item, [doc, state] { Print(*doc, *state); });
 

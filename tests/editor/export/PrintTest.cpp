@@ -92,7 +92,8 @@ class PrintTest : public ExportFixture {
 };
 
 TEST_F(PrintTest, PrintWritesOnePage) {
-  for (QAction* EditorActions::*command : {&EditorActions::PrintItem, &EditorActions::PrintButton}) {
+  for (QAction* EditorActions::*command :
+       {&EditorActions::PrintItem, &EditorActions::PrintButton}) {
     QAction* action = A().*command;
     SCOPED_TRACE(action->objectName().toStdString());
     const QString name = Path(action->objectName() + ".pdf");
