@@ -2,11 +2,11 @@
 
 #include "cli/ExportCommand.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
 
 #include "plan_control/EditorPlanDefaults.h"
+#include "plan_control/ExportFormats.h"
 #include "plan_control/MolvexPlan.h"
 
 namespace molvex::cli {
@@ -16,14 +16,7 @@ namespace {
 using SaveFunction = void (TMolvexPlan::*)(const QString&);
 
 SaveFunction SaverFor(const QString& fileName) {
-  const QString ext = QFileInfo(fileName).suffix().toLower();
-  if (ext == QLatin1String("bmp")) return &TMolvexPlan::SaveToBitmap;
-  if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) return &TMolvexPlan::SaveToMetafile;
-  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return &TMolvexPlan::SaveToJpeg;
-  if (ext == QLatin1String("gif")) return &TMolvexPlan::SaveToGif;
-  if (ext == QLatin1String("png")) return &TMolvexPlan::SaveToPng;
-  if (ext == QLatin1String("svg")) return &TMolvexPlan::SaveToSvg;
-  if (ext == QLatin1String("pdf")) return &TMolvexPlan::SaveToPdf;
+  if (const TExportFormat* format = ExportFormatForFile(fileName)) return format->Save;
   throw ExportUsageError{"cannot tell the export format from '" + fileName.toStdString() +
                          "': use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg or .pdf"};
 }

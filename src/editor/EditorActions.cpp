@@ -128,7 +128,11 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ExportMetafileItem = NewAction(this, "ExportMetafileItem", QStringLiteral("&Metafile..."));
   ExportJpegItem = NewAction(this, "ExportJpegItem", QStringLiteral("&Jpeg..."));
   ExportGIFItem = NewAction(this, "ExportGIFItem", QStringLiteral("&GIF..."));
-  ExportMenu->addActions({ExportBitmapItem, ExportMetafileItem, ExportJpegItem, ExportGIFItem});
+  ExportPngItem = NewAction(this, "ExportPngItem", QStringLiteral("&PNG..."));
+  ExportSvgItem = NewAction(this, "ExportSvgItem", QStringLiteral("&SVG..."));
+  ExportPdfItem = NewAction(this, "ExportPdfItem", QStringLiteral("P&DF..."));
+  ExportMenu->addActions({ExportBitmapItem, ExportMetafileItem, ExportJpegItem, ExportGIFItem,
+                          ExportPngItem, ExportSvgItem, ExportPdfItem});
   PlanMenu->addSeparator();
   PrintSetupItem = NewAction(this, "PrintSetupItem", QStringLiteral("Print setup..."));
   PrintItem = NewAction(this, "PrintItem", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -37,6 +37,9 @@ class EditorActions : public QObject {
   QAction* ExportMetafileItem = nullptr;
   QAction* ExportJpegItem = nullptr;
   QAction* ExportGIFItem = nullptr;
+  QAction* ExportPngItem = nullptr;
+  QAction* ExportSvgItem = nullptr;
+  QAction* ExportPdfItem = nullptr;
   QAction* PrintSetupItem = nullptr;
   QAction* PrintItem = nullptr;
   QAction* PrintWhiteReplacementColorItem = nullptr;

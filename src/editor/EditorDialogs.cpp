@@ -9,7 +9,10 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <algorithm>
 
 #include "codecs/PlanUtils.h"
@@ -145,6 +148,19 @@ bool QtEditorDialogs::ChooseFont(QWidget* parent, TFont& font) {
   if (chosen.strikeOut()) style |= fsStrikeOut;
   font.style = style;
   return true;
+}
+
+bool QtEditorDialogs::PrintSetup(QWidget* parent, QPrinter& printer) {
+  QPageSetupDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtEditorDialogs::PrintDialog(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  // One page is all a plan prints: no range to choose.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace molvex

@@ -9,6 +9,7 @@
 
 #include "platform/GdiTypes.h"
 
+class QPrinter;
 class QWidget;
 
 namespace molvex {
@@ -46,6 +47,10 @@ class EditorDialogs {
   // The font dialog with effects (underline, strike-out); starts with `font`, whose
   // colour it keeps.
   virtual bool ChooseFont(QWidget* parent, TFont& font) = 0;
+  // The printer setup dialog; when confirmed, its choices are the printer's settings.
+  virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
+  // The print dialog; when confirmed, the printer is set up for the print that follows.
+  virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The real dialogs.
@@ -61,6 +66,8 @@ class QtEditorDialogs final : public EditorDialogs {
                   QString& value) override;
   bool ChooseColor(QWidget* parent, QColor& color) override;
   bool ChooseFont(QWidget* parent, TFont& font) override;
+  bool PrintSetup(QWidget* parent, QPrinter& printer) override;
+  bool PrintDialog(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace molvex

@@ -212,7 +212,10 @@ void TMolvexPlan::Print(QPrinter& printer) {
   // QPicture keeps every drawing call, so the page gets vectors and text, not pixels.
   QPicture picture;
   {
-    Canvas recorder(&picture);
+    // A picture being recorded has no size yet: the canvas is given the plan's area, or
+    // it would cull every object and the page would hold the frame alone.
+    QPainter recording(&picture);
+    Canvas recorder(recording, QRect(0, 0, W, H));
     recorder.IntersectClipRect(QRect(0, 0, W, H));
     PaintTo(recorder, W, H);
   }
@@ -228,6 +231,10 @@ void TMolvexPlan::Print(QPrinter& printer) {
       painter.translate(target.topLeft());
       painter.scale(double(target.width()) / W, double(target.height()) / H);
       painter.setClipRect(QRect(0, 0, W, H));
+      // Playing a picture scales it by the device's resolution over the one it was
+      // recorded at; the stretch above already maps plan pixels to page pixels.
+      painter.scale(double(picture.logicalDpiX()) / printer.logicalDpiX(),
+                    double(picture.logicalDpiY()) / printer.logicalDpiY());
       painter.drawPicture(0, 0, picture);
       painter.restore();
     }

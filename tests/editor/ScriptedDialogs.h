@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
@@ -36,6 +38,18 @@ class ScriptedDialogs final : public EditorDialogs {
   QList<InputAsked> InputsAsked;
   QList<QColor> ColorsShown;  // the colour each colour dialog started with
   QList<TFont> FontsShown;
+
+  // Printer setup replies: the orientation chosen, nullopt: cancelled. Print dialog
+  // replies: the PDF file the printer then writes, nullopt: cancelled.
+  std::deque<std::optional<QPageLayout::Orientation>> PrintSetups;
+  std::deque<std::optional<QString>> PrintFiles;
+  struct PrinterShown {
+    const QPrinter* Printer;
+    int Copies;
+    QPageLayout::Orientation Orientation;
+  };
+  QList<PrinterShown> PrintSetupsShown;
+  QList<PrinterShown> PrintDialogsShown;
 
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
                                   QMessageBox::StandardButtons) override {
@@ -71,13 +85,32 @@ class ScriptedDialogs final : public EditorDialogs {
     return Take(Fonts, font, QStringLiteral("font dialog"));
   }
 
+  bool PrintSetup(QWidget*, QPrinter& printer) override {
+    PrintSetupsShown.append(Shown(printer));
+    QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    if (!Take(PrintSetups, orientation, QStringLiteral("printer setup dialog"))) return false;
+    printer.setPageOrientation(orientation);
+    return true;
+  }
+  bool PrintDialog(QWidget*, QPrinter& printer) override {
+    PrintDialogsShown.append(Shown(printer));
+    QString file;
+    if (!Take(PrintFiles, file, QStringLiteral("print dialog"))) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+  }
+
   // Every scripted reply was used.
   bool Done() const {
     return Answers.empty() && OpenNames.empty() && SaveNames.empty() && Inputs.empty() &&
-           Colors.empty() && Fonts.empty();
+           Colors.empty() && Fonts.empty() && PrintSetups.empty() && PrintFiles.empty();
   }
 
  private:
+  static PrinterShown Shown(const QPrinter& printer) {
+    return {&printer, printer.copyCount(), printer.pageLayout().orientation()};
+  }
   template <class T>
   static bool Take(std::deque<std::optional<T>>& replies, T& value, const QString& what) {
     if (replies.empty()) {

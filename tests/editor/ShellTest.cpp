@@ -204,6 +204,18 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::PlanOpenItem, "&Open...", "Ctrl+O"},
       {&EditorActions::PlanSaveItem, "&Save", "Ctrl+S"},
       {&EditorActions::PlanSaveAsItem, "Save &as...", ""},
+      {&EditorActions::PlanCopyToClipboardItem, "Copy to clipboard", ""},
+      {&EditorActions::PlanPaintToDesktopItem, "Paint to desktop", ""},
+      {&EditorActions::ExportBitmapItem, "&Bitmap...", ""},
+      {&EditorActions::ExportMetafileItem, "&Metafile...", ""},
+      {&EditorActions::ExportJpegItem, "&Jpeg...", ""},
+      {&EditorActions::ExportGIFItem, "&GIF...", ""},
+      {&EditorActions::ExportPngItem, "&PNG...", ""},
+      {&EditorActions::ExportSvgItem, "&SVG...", ""},
+      {&EditorActions::ExportPdfItem, "P&DF...", ""},
+      {&EditorActions::PrintSetupItem, "Print setup...", ""},
+      {&EditorActions::PrintItem, "Print...", "Ctrl+P"},
+      {&EditorActions::PrintWhiteReplacementColorItem, "clWhite replacement color...", ""},
       {&EditorActions::ExitItem, "Exit", ""},
       {&EditorActions::ViewDoubleBufferedItem, "DoubleBuffered", ""},
       {&EditorActions::ViewAutoAnimateItem, "Au&to animate", ""},
@@ -245,9 +257,10 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   for (QAction* button : Form->Actions().SpeedBar->actions())
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
-  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Animate", "Add layer",
-                                "Rename layer", "Remove layer", "Zoom In", "Zoom Out",
-                                "Actual size", "Go to the Molvex Plan Library homepage", "Exit"}));
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Copy to clipboard",
+                                "Print setup", "Print", "Animate", "Add layer", "Rename layer",
+                                "Remove layer", "Zoom In", "Zoom Out", "Actual size",
+                                "Go to the Molvex Plan Library homepage", "Exit"}));
 }
 
 // Every item a user can see in any menu or submenu runs a command; the recent files are
@@ -278,9 +291,12 @@ TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
   EXPECT_EQ(withoutHandler(), QStringList{Form->Actions().FindObjectItem->text()});
 }
 
-// A command that arrives later shows its menu and the separators around its group.
+// A command that arrives later shows its menu and the separators around its group (the
+// export and print commands stand in for it, hidden first).
 TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
   EditorActions& a = Form->Actions();
+  const QList<QAction*> exports = a.ExportMenu->actions();
+  for (QAction* item : exports) item->setVisible(false);
   EXPECT_FALSE(a.ExportMenu->menuAction()->isVisible());
   a.ExportGIFItem->setVisible(true);
   EXPECT_TRUE(a.ExportMenu->menuAction()->isVisible());
@@ -292,6 +308,8 @@ TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
         order.append(action->isSeparator() ? "|" : action->objectName());
     return order;
   };
+  for (QAction* button : {a.PlanCopyToClipboardButton, a.PrintSetupButton, a.PrintButton})
+    button->setVisible(false);
   const QStringList before = shown();
   // The print group comes between the file group and the object group.
   const qsizetype next = before.indexOf("StartStopAnimateButton");
