@@ -212,6 +212,15 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::SaveBackgroundPictureItem, "Save background picture", ""},
       {&EditorActions::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
       {&EditorActions::WWWItem, "Go to the Molvex Plan Library homepage", ""},
+      {&EditorActions::FindObjectItem, "&Find...", "Ctrl+F"},
+      {&EditorActions::ObjectMoveItem, "Move...", ""},
+      {&EditorActions::ObjectResizeItem, "Resize...", ""},
+      {&EditorActions::ObjectSelectByColorItem, "Select by c&olor...", ""},
+      {&EditorActions::ObjectUnselectColorItem, "Re&move color selection", ""},
+      {&EditorActions::CloneObjectItem, "C&lone", "Ctrl+L"},
+      {&EditorActions::ObjectCopyItem, "&Copy", "Ctrl+C"},
+      {&EditorActions::ObjectPasteItem, "&Paste", "Ctrl+V"},
+      {&EditorActions::ObjectDeleteItem, "&Remove", "Ctrl+Del"},
       {&EditorActions::ObjectAddPropertyItem, "A&dd custom property", ""},
       {&EditorActions::ObjectDeletePropertyItem, "R&emove custom property", ""},
       {&EditorActions::ObjectSavePropertiesItem, "Sa&ve properties", ""},
@@ -243,7 +252,9 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   for (QAction* button : Form->Actions().SpeedBar->actions())
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
-  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Add layer",
+  EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Find object",
+                                "Clone object", "Copy object to clipboard",
+                                "Paste object from clipboard", "Remove object", "Add layer",
                                 "Rename layer", "Remove layer", "Zoom In", "Zoom Out",
                                 "Actual size", "Go to the Molvex Plan Library homepage", "Exit"}));
 }
@@ -272,8 +283,8 @@ TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
   };
   EXPECT_EQ(withoutHandler(), QStringList());
   // The check itself: an item shown before its command exists is reported.
-  Form->Actions().FindObjectItem->setVisible(true);
-  EXPECT_EQ(withoutHandler(), QStringList{Form->Actions().FindObjectItem->text()});
+  Form->Actions().ObjectMenu->addAction(QStringLiteral("Stray"));
+  EXPECT_EQ(withoutHandler(), QStringList{QStringLiteral("Stray")});
 }
 
 // A command that arrives later shows its menu and the separators around its group.
