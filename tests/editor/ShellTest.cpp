@@ -307,9 +307,11 @@ TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
   EXPECT_EQ(before[layers - 1], "|");
   EXPECT_EQ(before.indexOf("PrintButton"), -1);
   a.PrintButton->setVisible(true);
+  // The printing group comes right after the file group.
+  const qsizetype fileEnd = before.indexOf("|");
   QStringList after = before;
-  after.insert(layers, "|");
-  after.insert(layers, "PrintButton");
+  after.insert(fileEnd + 1, "|");
+  after.insert(fileEnd + 1, "PrintButton");
   EXPECT_EQ(shown(), after);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/commands/ObjectBlockReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

@@ -14,8 +14,15 @@ namespace molvex {
 
 namespace {
 
-QSpinBox* NewDeltaEdit(const char* name, QWidget* parent) {
-  auto* edit = new QSpinBox(parent);
+// A spin box whose text part the dialog reaches, to keep typing out of it.
+class TDeltaEdit : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  using QSpinBox::lineEdit;
+};
+
+TDeltaEdit* NewDeltaEdit(const char* name, QWidget* parent) {
+  auto* edit = new TDeltaEdit(parent);
   edit->setObjectName(QLatin1String(name));
   edit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   edit->setSingleStep(1);
@@ -29,8 +36,10 @@ QSpinBox* NewDeltaEdit(const char* name, QWidget* parent) {
 TMoveResizeDialog::TMoveResizeDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MoveResizeDialog"));
   setWindowTitle(QStringLiteral("Move"));
-  DeltaXEdit = NewDeltaEdit("DeltaXEdit", this);
-  DeltaYEdit = NewDeltaEdit("DeltaYEdit", this);
+  TDeltaEdit* deltaX = NewDeltaEdit("DeltaXEdit", this);
+  TDeltaEdit* deltaY = NewDeltaEdit("DeltaYEdit", this);
+  DeltaXEdit = deltaX;
+  DeltaYEdit = deltaY;
   auto* layout = new QFormLayout(this);
   auto* xLabel = new QLabel(QStringLiteral("Delta &X:"), this);
   xLabel->setBuddy(DeltaXEdit);
@@ -44,8 +53,8 @@ TMoveResizeDialog::TMoveResizeDialog(QWidget* parent) : QDialog(parent) {
   // The dialog sees Esc before its edits do.
   DeltaXEdit->installEventFilter(this);
   DeltaYEdit->installEventFilter(this);
-  DeltaXEdit->lineEdit()->installEventFilter(this);
-  DeltaYEdit->lineEdit()->installEventFilter(this);
+  deltaX->lineEdit()->installEventFilter(this);
+  deltaY->lineEdit()->installEventFilter(this);
   connect(DeltaXEdit, &QSpinBox::valueChanged, this, &TMoveResizeDialog::DeltaXChanged);
   connect(DeltaYEdit, &QSpinBox::valueChanged, this, &TMoveResizeDialog::DeltaYChanged);
 }

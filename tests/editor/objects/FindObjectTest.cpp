@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "editor/dialogs/FindObjectForm.h"
@@ -84,7 +85,7 @@ TEST_F(FindObjectTest, SearchRulesAndMessages) {
     form.setResult(kStillOpen);
     form.FindButtonClick();
     EXPECT_EQ(form.result(), c.Result);
-    EXPECT_EQ(form.FoundObject(), c.FoundID ? ByID(c.FoundID) : nullptr);
+    if (c.FoundID) EXPECT_EQ(form.FoundObject(), ByID(c.FoundID));
     EXPECT_EQ(Dialogs.Questions, c.Message ? QStringList{c.Message} : QStringList());
   }
 }

@@ -1,5 +1,6 @@
 // Copy and Paste: the object block through the clipboard.
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <typeinfo>
@@ -21,8 +22,15 @@ class ObjectClipboardTest : public ObjectsTest {
       for (TPlanObject* object : Plan().Layers()[i]->ObjectList()) all.push_back(object);
     return all;
   }
+  // The object's block without its own ID line.
+  static QByteArray BlockWithoutID(TPlanObject* object) {
+    StringList lines;
+    object->WriteBlock(0, lines);
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("  ID="); });
+    return lines.join("\n");
+  }
   QByteArray KindsPlan() const {
-    QFile file(QStringLiteral(MOLVEX_TEST_DATA_DIR "/../../samples/kinds.pln"));
+    QFile file(QDir::cleanPath(QStringLiteral(MOLVEX_TEST_DATA_DIR "/../../samples/kinds.pln")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
   }
@@ -66,13 +74,17 @@ TEST_F(ObjectClipboardTest, EveryKindPastesAsItsKind) {
     Activate(source);
     Shown.clear();
     Actions().ObjectCopyItem->trigger();
+    Deactivate();  // an active container would take the copy in as a child
     Actions().ObjectPasteItem->trigger();
     TPlanObject* pasted = LastShown();
     ASSERT_NE(pasted, nullptr);
     ASSERT_NE(pasted, source);
-    EXPECT_EQ(typeid(*pasted), typeid(*source));
+    const TPlanObject& made = *pasted;
+    const TPlanObject& copied = *source;
+    EXPECT_TRUE(typeid(made) == typeid(copied));
     EXPECT_EQ(pasted->ChildCount(), source->ChildCount());
-    EXPECT_EQ(pasted->GetBoundsRect(), source->GetBoundsRect());
+    EXPECT_EQ(pasted->ID(), source->ID() + 1);
+    EXPECT_EQ(BlockWithoutID(pasted), BlockWithoutID(source));  // same place, same values
     kinds.insert(pasted->GetObjectType().toUpper());
   }
   const TPlanObjectInfoList& registry = PlanObjectKinds();
@@ -167,7 +179,7 @@ constexpr char kCompositePlan[] =
 
 TEST_F(ObjectClipboardTest, PasteWhileAChildIsActiveJoinsItsComposite) {
   Open(kCompositePlan);
-  TPlanObject* group = Object(0, 0);
+  TPlanObject* group = Plan().FindObjectByName(nullptr, "Group");
   ASSERT_EQ(group->ChildCount(), 1);
   Activate(group->GetChild(0));
   SetClipboard("Object Line\r\n  Name=New\r\n  X2=5\r\nEnd\r\n");
@@ -183,10 +195,10 @@ TEST_F(ObjectClipboardTest, PasteWhileAChildIsActiveJoinsItsComposite) {
 // as it was pasted.
 TEST_F(ObjectClipboardTest, PastedCompositeHasItsChildrenAndSurvivesSaving) {
   Open(kCompositePlan);
-  Activate(Object(0, 0));
+  TPlanObject* group = Plan().FindObjectByName(nullptr, "Group");
+  Activate(group);
   Actions().ObjectCopyItem->trigger();
-  Plan().ActiveObject()->Deselect();
-  Plan().SetActiveObject(nullptr);
+  Deactivate();
   SetClipboard(ClipboardText().replace("Name=Group", "Name=Pasted").replace(
       "  End\r\n", "    Object Composite\r\n      Name=Deep\r\n      Object Circle\r\n"
                    "        Name=Deepest\r\n      End\r\n    End\r\n  End\r\n"));
@@ -198,7 +210,7 @@ TEST_F(ObjectClipboardTest, PastedCompositeHasItsChildrenAndSurvivesSaving) {
   ASSERT_EQ(pasted->ChildCount(), 1);
   TPlanObject* inner = pasted->GetChild(0);
   EXPECT_EQ(inner->Name(), "Inner");
-  EXPECT_EQ(inner->GetBoundsRect(), Object(0, 0)->GetChild(0)->GetBoundsRect());
+  EXPECT_EQ(inner->GetBoundsRect(), group->GetChild(0)->GetBoundsRect());
   ASSERT_EQ(inner->ChildCount(), 1);
   ASSERT_EQ(inner->GetChild(0)->ChildCount(), 1);
   EXPECT_EQ(inner->GetChild(0)->GetChild(0)->Name(), "Deepest");
@@ -234,7 +246,10 @@ TEST_F(ObjectClipboardTest, PicturesKeepTheirImagesWhenPicturesAreNotSaved) {
       Activate(source);
       Shown.clear();
       command->trigger();
-      if (command == Actions().ObjectCopyItem) Actions().ObjectPasteItem->trigger();
+      if (command == Actions().ObjectCopyItem) {
+        Deactivate();
+        Actions().ObjectPasteItem->trigger();
+      }
       ASSERT_NE(LastShown(), nullptr);
       ASSERT_NE(LastShown(), source);
       EXPECT_TRUE(image(LastShown())) << command->text().toStdString();

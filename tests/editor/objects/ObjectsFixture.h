@@ -40,6 +40,11 @@ class ObjectsTest : public EditorTest {
     if (TPlanObject* active = Plan().ActiveObject()) active->Deselect();
     object->Select();
     Plan().SetActiveObject(object);
+    Form->Document().UpdateCommands();
+  }
+  void Deactivate() {
+    if (TPlanObject* active = Plan().ActiveObject()) active->Deselect();
+    Plan().SetActiveObject(nullptr);
   }
   // The object the editor showed last: what a command ended with.
   TPlanObject* LastShown() const { return Shown.empty() ? nullptr : Shown.back(); }
