@@ -224,6 +224,15 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::SaveBackgroundPictureItem, "Save background picture", ""},
       {&EditorActions::SaveStandardPicturesItem, "Save \"standard\" pictures", ""},
       {&EditorActions::WWWItem, "Go to the Molvex Plan Library homepage", ""},
+      {&EditorActions::FindObjectItem, "&Find...", "Ctrl+F"},
+      {&EditorActions::ObjectMoveItem, "Move...", ""},
+      {&EditorActions::ObjectResizeItem, "Resize...", ""},
+      {&EditorActions::ObjectSelectByColorItem, "Select by c&olor...", ""},
+      {&EditorActions::ObjectUnselectColorItem, "Re&move color selection", ""},
+      {&EditorActions::CloneObjectItem, "C&lone", "Ctrl+L"},
+      {&EditorActions::ObjectCopyItem, "&Copy", "Ctrl+C"},
+      {&EditorActions::ObjectPasteItem, "&Paste", "Ctrl+V"},
+      {&EditorActions::ObjectDeleteItem, "&Remove", "Ctrl+Del"},
       {&EditorActions::ObjectAddPropertyItem, "A&dd custom property", ""},
       {&EditorActions::ObjectDeletePropertyItem, "R&emove custom property", ""},
       {&EditorActions::ObjectSavePropertiesItem, "Sa&ve properties", ""},
@@ -258,8 +267,10 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
     if (button->isVisible() && !button->isSeparator() && !button->toolTip().isEmpty())
       hints.append(button->toolTip());
   EXPECT_EQ(hints, (QStringList{"New", "Load from file", "Save to file", "Copy to clipboard",
-                                "Print setup", "Print", "Animate", "Add layer", "Rename layer",
-                                "Remove layer", "Zoom In", "Zoom Out", "Actual size",
+                                "Print setup", "Print", "Find object", "Animate", "Clone object",
+                                "Copy object to clipboard", "Paste object from clipboard",
+                                "Remove object", "Add layer", "Rename layer", "Remove layer",
+                                "Zoom In", "Zoom Out", "Actual size",
                                 "Go to the Molvex Plan Library homepage", "Exit"}));
 }
 
@@ -287,8 +298,8 @@ TEST_F(ShellTest, EveryVisibleMenuItemHasAHandler) {
   };
   EXPECT_EQ(withoutHandler(), QStringList());
   // The check itself: an item shown before its command exists is reported.
-  Form->Actions().FindObjectItem->setVisible(true);
-  EXPECT_EQ(withoutHandler(), QStringList{Form->Actions().FindObjectItem->text()});
+  Form->Actions().ObjectMenu->addAction(QStringLiteral("Stray"));
+  EXPECT_EQ(withoutHandler(), QStringList{QStringLiteral("Stray")});
 }
 
 // A command that arrives later shows its menu and the separators around its group (the
@@ -311,15 +322,14 @@ TEST_F(ShellTest, LaterCommandsAppearInTheirPlaces) {
   for (QAction* button : {a.PlanCopyToClipboardButton, a.PrintSetupButton, a.PrintButton})
     button->setVisible(false);
   const QStringList before = shown();
-  // The print group comes between the file group and the object group.
-  const qsizetype next = before.indexOf("StartStopAnimateButton");
-  ASSERT_GT(next, 0);
-  EXPECT_EQ(before[next - 1], "|");
   EXPECT_EQ(before.indexOf("PrintButton"), -1);
   a.PrintButton->setVisible(true);
+  // The printing group comes right after the file group, between separators.
+  const qsizetype fileEnd = before.indexOf("|");
+  ASSERT_GT(fileEnd, 0);
   QStringList after = before;
-  after.insert(next, "|");
-  after.insert(next, "PrintButton");
+  after.insert(fileEnd + 1, "|");
+  after.insert(fileEnd + 1, "PrintButton");
   EXPECT_EQ(shown(), after);
 }
 

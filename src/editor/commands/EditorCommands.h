@@ -22,8 +22,13 @@ void BindViewCommands(EditorActions& actions, EditorDocument& document);
 void BindLayerCommands(EditorActions& actions, EditorDocument& document);
 // Format menu: font and background.
 void BindFormatCommands(EditorActions& actions, EditorDocument& document);
-// Object menu: clone, copy, paste, remove, find, move, resize, colour selection.
+// Object menu: clone, copy, paste, remove, find, move, resize, colour selection, and
+// their enabled states; binds the two families below as well.
 void BindObjectCommandStates(EditorActions& actions, EditorDocument& document);
+// Object menu and speed bar: copy the active object to the clipboard, paste one.
+void BindObjectClipboardCommands(EditorActions& actions, EditorDocument& document);
+// Object menu and speed bar: find an object; move or resize the active one by steps.
+void BindObjectDialogCommands(EditorActions& actions, EditorDocument& document);
 // Object menu and speed bar: animate and stop animating.
 void BindAnimationCommands(EditorActions& actions, EditorDocument& document);
 // Plan menu: export, clipboard, desktop, printing.

@@ -1,0 +1,153 @@
+#include "editor/dialogs/FindObjectForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <iterator>
+#include <limits>
+
+#include "codecs/TextCase.h"
+#include "editor/EditorDialogs.h"
+#include "editor/EditorDocument.h"
+#include "plan_objects/PlanAniGif.h"
+#include "plan_objects/PlanPicture.h"
+#include "plan_objects/PlanPolygons.h"
+#include "plan_objects/PlanShapes.h"
+#include "plan_objects/PlanText.h"
+
+namespace molvex {
+
+namespace {
+
+constexpr char kIDZero[] = "ID of object to find is zero (default value for all new plan objects)";
+constexpr char kNameEmpty[] = "Name of object to find is empty";
+constexpr char kNotFound[] = "Can't find object satisfying selected criteria";
+
+struct TypeItem {
+  const char* Caption;
+  const TPlanObjectClass* (*Class)();
+};
+
+// Each item finds its class and every class derived from it.
+const TypeItem kTypeItems[] = {
+    {"<Any type>", &PlanClass<TPlanObject>},  {"Line", &PlanClass<TPlanLine>},
+    {"Rectangle", &PlanClass<TPlanBox>},      {"Circle", &PlanClass<TPlanCircle>},
+    {"Text", &PlanClass<TPlanText>},          {"Polygon", &PlanClass<TPlanPolygon>},
+    {"Picture", &PlanClass<TPlanPicture>},    {"Animated picture", &PlanClass<TPlanAniPicture>},
+    {"Animated GIF", &PlanClass<TPlanAniGif>},
+};
+
+}  // namespace
+
+TFindObjectForm::TFindObjectForm(EditorDocument& document, QWidget* parent)
+    : QDialog(parent), FDocument(document) {
+  setObjectName(QStringLiteral("FindObjectForm"));
+  setWindowTitle(QStringLiteral("Find object"));
+
+  auto* group = new QGroupBox(QStringLiteral("Object properties: "), this);
+  auto* grid = new QGridLayout(group);
+  TypeCombo = new QComboBox(group);
+  TypeCombo->setObjectName(QStringLiteral("TypeCombo"));
+  for (const TypeItem& item : kTypeItems) TypeCombo->addItem(QLatin1String(item.Caption));
+  TypeCombo->setCurrentIndex(0);
+  auto* typeLabel = new QLabel(QStringLiteral("Type:"), group);
+  typeLabel->setBuddy(TypeCombo);
+  NameCheck = new QCheckBox(QStringLiteral("Name"), group);
+  NameCheck->setObjectName(QStringLiteral("NameCheck"));
+  NameCheck->setChecked(true);
+  NameEdit = new QLineEdit(group);
+  NameEdit->setObjectName(QStringLiteral("NameEdit"));
+  IDCheck = new QCheckBox(QStringLiteral("ID"), group);
+  IDCheck->setObjectName(QStringLiteral("IDCheck"));
+  IDCheck->setChecked(true);
+  IDEdit = new QSpinBox(group);
+  IDEdit->setObjectName(QStringLiteral("IDEdit"));
+  IDEdit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  grid->addWidget(typeLabel, 0, 0);
+  grid->addWidget(TypeCombo, 0, 1);
+  grid->addWidget(NameCheck, 1, 0);
+  grid->addWidget(NameEdit, 1, 1);
+  grid->addWidget(IDCheck, 2, 0);
+  grid->addWidget(IDEdit, 2, 1);
+
+  auto* buttons = new QDialogButtonBox(this);
+  FindButton = buttons->addButton(QStringLiteral("&Find"), QDialogButtonBox::ActionRole);
+  FindButton->setObjectName(QStringLiteral("FindButton"));
+  FindButton->setDefault(true);
+  FindButton->setAutoDefault(true);
+  CancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+  HelpButton = buttons->addButton(QDialogButtonBox::Help);
+  HelpButton->setVisible(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addWidget(buttons);
+
+  connect(FindButton, &QPushButton::clicked, this, &TFindObjectForm::FindButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(NameCheck, &QCheckBox::clicked, this, &TFindObjectForm::NameCheckClick);
+  connect(IDCheck, &QCheckBox::clicked, this, &TFindObjectForm::IDCheckClick);
+}
+
+const TPlanObjectClass* TFindObjectForm::ClassOfItem(int index) {
+  constexpr int count = int(std::size(kTypeItems));
+  return index >= 0 && index < count ? kTypeItems[index].Class() : nullptr;
+}
+
+TPlanObject* TFindObjectForm::Execute() {
+  // An object found in an earlier use may be gone since.
+  FFoundObject = nullptr;
+  const int result = exec();
+  TPlanObject* found = result == QDialog::Accepted ? FFoundObject : nullptr;
+  FFoundObject = nullptr;
+  return found;
+}
+
+void TFindObjectForm::NameCheckClick() { NameEdit->setVisible(NameCheck->isChecked()); }
+
+void TFindObjectForm::IDCheckClick() { IDEdit->setVisible(IDCheck->isChecked()); }
+
+void TFindObjectForm::ShowError(const QString& text) {
+  FDocument.Dialogs().Ask(this, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void TFindObjectForm::FindButtonClick() {
+  if (!NameCheck->isChecked() && !IDCheck->isChecked()) return;
+  const TPlanObjectClass* cls = ClassOfItem(TypeCombo->currentIndex());
+  if (!cls) cls = ClassOfItem(0);
+  // The edits show while their boxes are checked; isHidden holds while the form is closed.
+  const QString name = NameEdit->isHidden() ? QString() : NameEdit->text().trimmed();
+  const qint32 id = IDEdit->isHidden() ? 0 : IDEdit->value();
+  const TMolvexPlan& plan = FDocument.Plan();
+  TPlanObject* result = nullptr;
+  if (!NameCheck->isChecked()) {
+    if (id == 0) return ShowError(QLatin1String(kIDZero));
+    result = plan.FindObjectByID(cls, id);
+  } else if (!name.isEmpty()) {
+    const QByteArray bytes = EncodePlanText(name);
+    result = IDCheck->isChecked() && IDEdit->value() != 0
+                 ? plan.FindObjectByNameAndID(cls, bytes, IDEdit->value())
+                 : plan.FindObjectByName(cls, bytes);
+  } else {
+    if (!IDCheck->isChecked()) return ShowError(QLatin1String(kNameEmpty));
+    if (id == 0) return ShowError(QLatin1String(kIDZero));
+    result = plan.FindObjectByID(cls, id);
+  }
+  if (result) {
+    FFoundObject = result;
+    accept();
+    return;
+  }
+  FDocument.Dialogs().Ask(this, QMessageBox::Information, QLatin1String(kNotFound),
+                          QMessageBox::Ok);
+  reject();
+}
+
+}  // namespace molvex

@@ -1,0 +1,136 @@
+// Find: the dialog's search rules, its messages, and what the command does with the
+// object found.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "editor/dialogs/FindObjectForm.h"
+#include "editor/objects/ObjectsFixture.h"
+
+namespace molvex::test {
+namespace {
+
+// Layer order: a text "Door" comes before the box and the line of that name.
+constexpr char kFindPlan[] =
+    "Scale 500,400\r\nNewLayer Front,1,0\r\nNewLayer Back,1,0\r\n"
+    "Object Text\r\n  Name=Door\r\n  ID=5\r\n  Layer=0\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+    "Object Box\r\n  Name=Door\r\n  ID=6\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+    "Object Line\r\n  Name=Door\r\n  ID=7\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+    "Object PolyLine\r\n  Name=Path\r\n  ID=8\r\n  Layer=1\r\nEnd\r\n";
+
+constexpr char kIDZero[] = "ID of object to find is zero (default value for all new plan objects)";
+constexpr char kNameEmpty[] = "Name of object to find is empty";
+constexpr char kNotFound[] = "Can't find object satisfying selected criteria";
+
+class FindObjectTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    Open(kFindPlan);
+  }
+  // The entries as a user leaves them.
+  static void Fill(TFindObjectForm& form, int type, bool nameCheck, const QString& name,
+                   bool idCheck, int id) {
+    form.TypeCombo->setCurrentIndex(type);
+    form.NameCheck->setChecked(nameCheck);
+    form.NameCheckClick();
+    form.NameEdit->setText(name);
+    form.IDCheck->setChecked(idCheck);
+    form.IDCheckClick();
+    form.IDEdit->setValue(id);
+  }
+  TPlanObject* ByID(int id) const { return Plan().FindObjectByID(nullptr, id); }
+};
+
+constexpr int kStillOpen = 99;  // a result no button gives
+
+TEST_F(FindObjectTest, SearchRulesAndMessages) {
+  enum Type { Any, Line, Rectangle, Circle, Text, Polygon };
+  struct Case {
+    const char* Name;
+    int Type;
+    bool NameCheck;
+    const char* Text;
+    bool IDCheck;
+    int ID;
+    int FoundID;          // 0: none
+    int Result;           // the dialog's result
+    const char* Message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"a text is a rectangle, first in layer order", Rectangle, true, "door", true, 0, 5,
+       QDialog::Accepted, nullptr},
+      {"kind narrows the name", Line, true, " Door ", true, 0, 7, QDialog::Accepted, nullptr},
+      {"name and ID", Any, true, "Door", true, 6, 6, QDialog::Accepted, nullptr},
+      {"name with its ID unchecked", Any, true, "Door", false, 6, 5, QDialog::Accepted, nullptr},
+      {"ID alone; polyline is a polygon", Polygon, false, "ignored", true, 8, 8, QDialog::Accepted,
+       nullptr},
+      {"empty name searches the ID", Any, true, "  ", true, 7, 7, QDialog::Accepted, nullptr},
+      {"ID alone, zero", Any, false, "", true, 0, 0, kStillOpen, kIDZero},
+      {"empty name, ID zero", Any, true, "", true, 0, 0, kStillOpen, kIDZero},
+      {"empty name, no ID", Any, true, "", false, 5, 0, kStillOpen, kNameEmpty},
+      {"nothing matches", Circle, true, "Door", true, 0, 0, QDialog::Rejected, kNotFound},
+      {"name and wrong ID", Any, true, "Door", true, 8, 0, QDialog::Rejected, kNotFound},
+      {"both boxes cleared", Any, false, "Door", false, 5, 0, kStillOpen, nullptr},
+  };
+  TFindObjectForm form(Form->Document(), Form.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs.Questions.clear();
+    if (c.Message) Dialogs.Answers.push_back(QMessageBox::Ok);
+    Fill(form, c.Type, c.NameCheck, QString::fromLatin1(c.Text), c.IDCheck, c.ID);
+    form.setResult(kStillOpen);
+    form.FindButtonClick();
+    EXPECT_EQ(form.result(), c.Result);
+    if (c.FoundID) EXPECT_EQ(form.FoundObject(), ByID(c.FoundID));
+    EXPECT_EQ(Dialogs.Questions, c.Message ? QStringList{c.Message} : QStringList());
+  }
+}
+
+TEST_F(FindObjectTest, FormStartsWithAnyTypeAndBothBoxesChecked) {
+  TFindObjectForm form(Form->Document(), Form.get());
+  EXPECT_EQ(form.windowTitle(), "Find object");
+  EXPECT_EQ(form.TypeCombo->count(), 9);
+  EXPECT_EQ(form.TypeCombo->currentText(), "<Any type>");
+  EXPECT_TRUE(form.NameCheck->isChecked());
+  EXPECT_TRUE(form.IDCheck->isChecked());
+  EXPECT_TRUE(form.FindButton->isDefault());
+  EXPECT_EQ(form.FindButton->text(), "&Find");
+  form.NameCheck->click();
+  EXPECT_TRUE(form.NameEdit->isHidden());
+  form.NameCheck->click();
+  EXPECT_FALSE(form.NameEdit->isHidden());
+}
+
+// The object found in another layer makes that layer current, and is selected and shown;
+// the dialog keeps its entries for the next use.
+TEST_F(FindObjectTest, FoundObjectIsSelectedInItsLayerAndEntriesStay) {
+  TPlanObject* text = ByID(5);
+  Activate(text);
+  ASSERT_EQ(Plan().CurrentLayer(), Plan().Layers()[0]);
+  WithDialog<TFindObjectForm>(Actions().FindObjectItem, [](TFindObjectForm& form) {
+    Fill(form, 1, true, "door", true, 0);
+    form.FindButton->click();
+  });
+  TPlanObject* line = ByID(7);
+  EXPECT_EQ(Plan().CurrentLayer(), Plan().Layers()[1]);
+  EXPECT_TRUE(line->Selected());
+  EXPECT_FALSE(text->Selected());
+  EXPECT_EQ(Plan().ActiveObject(), line);
+  EXPECT_EQ(LastShown(), line);
+
+  Shown.clear();
+  WithDialog<TFindObjectForm>(Actions().FindObjectButton, [](TFindObjectForm& form) {
+    EXPECT_EQ(form.TypeCombo->currentIndex(), 1);
+    EXPECT_EQ(form.NameEdit->text(), "door");
+    form.CancelButton->click();
+  });
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Form->findChildren<TFindObjectForm*>().size(), 1);
+}
+
+}  // namespace
+}  // namespace molvex::test
