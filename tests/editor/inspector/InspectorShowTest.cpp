@@ -166,6 +166,7 @@ TEST_F(InspectorTest, ShowingAnObjectChangesNothingThroughThePageEdits) {
 }
 
 TEST_F(InspectorTest, AnimatedGifEditsApplyWhenClicked) {
+  Dialogs.OpenNames = {QString()};  // reading asks for the GIF the object lacks
   OpenObjects(Block("AniGif", {"Name=G", "X1=10", "Y1=10", "X2=90", "Y2=90"}));
   auto* gif = Named<TPlanAniGif>("G");
   Show(gif);
