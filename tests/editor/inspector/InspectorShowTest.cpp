@@ -61,6 +61,8 @@ TEST_F(InspectorTest, EachKindShowsItsNameAndPage) {
   };
   QByteArray blocks;
   for (const Case& c : cases) blocks += Block(c.Kind, {(QByteArray("Name=") + c.Kind).constData()});
+  // The picture, animated picture and animated GIF have no image: reading asks for each.
+  Dialogs.OpenNames = {QString(), QString(), QString()};
   OpenObjects(blocks);
   // Every kind the program knows is in the table.
   ASSERT_EQ(std::size(cases), size_t(PlanObjectKinds().Count()));
