@@ -18,6 +18,7 @@ struct ManagerKind {
   const char* Prefix;
   const char* ObjectKind;
 };
+void PrintTo(const ManagerKind& kind, std::ostream* out) { *out << kind.Caption; }
 
 class ManagerFormsTest : public ImageManagerTest, public ::testing::WithParamInterface<ManagerKind> {
  protected:
