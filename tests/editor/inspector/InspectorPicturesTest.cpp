@@ -26,9 +26,12 @@ class InspectorPicturesTest : public InspectorTest {
  protected:
   void SetUp() override {
     InspectorTest::SetUp();
+    // The three objects have no image: reading asks for each one's, and is cancelled.
+    Dialogs.OpenNames = {QString(), QString(), QString()};
     OpenObjects(Block("Picture", {"Name=P", "X1=10", "Y1=10", "X2=60", "Y2=60"}) +
                 Block("AniPicture", {"Name=S", "X1=10", "Y1=70", "X2=60", "Y2=120", "ImageCount=3"}) +
                 Block("AniGif", {"Name=G", "X1=70", "Y1=10", "X2=120", "Y2=60"}));
+    Dialogs.OpenDialogs.clear();
   }
 };
 

@@ -61,6 +61,8 @@ TEST_F(InspectorTest, EachKindShowsItsNameAndPage) {
   };
   QByteArray blocks;
   for (const Case& c : cases) blocks += Block(c.Kind, {(QByteArray("Name=") + c.Kind).constData()});
+  // The picture, animated picture and animated GIF have no image: reading asks for each.
+  Dialogs.OpenNames = {QString(), QString(), QString()};
   OpenObjects(blocks);
   // Every kind the program knows is in the table.
   ASSERT_EQ(std::size(cases), size_t(PlanObjectKinds().Count()));
@@ -166,6 +168,7 @@ TEST_F(InspectorTest, ShowingAnObjectChangesNothingThroughThePageEdits) {
 }
 
 TEST_F(InspectorTest, AnimatedGifEditsApplyWhenClicked) {
+  Dialogs.OpenNames = {QString()};  // reading asks for the GIF the object lacks
   OpenObjects(Block("AniGif", {"Name=G", "X1=10", "Y1=10", "X2=90", "Y2=90"}));
   auto* gif = Named<TPlanAniGif>("G");
   Show(gif);
