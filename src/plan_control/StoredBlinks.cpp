@@ -22,10 +22,10 @@ constexpr char kBrush[] = "$BlinkBrush";
 constexpr char kFont[] = "$BlinkFont";
 constexpr char kCaption[] = "$BlinkCaption";
 constexpr char kPicture[] = "$BlinkPicture";
-// What a stored period may be: a tenth of a second's flicker at most ten times a
-// second, a blink a day at the least.
-constexpr int kMinPeriod = 20;
-constexpr int kMaxPeriod = 86'400'000;
+// What a stored period may be, as the editor's Animate command allows: at most twenty
+// steps a second, at least one an hour.
+constexpr int kMinPeriod = 50;
+constexpr int kMaxPeriod = 3'600'000;
 constexpr int kDefaultPeriod = 500;
 constexpr int kMaxPenWidth = 1000;
 constexpr int kMaxFontSize = 1000;

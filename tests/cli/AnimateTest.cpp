@@ -295,7 +295,9 @@ TEST_F(AnimateCommandTest, MistakesAndErrorsWriteNothing) {
     const Result r = Animate(c.args);
     EXPECT_EQ(r.code, c.code) << label;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << label << "\n" << r.err;
-    if (c.code == 2) EXPECT_NE(r.err.find("molvex-plan animate IN.pln OUT.gif"), std::string::npos) << label;
+    if (c.code == 2) {
+      EXPECT_NE(r.err.find("molvex-plan animate IN.pln OUT.gif"), std::string::npos) << label;
+    }
   }
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3);  // in, huge, large
 }

@@ -153,10 +153,11 @@ TEST_F(StoredBlinksTest, HostileValuesAreBroughtIntoRange) {
     int ExpectedWidth;
   };
   const Case cases[] = {
-      {"-5", "Red,3,0", 20, 3},
+      {"-5", "Red,3,0", 50, 3},
       {"abc", "Red,999999999,9", 500, 1000},
       {"99999999999", "Red", 500, 1},
-      {"0", ",,", 20, 1},
+      {"7200000", "Red,2,1", 3600000, 2},
+      {"0", ",,", 50, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Period);
