@@ -7,20 +7,12 @@
 
 #include "codecs/PlanUtils.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/ScriptText.h"
 #include "platform/PictureText.h"
 
 namespace molvex {
 
 namespace {
-
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool StartsWithUpper(QByteArrayView line, QByteArrayView upperKeyword) {
-  if (line.size() < upperKeyword.size()) return false;
-  for (qsizetype i = 0; i < upperKeyword.size(); ++i)
-    if (AsciiUpper(line[i]) != upperKeyword[i]) return false;
-  return true;
-}
 
 QByteArrayView Limit(QByteArrayView s, qsizetype limit) {
   return s.size() > limit ? s.first(limit) : s;
@@ -36,14 +28,6 @@ QByteArrayView AfterComma(QByteArrayView s) {
 QByteArrayView UpToComma(QByteArrayView s) {
   const qsizetype comma = s.indexOf(',');
   return comma < 0 ? s : s.first(comma);
-}
-
-QByteArrayView TrimControls(QByteArrayView s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
-  return s.sliced(begin, end - begin);
 }
 
 enum Command {

@@ -5,27 +5,11 @@
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/ScriptText.h"
 
 namespace molvex {
 
 namespace {
-
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool StartsWithUpper(QByteArrayView line, QByteArrayView upperKeyword) {
-  if (line.size() < upperKeyword.size()) return false;
-  for (qsizetype i = 0; i < upperKeyword.size(); ++i)
-    if (AsciiUpper(line[i]) != upperKeyword[i]) return false;
-  return true;
-}
-
-QByteArrayView TrimControls(QByteArrayView s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
-  return s.sliced(begin, end - begin);
-}
 
 // A line as the reader sees it: trimmed, without its ";" comment.
 QByteArrayView ScriptLine(QByteArrayView line) {
