@@ -43,7 +43,85 @@ QIcon ThemeIcon(const char* name, QStyle* style, QStyle::StandardPixmap fallback
 
 // Glyphs drawn here for the commands that the style's stock pixmaps do not picture
 // (zoom, layers); a desktop icon theme still wins.
-enum class Glyph { ZoomIn, ZoomOut, ZoomActual, LayerAdd, LayerRename, LayerRemove };
+enum class Glyph {
+  ZoomIn, ZoomOut, ZoomActual, LayerAdd, LayerRename, LayerRemove,
+  PlanToClipboard, PrintSetup, Print, Find, Clone, CopyObject, PasteObject
+};
+
+// A sheet of paper with a folded corner, the base of the object and printing glyphs.
+void DrawSheet(QPainter& p, const QRectF& r, const QColor& ink) {
+  p.setPen(QPen(ink, 1));
+  p.setBrush(Qt::white);
+  p.drawPolygon(QPolygonF({r.topLeft(), {r.right() - 3, r.top()}, {r.right(), r.top() + 3},
+                           r.bottomRight(), r.bottomLeft()}));
+}
+
+void DrawMoreGlyphs(QPainter& p, Glyph glyph, const QColor& ink, const QColor& accent) {
+  switch (glyph) {
+    case Glyph::PlanToClipboard:
+      p.setPen(QPen(ink, 1));
+      p.setBrush(QColor(0xC8, 0x9B, 0x5E));
+      p.drawRoundedRect(QRectF(2.5, 2.5, 13, 14.5), 1.5, 1.5);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(4.5, 5.5, 9, 9.5));
+      p.setBrush(QColor(0x90, 0x90, 0x90));
+      p.drawRect(QRectF(6.5, 1.5, 5, 3));
+      p.setPen(QPen(accent, 1.4));
+      p.drawRect(QRectF(6, 8, 6, 5));
+      break;
+    case Glyph::PrintSetup:
+    case Glyph::Print:
+      DrawSheet(p, QRectF(4.5, 1.5, 9, 7), ink);
+      p.setPen(QPen(ink, 1));
+      p.setBrush(QColor(0x8A, 0x94, 0xA0));
+      p.drawRoundedRect(QRectF(1.5, 7.5, 15, 7), 1.5, 1.5);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(4.5, 12.5, 9, 4));
+      if (glyph == Glyph::PrintSetup) {
+        p.setPen(QPen(accent, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(14, 14), 3, 3);
+      }
+      break;
+    case Glyph::Find:
+      p.setPen(QPen(ink, 1.6));
+      p.setBrush(QColor(0xE8, 0xF1, 0xFB));
+      p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+      p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(11.5, 11.5), QPointF(16.5, 16.5));
+      p.setPen(QPen(accent, 1.4));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(4.5, 4.5, 5, 5));
+      break;
+    case Glyph::Clone:
+      p.setPen(QPen(ink, 1));
+      p.setBrush(QColor(0xCF, 0xD8, 0xE3));
+      p.drawRect(QRectF(1.5, 1.5, 10, 10));
+      p.setBrush(QColor(0x9C, 0xC3, 0xF0));
+      p.drawRect(QRectF(6.5, 6.5, 10, 10));
+      break;
+    case Glyph::CopyObject:
+    case Glyph::PasteObject:
+      DrawSheet(p, QRectF(1.5, 1.5, 10, 13), ink);
+      p.setPen(QPen(accent, 1.4));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(3.5, 4.5, 6, 6));
+      p.setPen(QPen(glyph == Glyph::CopyObject ? QColor(0x2E, 0x8B, 0x3A) : QColor(0x1E, 0x6F, 0xC8),
+                    2, Qt::SolidLine, Qt::RoundCap));
+      if (glyph == Glyph::CopyObject) {
+        p.drawLine(QPointF(11, 13), QPointF(16.5, 13));
+        p.drawLine(QPointF(14.5, 11), QPointF(16.5, 13));
+        p.drawLine(QPointF(14.5, 15), QPointF(16.5, 13));
+      } else {
+        p.drawLine(QPointF(17, 13), QPointF(11.5, 13));
+        p.drawLine(QPointF(13.5, 11), QPointF(11.5, 13));
+        p.drawLine(QPointF(13.5, 15), QPointF(11.5, 13));
+      }
+      break;
+    default:
+      break;
+  }
+}
 
 QIcon DrawnIcon(Glyph glyph) {
   QPixmap pixmap(18, 18);
@@ -52,7 +130,9 @@ QIcon DrawnIcon(Glyph glyph) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ink(0x30, 0x30, 0x30);
   const QColor accent(0x1E, 0x6F, 0xC8);
-  if (glyph == Glyph::ZoomIn || glyph == Glyph::ZoomOut || glyph == Glyph::ZoomActual) {
+  if (glyph >= Glyph::PlanToClipboard) {
+    DrawMoreGlyphs(p, glyph, ink, accent);
+  } else if (glyph == Glyph::ZoomIn || glyph == Glyph::ZoomOut || glyph == Glyph::ZoomActual) {
     p.setPen(QPen(ink, 1.6));
     p.setBrush(QColor(0xE8, 0xF1, 0xFB));
     p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
@@ -248,21 +328,21 @@ void EditorActions::BuildSpeedBar(QMainWindow* window) {
   SaveButton = NewButton(this, "SaveButton", QStringLiteral("Save to file"),
                          ThemeIcon("document-save", look, QStyle::SP_DialogSaveButton));
   PlanCopyToClipboardButton = NewButton(this, "PlanCopyToClipboardButton", QStringLiteral("Copy to clipboard|"),
-                                        ThemeIcon("edit-copy", look, QStyle::SP_FileDialogDetailedView));
+                                        ThemeIcon("edit-copy", Glyph::PlanToClipboard));
   PrintSetupButton = NewButton(this, "PrintSetupButton", QStringLiteral("Print setup|"),
-                               ThemeIcon("document-page-setup", look, QStyle::SP_FileDialogInfoView));
+                               ThemeIcon("document-page-setup", Glyph::PrintSetup));
   PrintButton = NewButton(this, "PrintButton", QStringLiteral("Print|"),
-                          ThemeIcon("document-print", look, QStyle::SP_DriveHDIcon));
+                          ThemeIcon("document-print", Glyph::Print));
   FindObjectButton = NewButton(this, "FindObjectButton", QStringLiteral("Find object|"),
-                               ThemeIcon("edit-find", look, QStyle::SP_FileDialogContentsView));
+                               ThemeIcon("edit-find", Glyph::Find));
   StartStopAnimateButton = NewButton(this, "StartStopAnimateButton", QStringLiteral("Animate"),
                                      ThemeIcon("media-playback-start", look, QStyle::SP_MediaPlay));
   ObjectCloneButton = NewButton(this, "ObjectCloneButton", QStringLiteral("Clone object|"),
-                                ThemeIcon("edit-duplicate", look, QStyle::SP_FileDialogNewFolder));
+                                ThemeIcon("edit-duplicate", Glyph::Clone));
   CopyObjectButton = NewButton(this, "CopyObjectButton", QStringLiteral("Copy object to clipboard|"),
-                               ThemeIcon("edit-copy", look, QStyle::SP_FileIcon));
+                               ThemeIcon("edit-copy", Glyph::CopyObject));
   ObjectPasteButton = NewButton(this, "ObjectPasteButton", QStringLiteral("Paste object from clipboard|"),
-                                ThemeIcon("edit-paste", look, QStyle::SP_FileLinkIcon));
+                                ThemeIcon("edit-paste", Glyph::PasteObject));
   ObjectDeleteButton = NewButton(this, "ObjectDeleteButton", QStringLiteral("Remove object|"),
                                  ThemeIcon("edit-delete", look, QStyle::SP_TrashIcon));
   LayerAddButton = NewButton(this, "LayerAddButton", QStringLiteral("Add layer"),
