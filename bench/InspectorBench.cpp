@@ -31,6 +31,8 @@ class NoDialogs final : public EditorDialogs {
   bool InputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
   bool ChooseColor(QWidget*, QColor&) override { return false; }
   bool ChooseFont(QWidget*, TFont&) override { return false; }
+  bool PrintSetup(QWidget*, QPrinter&) override { return false; }
+  bool PrintDialog(QWidget*, QPrinter&) override { return false; }
 };
 
 QByteArray BigPlan(int count) {
