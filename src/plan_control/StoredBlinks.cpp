@@ -99,21 +99,25 @@ void StoreOne(TMolvexPlan& plan, TPlanObject* object, int& pictureNumber) {
 void RestartOne(TMolvexPlan& plan, TPlanObject* object) {
   const TPropertyList& p = object->Properties();
   object->SetBlinkMode(quint8(Number(p.Value(kMode), 1, 0, 255)));
-  const QList<QByteArrayView> pen = Fields(p.Value(kPen), 3);
+  // The fields are views into these values, which must outlive them.
+  const QByteArray penText = p.Value(kPen);
+  const QByteArray brushText = p.Value(kBrush);
+  const QList<QByteArrayView> pen = Fields(penText, 3);
   if (pen.size() == 3) {
     TPen& blink = object->BlinkPen();
     blink.color = ColorFromText(pen[0]);
     blink.width = Number(pen[1], 1, 1, kMaxPenWidth);
     blink.style = quint8(Number(pen[2], psSolid, psSolid, psInsideFrame));
   }
-  const QList<QByteArrayView> brush = Fields(p.Value(kBrush), 2);
+  const QList<QByteArrayView> brush = Fields(brushText, 2);
   if (brush.size() == 2) {
     TBrush& blink = object->BlinkBrush();
     blink.color = ColorFromText(brush[0]);
     blink.style = quint8(Number(brush[1], bsSolid, bsSolid, bsDiagCross));
   }
   if (auto* text = dynamic_cast<TPlanText*>(object)) {
-    const QList<QByteArrayView> font = Fields(p.Value(kFont), 4);
+    const QByteArray fontText = p.Value(kFont);
+    const QList<QByteArrayView> font = Fields(fontText, 4);
     if (font.size() == 4) {
       TFont& blink = text->BlinkFont();
       blink.size = Number(font[0], 8, 1, kMaxFontSize);
