@@ -85,8 +85,8 @@ std::vector<TToolSpec> PaletteTools(const TPlanObjectInfoList& kinds) {
   std::vector<TToolSpec> tools;
   tools.push_back({nullptr, QStringLiteral("SelectButton"), QStringLiteral("Select objects"),
                    TToolGlyph::Arrow});
-  for (auto& [order, spec] : placed) tools.push_back(std::move(spec));
-  for (TToolSpec& spec : unknown) tools.push_back(std::move(spec));
+  for (auto& [order, tool] : placed) tools.push_back(std::move(tool));
+  for (TToolSpec& tool : unknown) tools.push_back(std::move(tool));
   return tools;
 }
 
