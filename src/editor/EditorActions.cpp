@@ -229,6 +229,18 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ExitItem = NewAction(this, "ExitItem", QStringLiteral("Exit"));
   PlanMenu->addAction(ExitItem);
 
+  EditMenu = bar->addMenu(QStringLiteral("&Edit"));
+  EditMenu->setObjectName(QStringLiteral("EditMenu"));
+  EditUndoItem = NewAction(this, "EditUndoItem", QStringLiteral("&Undo"), QKeySequence::Undo);
+  EditRedoItem = NewAction(this, "EditRedoItem", QStringLiteral("&Redo"));
+  EditRedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  EditMenu->addActions({EditUndoItem, EditRedoItem});
+  EditMenu->addSeparator();
+  EditSelectAllItem = NewAction(this, "EditSelectAllItem", QStringLiteral("Select &all in the layer"),
+                                QKeySequence::SelectAll);
+  EditDeleteItem = NewAction(this, "EditDeleteItem", QStringLiteral("&Delete selection"), QKeySequence::Delete);
+  EditMenu->addActions({EditSelectAllItem, EditDeleteItem});
+
   ObjectMenu = bar->addMenu(QStringLiteral("&Object"));
   ObjectMenu->setObjectName(QStringLiteral("ObjectMenu"));
   FindObjectItem = NewAction(this, "FindObjectItem", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -297,13 +309,16 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ViewKeepAnimationItem = NewAction(this, "ViewKeepAnimationItem", QStringLiteral("&Keep animation with the plan"));
   ViewKeepAnimationItem->setCheckable(true);
   ScaleMenu->addAction(ViewKeepAnimationItem);
+  ViewUndoHistoryItem = NewAction(this, "ViewUndoHistoryItem", QStringLiteral("Undo &history"));
+  ViewUndoHistoryItem->setCheckable(true);
+  ScaleMenu->addAction(ViewUndoHistoryItem);
 
   HelpMenu = bar->addMenu(QStringLiteral("Help"));
   HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
   WWWItem = NewAction(this, "WWWItem", QStringLiteral("Go to the Molvex Plan Library homepage"));
   HelpMenu->addAction(WWWItem);
 
-  for (QMenu* menu : {PlanMenu, ExportMenu, ObjectMenu, LayerMenu, FormatMenu, BackgroundMenu,
+  for (QMenu* menu : {PlanMenu, ExportMenu, EditMenu, ObjectMenu, LayerMenu, FormatMenu, BackgroundMenu,
                       ScaleMenu, HelpMenu}) {
     menu->installEventFilter(this);
     UpdateMenuVisibility(menu);

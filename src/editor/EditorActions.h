@@ -47,6 +47,12 @@ class EditorActions : public QObject {
   QAction* StandardAniGifsItem = nullptr;
   QAction* ExitItem = nullptr;
 
+  QMenu* EditMenu = nullptr;
+  QAction* EditUndoItem = nullptr;
+  QAction* EditRedoItem = nullptr;
+  QAction* EditSelectAllItem = nullptr;
+  QAction* EditDeleteItem = nullptr;
+
   QMenu* ObjectMenu = nullptr;
   QAction* FindObjectItem = nullptr;
   QAction* ObjectStartBlinkItem = nullptr;
@@ -86,6 +92,7 @@ class EditorActions : public QObject {
   QAction* SaveBackgroundPictureItem = nullptr;
   QAction* SaveStandardPicturesItem = nullptr;
   QAction* ViewKeepAnimationItem = nullptr;
+  QAction* ViewUndoHistoryItem = nullptr;
 
   QMenu* HelpMenu = nullptr;
   QAction* WWWItem = nullptr;

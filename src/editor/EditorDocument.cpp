@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editor/EditorDialogs.h"
+#include "editor/undo/EditorUndo.h"
 #include "plan_control/StoredBlinks.h"
 
 namespace molvex {
@@ -28,6 +29,7 @@ QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.
 EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
     : QObject(window), FPlan(plan), FDialogs(dialogs), FWindow(window) {
   ConnectPlanHooks();
+  FUndo = new EditorUndo(*this);
 }
 
 EditorDocument::~EditorDocument() {
@@ -43,13 +45,17 @@ EditorDocument::~EditorDocument() {
   FPlan.OnNeedStdAniGif = nullptr;
   FPlan.OnNeedAniGif = nullptr;
   FPlan.OnMouseDown = nullptr;
+  FPlan.OnMouseMove = nullptr;
   FPlan.OnMouseUp = nullptr;
 }
 
 void EditorDocument::ConnectPlanHooks() {
   FPlan.OnObjectClick = [this](TMolvexPlan*, TPlanObject* object, Qt::MouseButton button,
                                Qt::KeyboardModifiers shift, int x, int y) {
+    const bool showing = FShowingObject;
+    FShowingObject = true;
     emit ObjectClicked(object, button, shift, x, y);
+    FShowingObject = showing;
   };
   FPlan.OnObjectMouseMove = [this](TMolvexPlan*, TPlanObject* object) {
     emit HoverObjectChanged(object);
@@ -59,6 +65,8 @@ void EditorDocument::ConnectPlanHooks() {
     if (!plan->HoverObject()) emit HoverObjectChanged(nullptr);
   };
   FPlan.OnAfterDrawNewObject = [this](TMolvexPlan*, TPlanObject* object) {
+    if (FUndo)
+      FUndo->ObjectsAdded({object}, QStringLiteral("Draw %1").arg(QString::fromUtf8(object->GetObjectType())));
     MarkChanged();
     emit NewObjectDrawn(object);
     emit ObjectsChanged();
@@ -80,14 +88,16 @@ void EditorDocument::ConnectPlanHooks() {
   FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     FPressPos = QPoint(x, y);
     FPressed = true;
+    emit PointerPressed();
   };
+  FPlan.OnMouseMove = [this](TMolvexPlan*, Qt::KeyboardModifiers, int, int) { emit PointerMoved(); };
   FPlan.OnMouseUp = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    PointerReleased(x, y);
+    PointerWentUp(x, y);
   };
 }
 
 // A drag that moved the selection or pulled a handle changed the plan, whoever shows it.
-void EditorDocument::PointerReleased(int x, int y) {
+void EditorDocument::PointerWentUp(int x, int y) {
   const bool pressed = FPressed;
   FPressed = false;
   // The plan counts any move with the button down as a drag; only one that ends
@@ -95,7 +105,9 @@ void EditorDocument::PointerReleased(int x, int y) {
   const bool moved = pressed && QPoint(x, y) != FPressPos;
   const TPlanObject* active = FPlan.ActiveObject();
   const bool resized = active && !active->ReadOnly() && FPlan.PressedHandle() != 0;
-  if (moved && (FPlan.SelectionMoved() || resized)) {
+  const bool changed = moved && (FPlan.SelectionMoved() || resized);
+  emit PointerReleased(changed);
+  if (changed) {
     MarkChanged();
     emit ObjectsChanged();
   }
@@ -234,6 +246,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
 }
 
 void EditorDocument::Save() {
+  FUndo->Settle();
   if (FFileName.isEmpty()) {
     SaveAs();
     return;
@@ -248,6 +261,7 @@ void EditorDocument::SaveAs() {
                             QStringLiteral("pln"), FFileName};
   const QString name = FDialogs.GetSaveFileName(FWindow, request);
   if (name.isEmpty()) return;
+  FUndo->Settle();
   // The name is taken before the write, so a failed write still shows it (the caption
   // follows only a written file).
   FFileName = name;
@@ -304,7 +318,24 @@ void EditorDocument::RefreshStandardLists() { emit StandardImagesChanged(); }
 void EditorDocument::UpdateCommands() { emit CommandsChanged(); }
 
 void EditorDocument::ShowObject(TPlanObject* object) {
-  if (object) emit ObjectClicked(object, Qt::LeftButton, Qt::NoModifier, 0, 0);
+  if (!object) return;
+  const bool showing = FShowingObject;
+  FShowingObject = true;
+  emit ObjectClicked(object, Qt::LeftButton, Qt::NoModifier, 0, 0);
+  FShowingObject = showing;
+}
+
+void EditorDocument::NotifySelectionChanged() {
+  emit SelectionChanged();
+  UpdateCommands();
+}
+
+void EditorDocument::CancelPointerDrag() {
+  FPressed = false;
+  FPlan.SetDragArmed(false);
+  FPlan.SetSelectionMoved(false);
+  FUndo->CancelDrag();
+  emit ObjectsChanged();
 }
 
 void EditorDocument::NotifyStyleDefaultsChanged() { emit StyleDefaultsChanged(); }

@@ -21,6 +21,7 @@ class QWidget;
 namespace molvex {
 
 class EditorDialogs;
+class EditorUndo;
 
 class EditorDocument : public QObject {
   Q_OBJECT
@@ -33,6 +34,7 @@ class EditorDocument : public QObject {
   TMolvexPlan& Plan() const { return FPlan; }
   EditorDialogs& Dialogs() const { return FDialogs; }
   QWidget* Window() const { return FWindow; }
+  EditorUndo& Undo() const { return *FUndo; }
 
   // ---- file ----
   const QString& FileName() const { return FFileName; }
@@ -70,6 +72,15 @@ class EditorDocument : public QObject {
   void UpdateCommands();
   // Shows an object as a left click at (0, 0) without shift keys would.
   void ShowObject(TPlanObject* object);
+  // True while an object is being shown (a click or ShowObject): the panels' handlers
+  // then mark the plan changed without changing it.
+  bool ShowingObject() const { return FShowingObject; }
+  // Objects the panels showed may be gone (an undo step): they forget them.
+  void NotifyPlanRestored() { emit PlanReplaced(); }
+  // The selection changed by other means than a click (selecting all, a rubber band).
+  void NotifySelectionChanged();
+  // Ends a pointer drag before the button is released: the objects go back.
+  void CancelPointerDrag();
   // The plan's default pen, brush or font changed outside the style strip.
   void NotifyStyleDefaultsChanged();
   // Objects were added, removed, moved or resized by a command.
@@ -128,6 +139,11 @@ class EditorDocument : public QObject {
   void ToolChanged(const molvex::TPlanObjectClass* kind);
   void StyleDefaultsChanged();
   void ObjectBlinked(molvex::TPlanObject* object);
+  // A button went down on the plan, the pointer moved over it, the button went up
+  // (`moved`: the drag moved or resized something).
+  void PointerPressed();
+  void PointerMoved();
+  void PointerReleased(bool moved);
   void KeepAnimationChanged(bool keep);
 
  private:
@@ -135,7 +151,7 @@ class EditorDocument : public QObject {
   void SetFileName(const QString& name);
   void ReadingProgressed(int percents);
   void EndReading();
-  void PointerReleased(int x, int y);
+  void PointerWentUp(int x, int y);
 
   TMolvexPlan& FPlan;
   EditorDialogs& FDialogs;
@@ -149,6 +165,8 @@ class EditorDocument : public QObject {
   int FShownProgress = -1;
   QPoint FPressPos;
   bool FPressed = false;
+  bool FShowingObject = false;
+  EditorUndo* FUndo = nullptr;
 };
 
 }  // namespace molvex

@@ -30,6 +30,9 @@
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
+#include "editor/panels/UndoHistoryPanel.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/view/PlanSelectionTool.h"
 #include "editor/RecentFiles.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/ViewOptions.h"
@@ -50,6 +53,10 @@ constexpr char kSettingsOrganisation[] = "Molvex Plan Editor";
 constexpr char kSettingsApplication[] = "molvex-plan-editor";
 // Off by default: a plan saved with it holds "$Blink" custom properties.
 constexpr char kKeepAnimationKey[] = "KeepAnimation";
+// Steps of the undo history; each holds only what its change touched, but a plan-wide
+// step holds the whole plan, so the count stays bounded.
+constexpr char kUndoLimitKey[] = "UndoLimit";
+constexpr int kMaxUndoLimit = 10000;
 
 // A stored option is an integer, non-zero meaning on; anything else counts as missing.
 bool ReadOption(QSettings& settings, const char* key, bool fallback) {
@@ -162,6 +169,7 @@ void TMainForm::BuildRegions() {
   Plan->installEventFilter(this);
   ApplyEditorPlanDefaults(*Plan);
   FDocument = new EditorDocument(*Plan, FDialogs, this);
+  FSelectionTool = new TPlanSelectionTool(*FDocument);
   PlanScrollBox->setWidget(FPlanArea);
   RxSplitter1->addWidget(PlanScrollBox);
 
@@ -254,6 +262,17 @@ void TMainForm::BindCommands() {
   BindAnimationCommands(*FActions, *FDocument);
   BindExportCommands(*FActions, *FDocument);
   BindImageManagerCommands(*FActions, *FDocument);
+  BindEditCommands(*FActions, *FDocument, *PlanScrollBox, *FSelectionTool);
+  FUndoHistory = new TUndoHistoryPanel(FDocument->Undo().Stack(), this);
+  addDockWidget(Qt::RightDockWidgetArea, FUndoHistory);
+  FUndoHistory->hide();
+  QAction* historyItem = FActions->ViewUndoHistoryItem;
+  TUndoHistoryPanel* history = FUndoHistory;
+  FDocument->Command(historyItem, [history, historyItem] { history->setVisible(historyItem->isChecked()); });
+  connect(FUndoHistory, &QDockWidget::visibilityChanged, historyItem, [this, historyItem](bool) {
+    // Hiding the window hides the panel too; only the panel's own close unchecks the item.
+    if (isVisible()) historyItem->setChecked(FUndoHistory->isVisible());
+  });
   // The property commands work on what the inspector shows.
   TObjectInspector* inspector = FInspector;
   FDocument->Command(FActions->ObjectSavePropertiesItem, [inspector] { inspector->SaveProperties(); });
@@ -351,6 +370,10 @@ void TMainForm::LoadSettings() {
   FActions->ViewKeepAnimationItem->setChecked(
       ReadOption(*settings, kKeepAnimationKey, FActions->ViewKeepAnimationItem->isChecked()));
   FDocument->SetKeepAnimation(FActions->ViewKeepAnimationItem->isChecked());
+  bool limitRead = false;
+  const int undoLimit = settings->value(QLatin1String(kUndoLimitKey)).toInt(&limitRead);
+  FUndoLimit = limitRead && undoLimit > 0 ? std::min(undoLimit, kMaxUndoLimit) : EditorUndo::kDefaultLimit;
+  if (FDocument->Undo().Stack().undoLimit() != FUndoLimit) FDocument->Undo().SetLimit(FUndoLimit);
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -364,6 +387,7 @@ void TMainForm::SaveSettings() {
                        (FActions->*option.Item)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->setValue(QLatin1String(kKeepAnimationKey),
                      FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  settings->setValue(QLatin1String(kUndoLimitKey), FUndoLimit);
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();

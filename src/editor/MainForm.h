@@ -32,6 +32,8 @@ class TLayersPanel;
 class TObjectInspector;
 class TToolPalette;
 class TStyleStrip;
+class TPlanSelectionTool;
+class TUndoHistoryPanel;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -48,6 +50,8 @@ class TMainForm : public QMainWindow {
   TObjectInspector& Inspector() const { return *FInspector; }
   TToolPalette& ToolPalette() const { return *FToolPalette; }
   TStyleStrip& StyleStrip() const { return *FStyleStrip; }
+  TPlanSelectionTool& SelectionTool() const { return *FSelectionTool; }
+  TUndoHistoryPanel& UndoHistory() const { return *FUndoHistory; }
 
   // ---- state ----
   const QString& FileName() const { return FDocument->FileName(); }
@@ -117,6 +121,9 @@ class TMainForm : public QMainWindow {
   TObjectInspector* FInspector = nullptr;
   TToolPalette* FToolPalette = nullptr;
   TStyleStrip* FStyleStrip = nullptr;
+  TPlanSelectionTool* FSelectionTool = nullptr;
+  TUndoHistoryPanel* FUndoHistory = nullptr;
+  int FUndoLimit = 200;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };

@@ -295,11 +295,13 @@ void TMolvexPlan::update() {
 }
 
 void TMolvexPlan::update(const QRect& rect) {
+  if (FSelectingMany) return;  // SelectObjects repaints everything once
   FChangeLog.Record(rect);
   QWidget::update(rect);
 }
 
 void TMolvexPlan::update(const QRegion& region) {
+  if (FSelectingMany) return;
   FChangeLog.Record(region.boundingRect());
   QWidget::update(region);
 }

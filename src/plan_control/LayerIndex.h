@@ -3,7 +3,8 @@
 //
 // The layer's list order is the drawing order and the hit-test order (last = topmost).
 // Objects only ever join a list at its end and leave it without reordering the rest, so
-// a counter stamped on every joining object orders them exactly as the list does. The
+// a counter stamped on every joining object orders them exactly as the list does (the one
+// exception, TPlanLayer::MoveObjectTo, drops the index for a rebuild). The
 // index keeps, per grid cell, the objects whose reach (bounds grown by the widest hit
 // tolerance) touches the cell, sorted by stamp; a query walks its cell from the highest
 // stamp down. Points outside the grid fall into its border cells, objects reaching far

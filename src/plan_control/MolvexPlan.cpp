@@ -257,7 +257,26 @@ void TMolvexPlan::SetBackgroundPicture(const Picture& picture) {
 
 void TMolvexPlan::SetActiveObject(TPlanObject* object) {
   FActiveObject = object;
-  if (FCurrentLayer) FCurrentLayer->BringToFront(object);
+  if (FCurrentLayer && !FSelectingMany) FCurrentLayer->BringToFront(object);
+}
+
+void TMolvexPlan::SelectObjects(const QList<TPlanObject*>& objects) {
+  if (objects.isEmpty()) return;
+  {
+    // Selection marks change no geometry, and one repaint of the whole control is cheaper
+    // than merging thousands of small areas.
+    TKnownChanges known(this);
+    FSelectingMany = true;
+    try {
+      for (TPlanObject* object : objects) object->Select();
+    } catch (...) {
+      FSelectingMany = false;
+      throw;
+    }
+    FSelectingMany = false;
+    QWidget::update();
+  }
+  SetActiveObject(FActiveObject);
 }
 
 void TMolvexPlan::SetCurrentLayer(TPlanLayer* layer) {

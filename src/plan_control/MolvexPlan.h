@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -87,6 +88,8 @@ class TPlanLayer {
   void Draw(Canvas& canvas, int W, int H);
   TPlanObject* ObjectAt(int X, int Y, quint8& handle) const;
   void BringToFront(TPlanObject* object);
+  // Puts a listed object at a position of the list (clamped), keeping the others' order.
+  void MoveObjectTo(TPlanObject* object, int index);
   // The object's geometry may have changed (see LayerIndex.h).
   void NoteGeometryChanged(TPlanObject* object) {
     if (FSpatialIndex) FSpatialIndex->Changed(object);
@@ -117,6 +120,8 @@ class TPlanLayers {
   TPlanLayer* Layers(int index) const { return FLayers.at(size_t(index)).get(); }
   TPlanLayer* operator[](int index) const { return Layers(index); }
   int Add(const QByteArray& name);  // no test for an existing name
+  // A new empty layer at a position (clamped); later layers move one up.
+  int Insert(int index, const QByteArray& name);
   void Delete(int index);
   int IndexOf(QByteArrayView name) const;     // ignoring ASCII case; -1 if none
   TPlanLayer* Find(QByteArrayView name) const;  // by the locale's rules; none if none
@@ -133,8 +138,10 @@ class TSelectedObjectList {
  public:
   int Count() const { return int(FItems.size()); }
   TPlanObject* Items(int index) const { return FItems.at(index); }
+  const QList<TPlanObject*>& ItemList() const { return FItems; }
   int Add(TPlanObject* object);  // its position, or -1 when already listed
   int IndexOf(const TPlanObject* object) const;
+  bool Contains(const TPlanObject* object) const { return FMembers.contains(object); }
   void Delete(int index);  // also deselects; errors are swallowed
   void Remove(TPlanObject* object);
   void DragTo(QPoint point);
@@ -142,6 +149,9 @@ class TSelectedObjectList {
 
  private:
   QList<TPlanObject*> FItems;
+  // Membership apart from the order, so that selecting or clearing thousands of objects
+  // stays linear.
+  QSet<const TPlanObject*> FMembers;
 };
 
 // What the rest of the program must know of a kind, declared with its registration.
@@ -286,6 +296,9 @@ class TMolvexPlan : public QWidget {
   void SetCurrentLayer(TPlanLayer* layer);
   TPlanObject* ActiveObject() const { return FActiveObject; }
   void SetActiveObject(TPlanObject* object);
+  // Selects many objects at once (adding to the selection): as Select on each, but the
+  // layer list is reordered once, for the last one, which becomes the active object.
+  void SelectObjects(const QList<TPlanObject*>& objects);
   TSelectedObjectList& SelectedObjects() { return FSelectedObjects; }
   const TSelectedObjectList& SelectedObjects() const { return FSelectedObjects; }
   QPoint PointerPos() const { return FPointerPos; }
@@ -523,6 +536,7 @@ class TMolvexPlan : public QWidget {
   TSelectedObjectList FSelectedObjects;
   bool FSelectionMoved = false;
   bool FDestroying = false;
+  bool FSelectingMany = false;
   std::unique_ptr<TPlanLayers> FLayers;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;

@@ -1,5 +1,7 @@
 // TPlanLayer and TPlanLayers: the plan's named layers, each owning its objects.
 
+#include <algorithm>
+
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/Canvas.h"
@@ -147,6 +149,19 @@ TPlanObject* TPlanLayer::ObjectAt(int X, int Y, quint8& handle) const {
   return nullptr;
 }
 
+void TPlanLayer::MoveObjectTo(TPlanObject* object, int index) {
+  if (!object || object->FListedIn != this) return;
+  const qsizetype from = IndexOfObject(object);
+  if (from < 0) return;
+  const qsizetype to = std::clamp<qsizetype>(index, 0, FObjects.size() - 1);
+  if (from == to) return;
+  FObjects.move(from, to);
+  // The index orders objects by when they joined the list; a reordered list needs a new one.
+  FSpatialIndex.reset();
+  ++FPlan->ChangeLog().Structure;
+  FPlan->update();
+}
+
 void TPlanLayer::BringToFront(TPlanObject* object) {
   if (!object || object->FListedIn != this) return;
   if (FObjects.isEmpty() || FObjects.last() != object) {
@@ -166,6 +181,13 @@ TPlanLayers::~TPlanLayers() { Clear(); }
 int TPlanLayers::Add(const QByteArray& name) {
   const int index = Count();
   FLayers.push_back(std::make_unique<TPlanLayer>(FPlan, name, index));
+  return index;
+}
+
+int TPlanLayers::Insert(int index, const QByteArray& name) {
+  index = std::clamp(index, 0, Count());
+  FLayers.insert(FLayers.begin() + index, std::make_unique<TPlanLayer>(FPlan, name, index));
+  for (int i = index + 1; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   return index;
 }
 

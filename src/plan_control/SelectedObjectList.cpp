@@ -5,12 +5,14 @@
 namespace molvex {
 
 int TSelectedObjectList::Add(TPlanObject* object) {
-  if (FItems.contains(object)) return -1;
+  if (FMembers.contains(object)) return -1;
+  FMembers.insert(object);
   FItems.append(object);
   return int(FItems.size()) - 1;
 }
 
 int TSelectedObjectList::IndexOf(const TPlanObject* object) const {
+  if (!FMembers.contains(object)) return -1;
   return int(FItems.indexOf(object));
 }
 
@@ -18,12 +20,21 @@ void TSelectedObjectList::Delete(int index) {
   try {
     if (index < 0 || index >= Count()) return;
     TPlanObject* object = FItems.takeAt(index);
+    FMembers.remove(object);
     if (object->Selected()) object->Deselect();
   } catch (...) {
   }
 }
 
-void TSelectedObjectList::Remove(TPlanObject* object) { FItems.removeOne(object); }
+void TSelectedObjectList::Remove(TPlanObject* object) {
+  if (!FMembers.remove(object)) return;
+  // Recently selected objects sit at the end.
+  for (qsizetype i = FItems.size() - 1; i >= 0; --i)
+    if (FItems[i] == object) {
+      FItems.remove(i);
+      return;
+    }
+}
 
 void TSelectedObjectList::DragTo(QPoint point) {
   const QList<TPlanObject*> items = FItems;

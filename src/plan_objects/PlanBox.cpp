@@ -212,4 +212,16 @@ void TPlanBox::SetX2(int value) { SetCoordinate(FX2, value); }
 
 void TPlanBox::SetY2(int value) { SetCoordinate(FY2, value); }
 
+std::vector<int> TPlanBox::GetGeometry() const { return {FX1, FY1, FX2, FY2}; }
+
+void TPlanBox::SetGeometry(const std::vector<int>& values) {
+  if (values.size() != 4) return;
+  Invalidate();
+  FX1 = values[0];
+  FY1 = values[1];
+  FX2 = values[2];
+  FY2 = values[3];
+  Invalidate();
+}
+
 }  // namespace molvex

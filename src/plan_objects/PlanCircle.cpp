@@ -226,4 +226,15 @@ void TPlanCircle::SetY(int value) { SetCoordinate(FY, value); }
 
 void TPlanCircle::SetRadius(int value) { SetCoordinate(FRadius, value); }
 
+std::vector<int> TPlanCircle::GetGeometry() const { return {FX, FY, FRadius}; }
+
+void TPlanCircle::SetGeometry(const std::vector<int>& values) {
+  if (values.size() != 3) return;
+  Invalidate();
+  FX = values[0];
+  FY = values[1];
+  FRadius = values[2];
+  Invalidate();
+}
+
 }  // namespace molvex

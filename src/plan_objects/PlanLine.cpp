@@ -218,4 +218,16 @@ void TPlanLine::SetX2(int value) { SetCoordinate(FX2, value); }
 
 void TPlanLine::SetY2(int value) { SetCoordinate(FY2, value); }
 
+std::vector<int> TPlanLine::GetGeometry() const { return {FX1, FY1, FX2, FY2}; }
+
+void TPlanLine::SetGeometry(const std::vector<int>& values) {
+  if (values.size() != 4) return;
+  Invalidate();
+  FX1 = values[0];
+  FY1 = values[1];
+  FX2 = values[2];
+  FY2 = values[3];
+  Invalidate();
+}
+
 }  // namespace molvex

@@ -379,6 +379,13 @@ void TPlanObject::BringChildToFront(TPlanObject* child) {
   FChildren.append(child);
 }
 
+void TPlanObject::MoveChildTo(TPlanObject* child, int index) {
+  const qsizetype from = FChildren.indexOf(child);
+  if (from < 0) return;
+  const qsizetype to = std::clamp<qsizetype>(index, 0, FChildren.size() - 1);
+  if (from != to) FChildren.move(from, to);
+}
+
 StringList TPlanObject::CustomProperties() const {
   StringList custom;
   for (int i = 0; i < FProperties.Count(); ++i) {
@@ -434,5 +441,9 @@ void TPlanObject::ReadIntProperty(QByteArrayView key, int& field) const {
 
 int TPlanObject::PlanWidth() const { return FPlan->width(); }
 int TPlanObject::PlanHeight() const { return FPlan->height(); }
+
+std::vector<int> TPlanObject::GetGeometry() const { return {}; }
+
+void TPlanObject::SetGeometry(const std::vector<int>&) {}
 
 }  // namespace molvex

@@ -19,7 +19,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <typeinfo>
+#include <vector>
 
 #include "codecs/PlanUtils.h"
 #include "plan_objects/PropertyList.h"
@@ -157,6 +157,11 @@ class TPlanObject {
   virtual void Deselect();
   virtual void RemoveSelectColor();
   virtual void ApplyProperties();
+  // The plan-unit coordinates that moving and resizing change, as one list; SetGeometry
+  // takes back a list GetGeometry gave and redraws the old and the new area (undo of a
+  // drag in the editor). Children keep their own.
+  virtual std::vector<int> GetGeometry() const;
+  virtual void SetGeometry(const std::vector<int>& values);
 
   // ---- other operations ----
   // Raises "Object named "X" already exists" when another object of the layer has it.
@@ -168,6 +173,8 @@ class TPlanObject {
   TPlanObject* GetChild(int index) const { return FChildren.at(index); }
   const QList<TPlanObject*>& Children() const { return FChildren; }
   void BringChildToFront(TPlanObject* child);
+  // Puts a child at a position among the children (clamped), keeping the others' order.
+  void MoveChildTo(TPlanObject* child, int index);
   bool HasSelectColor() const { return FSelectColor != -1; }
   bool IsBlinking() const { return FBlinkTimer != 0; }
 
@@ -319,6 +326,8 @@ class TPlanLine : public TPlanObject {
   void ResizeBy(int dX, int dY) override;
   void Invalidate() override;
   void ApplyProperties() override;
+  std::vector<int> GetGeometry() const override;
+  void SetGeometry(const std::vector<int>& values) override;
 
   int X1() const { return FX1; }
   int Y1() const { return FY1; }

@@ -310,4 +310,25 @@ void TPlanPolygon::UpdateControlPoint(int i) {
   FControlPoints[size_t(i)] = PlanToPixel(FPoints[size_t(i)].x(), FPoints[size_t(i)].y());
 }
 
+std::vector<int> TPlanPolygon::GetGeometry() const {
+  std::vector<int> values;
+  values.reserve(2 * size_t(FPointCount));
+  for (int i = 0; i < FPointCount; ++i) {
+    values.push_back(FPoints[size_t(i)].x());
+    values.push_back(FPoints[size_t(i)].y());
+  }
+  return values;
+}
+
+void TPlanPolygon::SetGeometry(const std::vector<int>& values) {
+  if (values.size() % 2 != 0) return;
+  Invalidate();
+  SetPointCount(int(values.size() / 2));
+  for (int i = 0; i < FPointCount; ++i) {
+    FPoints[size_t(i)] = QPoint(values[2 * size_t(i)], values[2 * size_t(i) + 1]);
+    UpdateControlPoint(i);
+  }
+  Invalidate();
+}
+
 }  // namespace molvex

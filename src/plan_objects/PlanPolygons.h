@@ -45,6 +45,8 @@ class TPlanPolygon : public TPlanObject {
   void Invalidate() override;
   void PlanResized() override;
   void ApplyProperties() override;
+  std::vector<int> GetGeometry() const override;
+  void SetGeometry(const std::vector<int>& values) override;
 
   int PointCount() const { return FPointCount; }
   // A negative count is taken as 0; kept points stay, new ones are (0, 0).

@@ -59,6 +59,8 @@ class TPlanBox : public TPlanObject {
   void ResizeBy(int dX, int dY) override;
   void Invalidate() override;
   void ApplyProperties() override;
+  std::vector<int> GetGeometry() const override;
+  void SetGeometry(const std::vector<int>& values) override;
 
   int X1() const { return FX1; }
   int Y1() const { return FY1; }
@@ -155,6 +157,8 @@ class TPlanCircle : public TPlanObject {
   void ResizeBy(int dX, int dY) override;
   void Invalidate() override;
   void ApplyProperties() override;
+  std::vector<int> GetGeometry() const override;
+  void SetGeometry(const std::vector<int>& values) override;
 
   int X() const { return FX; }
   int Y() const { return FY; }

@@ -85,7 +85,8 @@ TEST_F(LayersTest, CheckBoxSwitchesVisibilityOnly) {
   EXPECT_FALSE(Form->Plan->Layers()[2]->Visible());
   EXPECT_EQ(Form->Plan->CurrentLayer(), Form->Plan->Layers()[0]);  // not made current
   EXPECT_EQ(Panel().LayersListBox->currentRow(), 0);
-  EXPECT_TRUE(Form->Saved());
+  // The file keeps the flag, and the switch is a step of the undo history.
+  EXPECT_FALSE(Form->Saved());
   ClickCheckBox(2);
   EXPECT_TRUE(Form->Plan->Layers()[2]->Visible());
 }
@@ -98,7 +99,7 @@ TEST_F(LayersTest, ReadOnlyCheckDeselectsTheActiveObjectOfTheLayer) {
   Panel().LayerReadOnlyCheck->click();
   EXPECT_TRUE(Form->Plan->Layers()[0]->ReadOnly());
   EXPECT_FALSE(box->Selected());
-  EXPECT_TRUE(Form->Saved());
+  EXPECT_FALSE(Form->Saved());  // the file keeps the flag
 }
 
 TEST_F(LayersTest, AddProposesTheFirstFreeNumberInAnyLetterCase) {

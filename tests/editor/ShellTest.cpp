@@ -248,6 +248,11 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::ScaleZoomItem, "Zoom &in", "Ctrl+I"},
       {&EditorActions::ScaleUnzoomItem, "Zoom &out", "Ctrl+U"},
       {&EditorActions::Scale100Item, "&Actual size", "Ctrl+Q"},
+      {&EditorActions::EditUndoItem, "&Undo", "Ctrl+Z"},
+      {&EditorActions::EditRedoItem, "&Redo", "Ctrl+Shift+Z"},
+      {&EditorActions::EditSelectAllItem, "Select &all in the layer", "Ctrl+A"},
+      {&EditorActions::EditDeleteItem, "&Delete selection", "Del"},
+      {&EditorActions::ViewUndoHistoryItem, "Undo &history", ""},
   };
   for (const Item& item : items) {
     const QAction* action = Form->Actions().*item.Action;
@@ -260,7 +265,7 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
   QStringList menus;
   for (QAction* menu : Form->menuBar()->actions())
     if (menu->isVisible()) menus.append(menu->text());
-  EXPECT_EQ(menus, (QStringList{"&Plan", "&Object", "&Layer", "&Format", "&View", "Help"}));
+  EXPECT_EQ(menus, (QStringList{"&Plan", "&Edit", "&Object", "&Layer", "&Format", "&View", "Help"}));
 
   QStringList hints;
   for (QAction* button : Form->Actions().SpeedBar->actions())

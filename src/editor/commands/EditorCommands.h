@@ -7,15 +7,21 @@
 
 class QMainWindow;
 class QUrl;
+class QWidget;
 
 namespace molvex {
 
 class EditorActions;
 class EditorDocument;
+class TPlanSelectionTool;
 
 // Plan menu: New, Open, Reopen, Save, Save as, Exit; Help: the home page.
 void BindPlanFileCommands(EditorActions& actions, EditorDocument& document, QMainWindow& window,
                           std::function<QUrl()> homePage);
+// Edit menu: undo, redo, select all, delete; Escape and the arrow keys over the plan
+// area (the widget holding the plan).
+void BindEditCommands(EditorActions& actions, EditorDocument& document, QWidget& planArea,
+                      TPlanSelectionTool& selection);
 // View menu: zoom in, zoom out, actual size and the view options.
 void BindViewCommands(EditorActions& actions, EditorDocument& document);
 // Layer menu: Add, Remove, Rename.

@@ -5,6 +5,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/PictureDialogs.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_objects/PlanText.h"
@@ -29,7 +30,9 @@ void ChooseFont(EditorDocument& document) {
 }
 
 void ClearBackground(EditorDocument& document) {
+  const Picture before = document.Plan().BackgroundPicture();
   document.Plan().SetBackgroundPicture(Picture());
+  document.Undo().BackgroundPictureChanged(before, QStringLiteral("Remove background picture"));
   document.UpdateCommands();
   document.MarkChanged();
 }
@@ -52,7 +55,9 @@ void SelectBackgroundPicture(EditorDocument& document) {
   Picture picture;
   picture.loadFromFile(name);
   TMolvexPlan& plan = document.Plan();
+  const Picture before = plan.BackgroundPicture();
   plan.SetBackgroundPicture(picture);
+  document.Undo().BackgroundPictureChanged(before, QStringLiteral("Select background picture"));
   plan.Repaint();
   document.UpdateCommands();
   document.MarkChanged();

@@ -7,6 +7,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/PictureDialogs.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/dialogs/StandardAniGifsForm.h"
@@ -21,6 +22,7 @@ namespace {
 template <class Form>
 void ShowManager(EditorDocument& document) {
   bool changed = false;
+  const QByteArray before = document.Undo().CapturePlan();
   {
     Form form(document.Dialogs(), document.Window());
     form.SetTargetPlan(&document.Plan());
@@ -28,6 +30,7 @@ void ShowManager(EditorDocument& document) {
     changed = form.Changed();
   }
   if (!changed) return;
+  document.Undo().PlanChanged(before, QStringLiteral("Change standard images"));
   document.RefreshStandardLists();
   if (TPlanObject* active = document.Plan().ActiveObject()) document.ShowObject(active);
   // The standard images are saved with the plan: without this a plan with no active

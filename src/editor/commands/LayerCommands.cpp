@@ -7,6 +7,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
 
 namespace molvex {
@@ -60,6 +61,7 @@ void AddLayer(EditorDocument& document) {
   if (!name) return;
   const int position = layers.Add(EncodePlanText(*name));
   plan.SetCurrentLayer(layers[position]);
+  document.Undo().LayerAdded(position, QStringLiteral("Add layer %1").arg(*name));
   document.RefreshLayers();
   plan.Repaint();
   document.MarkChanged();
@@ -83,9 +85,7 @@ void RemoveLayer(EditorDocument& document) {
   if (document.Dialogs().Ask(document.Window(), QMessageBox::Question, question, kYesNoCancel) !=
       QMessageBox::Yes)
     return;
-  const int position = current->Index();
-  plan.SetCurrentLayer(layers[position == 0 ? 1 : position - 1]);
-  layers.Delete(position);
+  document.Undo().RemoveLayer(current->Index(), QStringLiteral("Remove layer %1").arg(name));
   document.RefreshLayers();
   plan.Repaint();
   document.NotifyObjectsChanged();
@@ -104,7 +104,9 @@ void RenameLayer(EditorDocument& document) {
   const std::optional<QString> name = CheckedLayerName(document, title, prompt, answer, current, true);
   if (!name) return;
   if (!name->isEmpty()) {
+    const TLayerState before = EditorUndo::StateOf(current);
     current->SetName(EncodePlanText(*name));
+    document.Undo().LayerChanged(current->Index(), before, QStringLiteral("Rename layer %1").arg(*name));
     document.NotifyLayerRenamed(current);
   }
   document.MarkChanged();

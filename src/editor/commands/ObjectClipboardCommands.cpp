@@ -11,6 +11,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/ObjectBlockReader.h"
 #include "editor/commands/PictureDataKept.h"
@@ -73,6 +74,7 @@ void PasteObject(EditorDocument& document) {
   if (object->ID() < std::numeric_limits<qint32>::max()) object->SetID(object->ID() + 1);
   if (TPlanObject* active = plan.ActiveObject()) active->Deselect();
   object->Select();
+  document.Undo().ObjectsAdded({object}, QStringLiteral("Paste %1").arg(DecodePlanText(object->GetObjectType())));
   document.MarkChanged();
   document.NotifyObjectsChanged();
   document.ShowObject(object);

@@ -11,6 +11,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/PictureDataKept.h"
 #include "platform/Canvas.h"
@@ -30,6 +31,7 @@ void CloneObject(EditorDocument& document) {
     copy = source->Clone(source->Parent());
   }
   copy->Select();
+  document.Undo().ObjectsAdded({copy}, QStringLiteral("Clone %1").arg(DecodePlanText(copy->GetObjectType())));
   document.MarkChanged();
   document.NotifyObjectsChanged();
   document.ShowObject(copy);
@@ -45,10 +47,8 @@ void RemoveObject(EditorDocument& document) {
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
       QMessageBox::Yes)
     return;
-  object->Delete();
-  document.SetSaved(false);
+  document.Undo().RemoveObjects({object}, QStringLiteral("Remove %1").arg(DecodePlanText(object->GetObjectType())));
   document.UpdateCommands();
-  document.NotifyObjectsChanged();
 }
 
 // The colour dialog of this command starts with the colour last chosen in it.

@@ -8,6 +8,7 @@
 
 #include "codecs/TextCase.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/EditorUndo.h"
 
 namespace molvex {
 
@@ -109,13 +110,19 @@ void TLayersPanel::LayersListBoxClickCheck(QListWidgetItem* item) {
   const int row = LayersListBox->row(item);
   TMolvexPlan& plan = FDocument.Plan();
   if (row < 0 || row >= plan.Layers().Count()) return;
-  plan.Layers()[row]->SetVisible(item->checkState() == Qt::Checked);
+  TPlanLayer* layer = plan.Layers()[row];
+  const TLayerState before = EditorUndo::StateOf(layer);
+  layer->SetVisible(item->checkState() == Qt::Checked);
+  FDocument.Undo().LayerChanged(row, before, layer->Visible() ? QStringLiteral("Show layer") : QStringLiteral("Hide layer"));
 }
 
 void TLayersPanel::LayerReadOnlyCheckClick(bool checked) {
   TPlanLayer* layer = FDocument.Plan().CurrentLayer();
   if (!layer) return;
+  const TLayerState before = EditorUndo::StateOf(layer);
   layer->SetReadOnly(checked);
+  FDocument.Undo().LayerChanged(layer->Index(), before,
+                                checked ? QStringLiteral("Lock layer") : QStringLiteral("Unlock layer"));
   FDocument.UpdateCommands();
 }
 

@@ -1,0 +1,15 @@
+#include "editor/panels/UndoHistoryPanel.h"
+
+#include <QUndoView>
+
+namespace molvex {
+
+TUndoHistoryPanel::TUndoHistoryPanel(QUndoStack& stack, QWidget* parent)
+    : QDockWidget(QStringLiteral("Undo history"), parent) {
+  setObjectName(QStringLiteral("UndoHistoryPanel"));
+  FView = new QUndoView(&stack, this);
+  FView->setEmptyLabel(QStringLiteral("<plan as opened>"));
+  setWidget(FView);
+}
+
+}  // namespace molvex

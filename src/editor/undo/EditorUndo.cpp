@@ -1,0 +1,327 @@
+#include "editor/undo/EditorUndo.h"
+
+#include <QTimer>
+
+#include "codecs/TextCase.h"
+#include "editor/EditorDocument.h"
+#include "plan_control/MolvexPlan.h"
+
+namespace molvex {
+
+namespace {
+
+QString KindName(const TPlanObject* object) { return DecodePlanText(object->GetObjectType()); }
+
+QString Counted(int count, const char* one, const char* many) {
+  return count == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(count);
+}
+
+// Sets a flag for the life of a scope.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : FFlag(flag), FOld(flag) { flag = true; }
+  ~TFlagScope() { FFlag = FOld; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FOld;
+};
+
+}  // namespace
+
+EditorUndo::EditorUndo(EditorDocument& document)
+    : QObject(&document),
+      FDocument(document),
+      FContext{document.Plan(), FRefs, [this] { FChangedObjects = true; },
+               [this] { FChangedLayers = true; }, [this] { FReplaced = true; }} {
+  FStack.setUndoLimit(kDefaultLimit);
+  connect(&FStack, &QUndoStack::indexChanged, this, [this] {
+    FStepSinceSettle = true;
+    const TFlagScope applying(FApplying);
+    FDocument.SetSaved(FStack.isClean());
+  });
+  connect(&document, &EditorDocument::SavedChanged, this, [this](bool saved) {
+    if (FApplying) return;
+    if (saved) {
+      FStack.setClean();
+      return;
+    }
+    if (!FDocument.ShowingObject()) FUntrackedChange = true;
+    ScheduleSettle();
+  });
+  connect(&document, &EditorDocument::PlanReplaced, this, [this] {
+    if (!FApplying) Clear();
+  });
+  // After every handler of the click has run: showing an object sets plan values.
+  connect(&document, &EditorDocument::ObjectClicked, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (!FSettlePending) Watch();
+    });
+  });
+  connect(&document, &EditorDocument::PointerPressed, this, &EditorUndo::PointerPressed);
+  connect(&document, &EditorDocument::PointerMoved, this, &EditorUndo::PointerMoved);
+  connect(&document, &EditorDocument::PointerReleased, this, &EditorUndo::PointerReleased);
+  Watch();
+}
+
+EditorUndo::~EditorUndo() {
+  // The steps hold references only; the plan outlives nothing here.
+  FStack.clear();
+}
+
+void EditorUndo::SetLimit(int steps) {
+  Clear();
+  FStack.setUndoLimit(std::max(steps, 1));
+}
+
+qsizetype EditorUndo::Bytes() const {
+  qsizetype bytes = 0;
+  for (int i = 0; i < FStack.count(); ++i)
+    if (const auto* geometry = dynamic_cast<const TGeometryCommand*>(FStack.command(i)))
+      bytes += geometry->Bytes();
+  return bytes;
+}
+
+// ---- moving through the history ----
+
+void EditorUndo::Undo() {
+  Settle();
+  if (!FStack.canUndo()) return;
+  FStack.undo();
+  AfterStep();
+}
+
+void EditorUndo::Redo() {
+  Settle();
+  if (!FStack.canRedo()) return;
+  FStack.redo();
+  AfterStep();
+}
+
+void EditorUndo::AfterStep() {
+  if (!FChangedObjects && !FChangedLayers && !FReplaced) return;
+  const TFlagScope applying(FApplying);
+  const bool replaced = FReplaced;
+  FChangedObjects = FChangedLayers = FReplaced = false;
+  if (replaced) {
+    FDocument.RefreshStandardLists();
+    FDocument.NotifyPlanRestored();
+  }
+  FDocument.RefreshLayers();
+  FDocument.NotifyObjectsChanged();
+  FDocument.NotifyStyleDefaultsChanged();
+  if (TPlanObject* active = FDocument.Plan().ActiveObject())
+    FDocument.ShowObject(active);
+  else if (!replaced)
+    FDocument.NotifyPlanRestored();  // the panels forget an object that is gone
+  FDocument.SetSaved(FStack.isClean());
+  FDocument.Plan().Repaint();
+  Watch();
+}
+
+void EditorUndo::Clear() {
+  const TFlagScope applying(FApplying);
+  FStack.clear();
+  FRefs.Clear();
+  FDragCaptured = FPressed = false;
+  FDragBefore = TGeometrySnapshot();
+  FUntrackedChange = FStepSinceSettle = false;
+  Watch();
+}
+
+void EditorUndo::SetSavePoint() {
+  Settle();
+  FStack.setClean();
+}
+
+// ---- edits seen by comparison ----
+
+void EditorUndo::Watch() {
+  TPlanObject* active = FDocument.Plan().ActiveObject();
+  if (active && !active->Destroying() && active->ListedIn()) {
+    FWatched = FRefs.RefOf(active);
+    FWatchedRecord = RecordObject(FRefs, active);
+  } else {
+    FWatched.reset();
+    FWatchedRecord = TObjectRecord();
+  }
+  FDefaults = TPlanDefaults::Of(FDocument.Plan());
+}
+
+void EditorUndo::ScheduleSettle() {
+  if (FSettlePending) return;
+  FSettlePending = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FSettlePending) Settle();
+  });
+}
+
+void EditorUndo::Settle() {
+  FSettlePending = false;
+  if (FApplying) return;
+  bool recorded = false;
+  if (TPlanObject* watched = FWatched ? FWatched->Object : nullptr) {
+    TObjectRecord now = RecordObject(FRefs, watched);
+    if (now.Block != FWatchedRecord.Block) {
+      const QString text = QStringLiteral("Edit %1").arg(KindName(watched));
+      Push(new TObjectEditCommand(FContext, text, FWatched, std::move(FWatchedRecord), std::move(now)));
+      recorded = true;
+    }
+  }
+  const TPlanDefaults defaults = TPlanDefaults::Of(FDocument.Plan());
+  if (!(defaults == FDefaults)) {
+    Push(new TPlanDefaultsCommand(FContext, QStringLiteral("Change plan settings"), FDefaults, defaults));
+    recorded = true;
+  }
+  if (!recorded && FUntrackedChange && !FStepSinceSettle) {
+    const TFlagScope applying(FApplying);
+    FStack.resetClean();
+  }
+  FUntrackedChange = FStepSinceSettle = false;
+  Watch();
+}
+
+void EditorUndo::Push(QUndoCommand* command) {
+  {
+    const TFlagScope applying(FApplying);
+    FStack.push(command);
+  }
+  FChangedObjects = FChangedLayers = FReplaced = false;
+  FStepSinceSettle = true;
+  Watch();
+}
+
+// ---- steps the commands report ----
+
+void EditorUndo::ObjectsAdded(const QList<TPlanObject*>& objects, const QString& text) {
+  if (objects.isEmpty()) return;
+  Settle();
+  Push(new TObjectSetCommand(FContext, text, objects, true));
+}
+
+void EditorUndo::RemoveObjects(const QList<TPlanObject*>& objects, const QString& text) {
+  if (objects.isEmpty()) return;
+  Settle();
+  Push(new TObjectSetCommand(FContext, text, objects, false));
+  AfterRemoval();
+}
+
+void EditorUndo::AfterRemoval() {
+  const TFlagScope applying(FApplying);
+  FDocument.SetSaved(false);
+  FDocument.NotifyObjectsChanged();
+  if (!FDocument.Plan().ActiveObject()) FDocument.NotifyPlanRestored();
+  FDocument.Plan().Repaint();
+}
+
+void EditorUndo::MoveObjects(const QList<TPlanObject*>& objects, int dX, int dY, const QString& text) {
+  const QList<TPlanObject*> roots = OutermostObjects(objects);
+  if (roots.isEmpty() || (dX == 0 && dY == 0)) return;
+  Settle();
+  const TGeometrySnapshot before = TGeometrySnapshot::Capture(FRefs, roots);
+  TMolvexPlan& plan = FDocument.Plan();
+  {
+    TMolvexPlan::TKnownChanges known(&plan);
+    for (TPlanObject* root : roots) {
+      root->MoveBy(dX, dY);
+      plan.NoteGeometryChanged(root);
+    }
+  }
+  TGeometrySnapshot after = before.Recapture();
+  if (after == before) return;
+  Push(new TGeometryCommand(FContext, text, before, std::move(after), kNudgeMergeId));
+  const TFlagScope applying(FApplying);
+  FDocument.SetSaved(false);
+  FDocument.NotifyObjectsChanged();
+}
+
+void EditorUndo::GeometryChanged(const TGeometrySnapshot& before, const QString& text) {
+  TGeometrySnapshot after = before.Recapture();
+  if (after == before) return;
+  Push(new TGeometryCommand(FContext, text, before, std::move(after)));
+}
+
+TLayerState EditorUndo::StateOf(const TPlanLayer* layer) {
+  return layer ? TLayerState{layer->Name(), layer->Visible(), layer->ReadOnly()} : TLayerState();
+}
+
+void EditorUndo::LayerAdded(int index, const QString& text) {
+  Settle();
+  Push(new TLayerSetCommand(FContext, text, index, true));
+}
+
+void EditorUndo::RemoveLayer(int index, const QString& text) {
+  Settle();
+  Push(new TLayerSetCommand(FContext, text, index, false));
+}
+
+void EditorUndo::LayerChanged(int index, const TLayerState& before, const QString& text) {
+  const TPlanLayers& layers = FDocument.Plan().Layers();
+  if (index < 0 || index >= layers.Count()) return;
+  const TLayerState after = StateOf(layers[index]);
+  if (after == before) return;
+  Settle();
+  Push(new TLayerStateCommand(FContext, text, index, before, after));
+}
+
+void EditorUndo::BackgroundPictureChanged(const Picture& before, const QString& text) {
+  Settle();
+  Push(new TBackgroundPictureCommand(FContext, text, before, FDocument.Plan().BackgroundPicture()));
+}
+
+QByteArray EditorUndo::CapturePlan() {
+  Settle();
+  return TPlanScriptCommand::Capture(FDocument.Plan());
+}
+
+void EditorUndo::PlanChanged(const QByteArray& before, const QString& text) {
+  QByteArray after = TPlanScriptCommand::Capture(FDocument.Plan());
+  if (after == before) return;
+  Push(new TPlanScriptCommand(FContext, text, before, std::move(after)));
+}
+
+// ---- pointer drags ----
+
+void EditorUndo::PointerPressed() {
+  FPressed = true;
+  FDragCaptured = false;
+}
+
+// The first move with the button down: the plan has chosen what the press selected.
+void EditorUndo::PointerMoved() {
+  if (!FPressed || FDragCaptured) return;
+  TMolvexPlan& plan = FDocument.Plan();
+  if (plan.NewObject()) return;
+  QList<TPlanObject*> objects = plan.SelectedObjects().ItemList();
+  if (TPlanObject* active = plan.ActiveObject()) objects.append(active);
+  if (objects.isEmpty()) return;
+  Settle();
+  FDragBefore = TGeometrySnapshot::Capture(FRefs, objects);
+  FDragCaptured = true;
+}
+
+void EditorUndo::PointerReleased(bool moved) {
+  const bool captured = FDragCaptured;
+  FPressed = FDragCaptured = false;
+  if (!captured) return;
+  TGeometrySnapshot before = std::move(FDragBefore);
+  FDragBefore = TGeometrySnapshot();
+  if (!moved) return;
+  const TMolvexPlan& plan = FDocument.Plan();
+  const TPlanObject* active = plan.ActiveObject();
+  const int count = plan.SelectedObjects().Count();
+  const QString text = plan.PressedHandle() != 0 && active
+                           ? QStringLiteral("Resize %1").arg(KindName(active))
+                           : Counted(count, "Move object", "Move %1 objects");
+  GeometryChanged(before, text);
+}
+
+void EditorUndo::CancelDrag() {
+  if (FDragCaptured) FDragBefore.Apply(FDocument.Plan());
+  FPressed = FDragCaptured = false;
+  FDragBefore = TGeometrySnapshot();
+}
+
+}  // namespace molvex

@@ -1,0 +1,146 @@
+#include "editor/undo/ObjectSnapshots.h"
+
+#include <QSet>
+
+#include "editor/commands/ObjectBlockReader.h"
+#include "editor/commands/PictureDataKept.h"
+#include "plan_control/MolvexPlan.h"
+
+namespace molvex {
+
+namespace {
+
+// The object and its descendants, parents first, in the order blocks are written.
+std::vector<TPlanObject*> TreeOf(TPlanObject* object) {
+  std::vector<TPlanObject*> tree;
+  std::vector<TPlanObject*> pending{object};
+  while (!pending.empty()) {
+    TPlanObject* next = pending.back();
+    pending.pop_back();
+    tree.push_back(next);
+    const QList<TPlanObject*>& children = next->Children();
+    for (qsizetype i = children.size() - 1; i >= 0; --i) pending.push_back(children[i]);
+  }
+  return tree;
+}
+
+}  // namespace
+
+QList<TPlanObject*> OutermostObjects(const QList<TPlanObject*>& objects) {
+  const QSet<const TPlanObject*> given(objects.begin(), objects.end());
+  QSet<const TPlanObject*> seen;
+  QList<TPlanObject*> outermost;
+  for (TPlanObject* object : objects) {
+    if (!object || seen.contains(object)) continue;
+    seen.insert(object);
+    bool nested = false;
+    for (const TPlanObject* up = object->Parent(); up && !nested; up = up->Parent())
+      nested = given.contains(up);
+    if (!nested) outermost.append(object);
+  }
+  return outermost;
+}
+
+// ---- geometry ----
+
+TGeometrySnapshot TGeometrySnapshot::Capture(TObjectRefs& refs, const QList<TPlanObject*>& objects) {
+  TGeometrySnapshot snapshot;
+  for (TPlanObject* root : OutermostObjects(objects)) {
+    for (TPlanObject* object : TreeOf(root)) {
+      snapshot.FObjects.push_back(refs.RefOf(object));
+      const std::vector<int> values = object->GetGeometry();
+      snapshot.FValues.insert(snapshot.FValues.end(), values.begin(), values.end());
+      snapshot.FEnds.push_back(quint32(snapshot.FValues.size()));
+    }
+  }
+  return snapshot;
+}
+
+TGeometrySnapshot TGeometrySnapshot::Recapture() const {
+  TGeometrySnapshot snapshot;
+  snapshot.FObjects = FObjects;
+  snapshot.FEnds.reserve(FEnds.size());
+  snapshot.FValues.reserve(FValues.size());
+  for (const TObjectRef& ref : FObjects) {
+    if (ref->Object) {
+      const std::vector<int> values = ref->Object->GetGeometry();
+      snapshot.FValues.insert(snapshot.FValues.end(), values.begin(), values.end());
+    }
+    snapshot.FEnds.push_back(quint32(snapshot.FValues.size()));
+  }
+  return snapshot;
+}
+
+void TGeometrySnapshot::Apply(TMolvexPlan& plan) const {
+  TMolvexPlan::TKnownChanges known(&plan);
+  quint32 begin = 0;
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    const quint32 end = FEnds[i];
+    if (TPlanObject* object = FObjects[i]->Object) {
+      object->SetGeometry(std::vector<int>(FValues.begin() + begin, FValues.begin() + end));
+      plan.NoteGeometryChanged(object);
+    }
+    begin = end;
+  }
+}
+
+bool TGeometrySnapshot::SameObjects(const TGeometrySnapshot& other) const {
+  return FObjects == other.FObjects;
+}
+
+bool TGeometrySnapshot::operator==(const TGeometrySnapshot& other) const {
+  return FObjects == other.FObjects && FValues == other.FValues && FEnds == other.FEnds;
+}
+
+qsizetype TGeometrySnapshot::Bytes() const {
+  return qsizetype(FObjects.capacity() * sizeof(TObjectRef) + FValues.capacity() * sizeof(int) +
+                   FEnds.capacity() * sizeof(quint32));
+}
+
+// ---- whole objects ----
+
+TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object) {
+  TObjectRecord record;
+  TMolvexPlan& plan = *object->Plan();
+  if (TPlanLayer* layer = object->ListedIn()) {
+    record.Place.Layer = layer->Index();
+    record.Place.IndexInLayer = layer->IndexOfObject(object);
+  } else if (object->Layer()) {
+    record.Place.Layer = object->Layer()->Index();
+    record.Place.IndexInLayer = object->Layer()->Count();
+  }
+  if (TPlanObject* parent = object->Parent()) {
+    record.Place.Parent = refs.RefOf(parent);
+    record.Place.IndexInParent = int(parent->Children().indexOf(object));
+  }
+  {
+    const TPictureDataKept keepImages(plan);
+    object->WriteBlockTo(0, [&record](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+      record.Block.append(a).append(b).append(c).append('\n');
+    });
+  }
+  for (TPlanObject* member : TreeOf(object)) record.Tree.push_back(refs.RefOf(member));
+  return record;
+}
+
+void FreeObject(TObjectRefs& refs, TPlanObject* object) {
+  if (!object) return;
+  refs.Forget(object);
+  object->Delete();
+}
+
+TPlanObject* RestoreObject(TMolvexPlan& plan, TObjectRefs& refs, const TObjectRecord& record) {
+  TPlanObject* parent = record.Place.Parent ? record.Place.Parent->Object : nullptr;
+  TPlanObject* made = nullptr;
+  const TBlockResult result = MakeObjectFromBlock(plan, parent, record.Block, made);
+  if (result != TBlockResult::Made || !made)
+    throw EMolvexPlanException("The object cannot be made again from its saved block");
+  if (TPlanLayer* layer = made->ListedIn()) layer->MoveObjectTo(made, record.Place.IndexInLayer);
+  if (parent) parent->MoveChildTo(made, record.Place.IndexInParent);
+  const std::vector<TPlanObject*> tree = TreeOf(made);
+  for (size_t i = 0; i < tree.size() && i < record.Tree.size(); ++i) refs.Rebind(record.Tree[i], tree[i]);
+  made->Invalidate();
+  return made;
+}
+
+}  // namespace molvex

@@ -1,0 +1,376 @@
+// The undo history: every kind of change goes back to the plan script it started from
+// and forward to the one it made; the saved state follows the history.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <functional>
+
+#include "editor/EditorFixture.h"
+#include "editor/panels/ObjectInspector.h"
+#include "editor/undo/EditorUndo.h"
+
+namespace molvex::test {
+namespace {
+
+// Two layers; a box with a custom property, a composite holding a box and a line, and a
+// line on the first; a circle on the second. Drawn at 1:1 (500 x 400 units).
+QByteArray UndoPlan() {
+  return "Scale 500,400\r\nSetPenColor Black\r\nSetBrushColor White\r\n"
+         "NewLayer Default,1,0\r\nNewLayer Second,1,0\r\n"
+         "Object Box\r\n  Name=B1\r\n  Layer=0\r\n  ID=1\r\n  X1=100\r\n  Y1=100\r\n  X2=200\r\n"
+         "  Y2=200\r\n  Owner=Ann\r\nEnd\r\n"
+         "Object Composite\r\n  Name=C1\r\n  Layer=0\r\n  ID=2\r\n  X1=300\r\n  Y1=50\r\n  X2=450\r\n"
+         "  Y2=150\r\n  Room=12\r\n"
+         "  Object Box\r\n    Name=CB\r\n    Layer=0\r\n    ID=3\r\n    X1=310\r\n    Y1=60\r\n"
+         "    X2=350\r\n    Y2=100\r\n  End\r\n"
+         "  Object Line\r\n    Name=CL\r\n    Layer=0\r\n    ID=4\r\n    X1=360\r\n    Y1=60\r\n"
+         "    X2=440\r\n    Y2=140\r\n  End\r\nEnd\r\n"
+         "Object Line\r\n  Name=L1\r\n  Layer=0\r\n  ID=5\r\n  X1=20\r\n  Y1=300\r\n  X2=200\r\n"
+         "  Y2=350\r\nEnd\r\n"
+         "Object Circle\r\n  Name=K1\r\n  Layer=1\r\n  ID=6\r\n  X=400\r\n  Y=300\r\n  Radius=30\r\nEnd\r\n";
+}
+
+class UndoTest : public EditorTest {
+ public:
+  // The table of changes below reaches the window as a test does.
+  using EditorTest::Dialogs;
+  using EditorTest::Form;
+  using EditorTest::WriteFile;
+
+  void OpenPlan() {
+    Form->OpenPlanFile(WriteFile("undo.pln", UndoPlan()));
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QApplication::processEvents();
+  }
+  // Makes an object active as a click would, so that the commands follow it.
+  void Activate(const char* name) {
+    Plan().SetActiveObject(Named(name));
+    Form->UpdateCommands();
+  }
+  EditorUndo& History() { return Form->Document().Undo(); }
+  TMolvexPlan& Plan() { return *Form->Plan; }
+  TPlanObject* Named(const char* name) { return Plan().FindObjectByName(QByteArray(name)); }
+  // As text, so that a failure shows the lines.
+  std::string Script() {
+    QApplication::processEvents();  // edits seen by comparison are recorded
+    StringList lines;
+    Plan().WritePlan(lines);
+    std::string text;
+    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
+    return text;
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mousePress(&Plan(), Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(&Plan(), from + (to - from) / 2);
+    QTest::mouseMove(&Plan(), to);
+    QTest::mouseRelease(&Plan(), Qt::LeftButton, modifiers, to);
+  }
+  void Click(QPoint at) { QTest::mouseClick(&Plan(), Qt::LeftButton, {}, at); }
+  void Trigger(QAction* EditorActions::*item) { (Form->Actions().*item)->trigger(); }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+    Plan().setFocus();
+    QTest::keyClick(&Plan(), Qt::Key(key), modifiers);
+  }
+};
+
+// Selecting brings an object to the front of its layer, which the script shows: the
+// selection is made before the script is taken.
+struct ChangeCase {
+  const char* Name;
+  std::function<void(UndoTest&)> Select;
+  std::function<void(UndoTest&)> Change;
+};
+
+void Nothing(UndoTest&) {}
+
+const ChangeCase kChanges[] = {
+    {"pointer move", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) { t.Drag({150, 150}, {180, 170}); }},
+    {"pointer resize by a corner", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) { t.Drag({200, 200}, {240, 260}); }},
+    {"moving a composite moves its children", [](UndoTest& t) { t.Click({440, 60}); },
+     [](UndoTest& t) { t.Drag({440, 60}, {420, 120}); }},
+    {"new line drawn", Nothing, [](UndoTest& t) {
+       t.Form->Document().ArmTool(PlanClass<TPlanLine>());
+       t.Click({50, 50});
+       t.Click({90, 80});
+     }},
+    {"edit of the shown object (a panel's handler)", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) {
+       TPlanObject* box = t.Named("B1");
+       box->SetPen(TPen{0x0000FF, 0, 0, 3});
+       box->Properties().SetValue("Owner", "Bob");
+       t.Form->Document().MarkChanged();
+     }},
+    {"inspector Save properties renames", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) {
+       t.Form->Inspector().ObjectNameEdit->setText("Renamed");
+       t.Trigger(&EditorActions::ObjectSavePropertiesItem);
+     }},
+    {"plan pen colour default", Nothing, [](UndoTest& t) {
+       TPen pen = t.Plan().Pen();
+       pen.color = 0x00FF00;
+       t.Plan().SetPen(pen);
+       t.Form->Document().MarkChanged();
+     }},
+    {"clone", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) { t.Trigger(&EditorActions::CloneObjectItem); }},
+    {"paste", Nothing, [](UndoTest& t) {
+       QApplication::clipboard()->setText(
+           "Object Box\r\n  Name=P1\r\n  Layer=0\r\n  ID=77\r\n  X1=10\r\n  Y1=10\r\n  X2=40\r\n  Y2=40\r\nEnd\r\n");
+       t.Trigger(&EditorActions::ObjectPasteItem);
+     }},
+    {"remove the composite with its children", [](UndoTest& t) { t.Activate("C1"); },
+     [](UndoTest& t) {
+       t.Dialogs.Answers.push_back(QMessageBox::Yes);
+       t.Trigger(&EditorActions::ObjectDeleteItem);
+     }},
+    {"delete a rubber-band selection", [](UndoTest& t) { t.Drag({10, 90}, {230, 380}); },  // B1, L1
+     [](UndoTest& t) {
+       t.Dialogs.Answers.push_back(QMessageBox::Yes);
+       t.Trigger(&EditorActions::EditDeleteItem);
+     }},
+    {"nudge with Shift", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) { t.Key(Qt::Key_Right, Qt::ShiftModifier); }},
+    {"add layer", Nothing, [](UndoTest& t) {
+       t.Dialogs.Inputs.push_back(QStringLiteral("Third"));
+       t.Trigger(&EditorActions::LayerAddItem);
+     }},
+    {"remove layer with its objects", Nothing, [](UndoTest& t) {
+       t.Dialogs.Answers.push_back(QMessageBox::Yes);
+       t.Trigger(&EditorActions::LayerDeleteItem);
+     }},
+    {"rename layer", Nothing, [](UndoTest& t) {
+       t.Dialogs.Inputs.push_back(QStringLiteral("Ground floor"));
+       t.Trigger(&EditorActions::LayerRenameItem);
+     }},
+    {"hide a layer", Nothing, [](UndoTest& t) {
+       t.Form->LayersPanel().LayersListBox->item(1)->setCheckState(Qt::Unchecked);
+     }},
+    {"background picture", Nothing, [](UndoTest& t) {
+       QImage image(8, 8, QImage::Format_RGB32);
+       image.fill(Qt::red);
+       const QString name = t.WriteFile("back.bmp", QByteArray());
+       ASSERT_TRUE(image.save(name, "BMP"));
+       t.Dialogs.OpenNames.push_back(name);
+       t.Trigger(&EditorActions::BackgroundPictureSelectItem);
+     }},
+};
+
+TEST_F(UndoTest, EveryChangeGoesBackAndForth) {
+  for (const ChangeCase& change : kChanges) {
+    SCOPED_TRACE(change.Name);
+    OpenPlan();
+    change.Select(*this);
+    QApplication::processEvents();
+    Form->Document().Save();  // showing an object marks the plan changed
+    const std::string before = Script();
+    change.Change(*this);
+    const std::string after = Script();
+    ASSERT_NE(after, before) << "the change changed nothing";
+    ASSERT_TRUE(History().Stack().canUndo());
+    EXPECT_FALSE(Form->Saved());
+
+    Trigger(&EditorActions::EditUndoItem);
+    EXPECT_EQ(Script(), before);
+    EXPECT_TRUE(Form->Saved()) << "back at the save point";
+    Trigger(&EditorActions::EditRedoItem);
+    EXPECT_EQ(Script(), after);
+    EXPECT_FALSE(Form->Saved());
+    // And once more, so that the objects a step made again can be undone again.
+    History().Undo();
+    EXPECT_EQ(Script(), before);
+    History().Redo();
+    EXPECT_EQ(Script(), after);
+  }
+}
+
+TEST_F(UndoTest, UndoOfARemovalBringsBackNameIdPlaceChildrenAndProperties) {
+  OpenPlan();
+  Activate("C1");
+  const int place = int(Plan().Layers()[0]->ObjectList().indexOf(Named("C1")));
+  Dialogs.Answers.push_back(QMessageBox::Yes);
+  Trigger(&EditorActions::ObjectDeleteItem);
+  ASSERT_EQ(Named("C1"), nullptr);
+  ASSERT_EQ(Named("CB"), nullptr);
+  History().Undo();
+  TPlanObject* composite = Named("C1");
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(composite->ID(), 2);
+  EXPECT_EQ(composite->Properties().Value("Room"), "12");
+  ASSERT_EQ(composite->ChildCount(), 2);
+  EXPECT_EQ(composite->GetChild(0)->Name(), "CB");
+  EXPECT_EQ(composite->GetChild(1)->Name(), "CL");
+  EXPECT_EQ(Plan().Layers()[0]->ObjectList().indexOf(composite), place);
+}
+
+// Steps made before a removal still reach the objects the undo of the removal remade.
+TEST_F(UndoTest, EarlierStepsFollowObjectsMadeAgain) {
+  OpenPlan();
+  Click({150, 150});
+  const std::string start = Script();
+  Drag({150, 150}, {170, 160});  // move B1
+  Activate("B1");
+  Dialogs.Answers.push_back(QMessageBox::Yes);
+  Trigger(&EditorActions::ObjectDeleteItem);
+  History().Undo();  // B1 made again
+  History().Undo();  // its move undone on the new object
+  EXPECT_EQ(Script(), start);
+  History().Redo();
+  History().Redo();
+  EXPECT_EQ(Named("B1"), nullptr);
+}
+
+TEST_F(UndoTest, SavedStateFollowsTheSavePoint) {
+  OpenPlan();
+  Drag({150, 150}, {160, 160});
+  Drag({160, 160}, {170, 170});
+  EXPECT_FALSE(Form->Saved());
+  Form->Document().Save();
+  EXPECT_TRUE(Form->Saved());
+  History().Undo();
+  EXPECT_FALSE(Form->Saved());
+  History().Redo();
+  EXPECT_TRUE(Form->Saved());
+  History().Undo();
+  History().Undo();
+  EXPECT_FALSE(Form->Saved());
+  // A change the history cannot see makes the save point unreachable: undo never calls
+  // an unsaved plan saved.
+  History().Redo();
+  Plan().Layers()[0]->SetName("Changed behind the history");
+  Form->Document().MarkChanged();
+  QApplication::processEvents();
+  History().Redo();
+  History().Undo();
+  EXPECT_FALSE(Form->Saved());
+}
+
+TEST_F(UndoTest, EditMenuNamesTheStepAndTheHistoryIsBounded) {
+  OpenPlan();
+  EXPECT_FALSE(Form->Actions().EditUndoItem->isEnabled());
+  Drag({150, 150}, {160, 160});
+  EXPECT_TRUE(Form->Actions().EditUndoItem->isEnabled());
+  EXPECT_EQ(Form->Actions().EditUndoItem->text(), "&Undo Move object");
+  History().Undo();
+  EXPECT_EQ(Form->Actions().EditRedoItem->text(), "&Redo Move object");
+
+  History().SetLimit(3);
+  for (int i = 0; i < 6; ++i) Drag({150 + i, 150}, {151 + i, 150});
+  EXPECT_EQ(History().Stack().count(), 3);
+}
+
+TEST_F(UndoTest, EscapeDuringADragPutsTheObjectsBack) {
+  OpenPlan();
+  Click({150, 150});
+  const std::string before = Script();
+  QTest::mousePress(&Plan(), Qt::LeftButton, {}, QPoint(150, 150));
+  QTest::mouseMove(&Plan(), QPoint(170, 170));
+  QTest::mouseMove(&Plan(), QPoint(190, 180));
+  ASSERT_NE(Script(), before);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Script(), before);
+  // The rest of the drag is ignored.
+  QTest::mouseMove(&Plan(), QPoint(220, 220));
+  QTest::mouseRelease(&Plan(), Qt::LeftButton, {}, QPoint(220, 220));
+  EXPECT_EQ(Script(), before);
+  EXPECT_FALSE(History().Stack().canUndo());
+  // And the next drag works again.
+  Drag({150, 150}, {160, 150});
+  EXPECT_NE(Script(), before);
+}
+
+TEST_F(UndoTest, EscapeDisarmsADrawingTool) {
+  OpenPlan();
+  Form->Document().ArmTool(PlanClass<TPlanBox>());
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(Form->Document().SelectMode());
+}
+
+TEST_F(UndoTest, ArrowsNudgeByOneUnitAndShiftByTen) {
+  struct Case {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    QPoint Shift;
+  };
+  const Case cases[] = {
+      {Qt::Key_Left, {}, {-1, 0}},
+      {Qt::Key_Right, {}, {1, 0}},
+      {Qt::Key_Up, {}, {0, -1}},
+      {Qt::Key_Down, {}, {0, 1}},
+      {Qt::Key_Left, Qt::ShiftModifier, {-10, 0}},
+      {Qt::Key_Down, Qt::ShiftModifier, {0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Key);
+    OpenPlan();
+    Click({150, 150});
+    auto* box = static_cast<TPlanBox*>(Named("B1"));
+    Key(c.Key, c.Modifiers);
+    EXPECT_EQ(QPoint(box->X1(), box->Y1()), QPoint(100, 100) + c.Shift);
+    EXPECT_EQ(QPoint(box->X2(), box->Y2()), QPoint(200, 200) + c.Shift);
+    EXPECT_FALSE(Form->Saved());
+  }
+  // Nudges in a row are one step.
+  OpenPlan();
+  Click({150, 150});
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Right);
+  EXPECT_EQ(static_cast<TPlanBox*>(Named("B1"))->X1(), 104);
+  History().Undo();
+  EXPECT_EQ(static_cast<TPlanBox*>(Named("B1"))->X1(), 100);
+}
+
+TEST_F(UndoTest, RubberBandSelectsEnclosedObjectsAndShiftAdds) {
+  OpenPlan();
+  Drag({90, 90}, {210, 210});
+  EXPECT_EQ(Plan().SelectedObjects().Count(), 1);
+  EXPECT_TRUE(Named("B1")->Selected());
+  // Shift adds the line; without it the band replaces the selection.
+  Drag({10, 290}, {210, 360}, Qt::ShiftModifier);
+  EXPECT_TRUE(Named("B1")->Selected());
+  EXPECT_TRUE(Named("L1")->Selected());
+  Drag({10, 290}, {210, 360});
+  EXPECT_FALSE(Named("B1")->Selected());
+  EXPECT_TRUE(Named("L1")->Selected());
+  // Only what lies wholly inside, and only the current layer.
+  Drag({90, 90}, {190, 190});
+  EXPECT_EQ(Plan().SelectedObjects().Count(), 0);
+  // Selecting is no change of the plan.
+  EXPECT_FALSE(History().Stack().canUndo());
+}
+
+TEST_F(UndoTest, SelectAllTakesTheCurrentLayerOnly) {
+  OpenPlan();
+  Trigger(&EditorActions::EditSelectAllItem);
+  EXPECT_TRUE(Named("B1")->Selected());
+  EXPECT_TRUE(Named("C1")->Selected());
+  EXPECT_TRUE(Named("L1")->Selected());
+  EXPECT_FALSE(Named("K1")->Selected());
+  // One question for the whole selection.
+  Dialogs.Answers.push_back(QMessageBox::Yes);
+  Trigger(&EditorActions::EditDeleteItem);
+  EXPECT_EQ(Dialogs.Questions.size(), 1);
+  EXPECT_EQ(Plan().Layers()[0]->Count(), 0);
+  EXPECT_NE(Named("K1"), nullptr);
+  History().Undo();
+  EXPECT_EQ(Plan().Layers()[0]->Count(), 5);
+}
+
+TEST_F(UndoTest, OpeningAnotherPlanStartsTheHistoryAgain) {
+  OpenPlan();
+  Drag({150, 150}, {160, 160});
+  Form->Document().Save();
+  OpenPlan();
+  EXPECT_FALSE(History().Stack().canUndo());
+}
+
+}  // namespace
+}  // namespace molvex::test
