@@ -29,6 +29,7 @@
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
+#include "editor/AutoRecovery.h"
 #include "editor/EditorDialogs.h"
 #include "editor/RecentFiles.h"
 #include "editor/commands/EditorCommands.h"
@@ -37,6 +38,8 @@
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/StyleStrip.h"
 #include "editor/panels/ToolPalette.h"
+#include "editor/view/HoverHighlight.h"
+#include "editor/view/ObjectContextMenu.h"
 #include "plan_control/EditorPlanDefaults.h"
 
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -50,6 +53,9 @@ constexpr char kSettingsOrganisation[] = "Molvex Plan Editor";
 constexpr char kSettingsApplication[] = "molvex-plan-editor";
 // Off by default: a plan saved with it holds "$Blink" custom properties.
 constexpr char kKeepAnimationKey[] = "KeepAnimation";
+constexpr char kAutosaveMinutesKey[] = "AutosaveMinutes";
+// A plan with unsaved changes and no file yet.
+constexpr char kUntitled[] = "Untitled";
 
 // A stored option is an integer, non-zero meaning on; anything else counts as missing.
 bool ReadOption(QSettings& settings, const char* key, bool fallback) {
@@ -58,6 +64,15 @@ bool ReadOption(QSettings& settings, const char* key, bool fallback) {
   qint32 number = 0;
   if (!TryStrToInt(value.toString().toUtf8(), number)) return fallback;
   return number != 0;
+}
+
+// A stored count of minutes; anything but an integer in 0..max counts as missing.
+int ReadMinutes(QSettings& settings, const char* key, int fallback, int max) {
+  const QVariant value = settings.value(QLatin1String(key));
+  if (!value.isValid() || value.typeId() != QMetaType::QString) return fallback;
+  qint32 number = 0;
+  if (!TryStrToInt(value.toString().toUtf8(), number) || number < 0 || number > max) return fallback;
+  return number;
 }
 
 QIcon EditorIcon() {
@@ -99,7 +114,10 @@ QPixmap FixedPicturePixmap() {
 }  // namespace
 
 TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidget* parent)
-    : QMainWindow(parent), FDialogs(dialogs), FSettingsFile(settingsFile) {
+    : QMainWindow(parent),
+      FDialogs(dialogs),
+      FSettingsFile(settingsFile),
+      FBaseCaption(QLatin1String(kBaseCaption)) {
   InitEditorResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QLatin1String(kBaseCaption));
@@ -107,10 +125,13 @@ TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidge
   resize(817, 658);
 
   BuildRegions();
+  FRecovery = new AutoRecovery(*FDocument, AutoRecovery::DefaultFolder(settingsFile), this);
   FActions = new EditorActions(this);
   BuildPanels();
   FollowDocument();
   BindCommands();
+  FHighlight = new HoverHighlight(*FDocument);
+  FContextMenu = new ObjectContextMenu(*FDocument, *FActions, this);
   FormCreate();
 }
 
@@ -266,6 +287,8 @@ void TMainForm::BindCommands() {
 // the recent-files list.
 void TMainForm::FollowDocument() {
   connect(FDocument, &EditorDocument::FileNameChanged, this, &TMainForm::SetCaptionFor);
+  connect(FDocument, &EditorDocument::SavedChanged, this, &TMainForm::UpdateCaption);
+  connect(FRecovery, &AutoRecovery::AutosaveFailed, StatusPanel, &QLabel::setText);
   connect(FDocument, &EditorDocument::RecentFileUsed, this,
           [this](const QString& name) { FActions->PlanMRUManager->Add(name); });
   connect(FDocument, &EditorDocument::HoverObjectChanged, this, &TMainForm::ShowHoverObject);
@@ -285,7 +308,6 @@ void TMainForm::FollowDocument() {
 }
 
 void TMainForm::FormCreate() {
-  FBaseCaption = windowTitle();
   SetSaved(true);
   RefreshLayers();
   RefreshStandardLists();
@@ -305,7 +327,21 @@ void TMainForm::UpdatePlanArea() {
 }
 
 void TMainForm::SetCaptionFor(const QString& fileName) {
-  setWindowTitle(fileName.isEmpty() ? FBaseCaption : fileName + QStringLiteral(" - ") + FBaseCaption);
+  FCaptionFileName = fileName;
+  UpdateCaption();
+}
+
+// A leading "*" marks unsaved changes, as desktop editors show them; an untitled plan
+// is named only once it holds something to lose.
+void TMainForm::UpdateCaption() {
+  const bool saved = FDocument->Saved();
+  QString title = FBaseCaption;
+  if (!FCaptionFileName.isEmpty())
+    title = FCaptionFileName + QStringLiteral(" - ") + FBaseCaption;
+  else if (!saved)
+    title = QLatin1String(kUntitled) + QStringLiteral(" - ") + FBaseCaption;
+  if (!saved) title.prepend(QLatin1Char('*'));
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 void TMainForm::ShowHoverObject(TPlanObject* object) {
@@ -351,6 +387,9 @@ void TMainForm::LoadSettings() {
   FActions->ViewKeepAnimationItem->setChecked(
       ReadOption(*settings, kKeepAnimationKey, FActions->ViewKeepAnimationItem->isChecked()));
   FDocument->SetKeepAnimation(FActions->ViewKeepAnimationItem->isChecked());
+  FRecovery->SetIntervalMinutes(ReadMinutes(*settings, kAutosaveMinutesKey,
+                                            AutoRecovery::kDefaultMinutes,
+                                            AutoRecovery::kMaxMinutes));
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -364,6 +403,7 @@ void TMainForm::SaveSettings() {
                        (FActions->*option.Item)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->setValue(QLatin1String(kKeepAnimationKey),
                      FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  settings->setValue(QLatin1String(kAutosaveMinutesKey), QString::number(FRecovery->IntervalMinutes()));
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();
@@ -423,7 +463,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // The clipboard watch (ClipboardMonitor) ends before the settings are written.
   QObject::disconnect(QGuiApplication::clipboard(), nullptr, FActions, nullptr);
   SaveSettings();
+  FRecovery->Discard();
   event->accept();
+}
+
+void TMainForm::OfferRecovery() {
+  RunCommand([this] { FRecovery->OfferLeftRecovery(); });
 }
 
 }  // namespace molvex

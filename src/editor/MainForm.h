@@ -26,6 +26,9 @@ class QWidget;
 
 namespace molvex {
 
+class AutoRecovery;
+class HoverHighlight;
+class ObjectContextMenu;
 class EditorDialogs;
 class RecentFiles;
 class TLayersPanel;
@@ -37,7 +40,8 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // settingsFile: an INI file to keep the settings in instead of the user's own (tests).
+  // settingsFile: an INI file to keep the settings in instead of the user's own (tests);
+  // recovery files then go beside it too.
   explicit TMainForm(EditorDialogs& dialogs, const QString& settingsFile = QString(),
                      QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -48,6 +52,9 @@ class TMainForm : public QMainWindow {
   TObjectInspector& Inspector() const { return *FInspector; }
   TToolPalette& ToolPalette() const { return *FToolPalette; }
   TStyleStrip& StyleStrip() const { return *FStyleStrip; }
+  AutoRecovery& Recovery() const { return *FRecovery; }
+  HoverHighlight& Highlight() const { return *FHighlight; }
+  ObjectContextMenu& ContextMenu() const { return *FContextMenu; }
 
   // ---- state ----
   const QString& FileName() const { return FDocument->FileName(); }
@@ -67,6 +74,8 @@ class TMainForm : public QMainWindow {
   void OpenPlanFile(const QString& name) { FDocument->OpenPlanFile(name); }
   void LoadSettings();
   void SaveSettings();
+  // At start-up: offers the plans that sessions ended without a clean exit left behind.
+  void OfferRecovery();
 
   // ---- errors ----
   void RunCommand(const std::function<void()>& command) { FDocument->Run(command); }
@@ -102,6 +111,7 @@ class TMainForm : public QMainWindow {
   void FollowDocument();
   void FormCreate();
   void SetCaptionFor(const QString& fileName);
+  void UpdateCaption();
   void ShowHoverObject(TPlanObject* object);
   void UpdatePlanArea();
   std::unique_ptr<QSettings> OpenSettings() const;
@@ -111,12 +121,16 @@ class TMainForm : public QMainWindow {
   EditorDialogs& FDialogs;
   QString FSettingsFile;
   QString FBaseCaption;
+  QString FCaptionFileName;  // the file the caption names: one that was read or written
   EditorDocument* FDocument = nullptr;
   EditorActions* FActions = nullptr;
   TLayersPanel* FLayersPanel = nullptr;
   TObjectInspector* FInspector = nullptr;
   TToolPalette* FToolPalette = nullptr;
   TStyleStrip* FStyleStrip = nullptr;
+  AutoRecovery* FRecovery = nullptr;
+  HoverHighlight* FHighlight = nullptr;
+  ObjectContextMenu* FContextMenu = nullptr;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };
