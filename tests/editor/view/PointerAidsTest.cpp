@@ -60,6 +60,17 @@ TEST_F(PointerAidsTest, OutlineFollowsThePointerAndForgetsGoneObjects) {
   QTest::mouseMove(Form->Plan, QPoint(450, 350));  // empty space
   EXPECT_TRUE(Outline().isEmpty());
 
+  // Dragged under the pointer: the outline moves with the object.
+  const QRect before = Named("B1")->GetBoundsRect();
+  QTest::mouseMove(Form->Plan, QPoint(150, 150));
+  QTest::mousePress(Form->Plan, Qt::LeftButton, {}, QPoint(150, 150));
+  QTest::mouseMove(Form->Plan, QPoint(160, 165));
+  QTest::mouseMove(Form->Plan, QPoint(170, 180));
+  QTest::mouseRelease(Form->Plan, Qt::LeftButton, {}, QPoint(170, 180));
+  ASSERT_EQ(Named("B1")->GetBoundsRect(), before.translated(20, 30));
+  EXPECT_TRUE(Outline().contains(Named("B1")->GetBoundsRect()));
+  EXPECT_FALSE(Outline().contains(before.topLeft()));
+
   // Deleted under the pointer: the outline goes with the object.
   QTest::mouseMove(Form->Plan, QPoint(300, 150));
   QTest::mouseClick(Form->Plan, Qt::LeftButton, {}, QPoint(300, 150));
