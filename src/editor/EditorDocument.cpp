@@ -25,10 +25,11 @@ constexpr int kMaxPlanSide = 32767;
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 // A plan file begins with its commands, so the first block of a real plan answers; only
-// a file that is no plan is read to its end. Files that cannot be read pass: the reader
-// names their fault.
+// a file that is no plan is read to its end. Files that cannot be read and devices pass:
+// the reader names their fault.
 bool HoldsPlan(const QString& name) {
   constexpr qint64 kFirstBlock = 64 * 1024;
+  if (!QFileInfo(name).isFile()) return true;
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) return true;
   const QByteArray first = file.read(kFirstBlock);

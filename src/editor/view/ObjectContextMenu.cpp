@@ -37,6 +37,8 @@ ObjectContextMenu::~ObjectContextMenu() { delete FMenu; }
 bool ObjectContextMenu::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &FDocument.Plan() || event->type() != QEvent::ContextMenu)
     return QObject::eventFilter(watched, event);
+  // While a drawing tool is armed the right button places points of the new object.
+  if (!FDocument.SelectMode()) return false;
   auto* request = static_cast<QContextMenuEvent*>(event);
   // A right press made the object under the pointer active (none over empty space); the
   // menu key works on the object last clicked.

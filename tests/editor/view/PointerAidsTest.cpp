@@ -9,6 +9,7 @@
 #include "editor/EditorFixture.h"
 #include "editor/view/HoverHighlight.h"
 #include "editor/view/ObjectContextMenu.h"
+#include "plan_objects/PlanShapes.h"
 
 namespace molvex::test {
 namespace {
@@ -139,6 +140,16 @@ TEST_F(PointerAidsTest, ContextMenuOverEmptySpaceOffersPasteOnly) {
   EXPECT_EQ(Form->Plan->ActiveObject(), nullptr);
   EXPECT_EQ(Items(menu), QList<QAction*>{Form->Actions().ObjectPasteItem});
   menu->close();
+}
+
+// With a drawing tool armed the right button belongs to the drawing.
+TEST_F(PointerAidsTest, NoContextMenuWhileADrawingToolIsArmed) {
+  Form->Document().ArmTool(PlanClass<TPlanBox>());
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(150, 150),
+                            Form->Plan->mapToGlobal(QPoint(150, 150)));
+  QCoreApplication::sendEvent(Form->Plan, &request);
+  EXPECT_EQ(Form->ContextMenu().Menu(), nullptr);
+  Form->Document().ArmTool(nullptr);
 }
 
 }  // namespace
