@@ -8,6 +8,7 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
+#include "plan_control/ScriptText.h"
 #include "plan_control/StoredBlinks.h"
 
 namespace molvex {
@@ -23,6 +24,21 @@ constexpr int kProgressHidden = -1;
 constexpr int kMaxPlanSide = 32767;
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+// A plan file begins with its commands, so the first block of a real plan answers; only
+// a file that is no plan is read to its end. Files that cannot be read and devices pass:
+// the reader names their fault.
+bool HoldsPlan(const QString& name) {
+  constexpr qint64 kFirstBlock = 64 * 1024;
+  if (!QFileInfo(name).isFile()) return true;
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return true;
+  const QByteArray first = file.read(kFirstBlock);
+  if (HoldsPlanCommand(first)) return true;
+  if (file.atEnd()) return TrimControls(first).isEmpty();  // an empty file is an empty plan
+  const QByteArray whole = first + file.readAll();
+  return HoldsPlanCommand(whole) || TrimControls(whole).isEmpty();
+}
 
 }  // namespace
 
@@ -132,17 +148,20 @@ bool EditorDocument::AskToSaveChanges() {
   const auto answer = FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kUnsavedQuestion),
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::Yes) Save();
+  if (answer == QMessageBox::Yes) return Save();
   return true;
 }
 
+// An empty plan has nothing to lose, so it starts saved.
 void EditorDocument::New() {
+  if (!AskToSaveChanges()) return;
   SetFileName(QString());
   FPlan.ClearPlan();
   emit PlanReplaced();
   emit HoverObjectChanged(nullptr);
   FPlan.Repaint();
   RefreshLayers();
+  SetSaved(true);
 }
 
 void EditorDocument::Open() {
@@ -174,13 +193,32 @@ void EditorDocument::EndReading() {
   emit ReadingFinished();
 }
 
-void EditorDocument::OpenPlanFile(const QString& name) {
+void EditorDocument::StartReading() {
   FShownProgress = kProgressHidden;
   emit ReadingStarted();
   ReadingProgressed(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Input stays queued while the file is read, so no second command starts meanwhile.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void EditorDocument::ShowReadPlan() {
+  emit PlanReplaced();
+  emit HoverObjectChanged(nullptr);
+  RefreshLayers();
+  RefreshStandardLists();
+}
+
+void EditorDocument::OpenPlanFile(const QString& name) {
+  // Bound to such a file, the empty plan the reader makes of it would overwrite it at
+  // the next Save; the window keeps its plan and its file instead.
+  if (!HoldsPlan(name))
+    throw EMolvexPlanException(
+        QStringLiteral("%1 is not a plan file: none of its lines is a plan command (such as "
+                       "Scale, NewLayer or Object). It was not opened.")
+            .arg(name)
+            .toUtf8());
+  StartReading();
 
   // How far a failure got decides what the document may keep: the plan is untouched by
   // a missing or unreadable file, and replaced by whatever was read in any other case.
@@ -201,10 +239,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
     FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
                  std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
-    emit PlanReplaced();
-    emit HoverObjectChanged(nullptr);
-    RefreshLayers();
-    RefreshStandardLists();
+    ShowReadPlan();
     ReadingProgressed(100);
   } catch (const std::exception& error) {
     EndReading();
@@ -223,10 +258,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     // plan would overwrite the whole file at the next Save; it gets no name instead.
     SetFileName(QString());
     SetSaved(false);
-    emit PlanReplaced();
-    emit HoverObjectChanged(nullptr);
-    RefreshLayers();
-    RefreshStandardLists();
+    ShowReadPlan();
     throw EMolvexPlanException(
         QStringLiteral("%1\n\nThe plan shows the %2 object(s) read before the error. It is "
                        "not tied to %3, so saving it asks for a file name.")
@@ -245,22 +277,42 @@ void EditorDocument::OpenPlanFile(const QString& name) {
   EndReading();
 }
 
-void EditorDocument::Save() {
-  FUndo->Settle();
-  if (FFileName.isEmpty()) {
-    SaveAs();
-    return;
+void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& originalName) {
+  StartReading();
+  try {
+    FPlan.LoadFromFile(recoveryFile);
+    if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
+    FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
+                 std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+  } catch (...) {
+    EndReading();
+    // Whatever was read is kept unsaved and untitled: it is not the whole plan that
+    // the original file should receive.
+    SetFileName(QString());
+    SetSaved(false);
+    ShowReadPlan();
+    throw;
   }
+  ShowReadPlan();
+  SetFileName(originalName);
+  SetSaved(false);
+  EndReading();
+}
+
+bool EditorDocument::Save() {
+  FUndo->Settle();
+  if (FFileName.isEmpty()) return SaveAs();
   if (FKeepAnimation) StoreBlinkSetups(FPlan);
   FPlan.SaveToFile(FFileName);
   SetSaved(true);
+  return true;
 }
 
-void EditorDocument::SaveAs() {
+bool EditorDocument::SaveAs() {
   FileDialogRequest request{QStringLiteral("Save plan"), QLatin1String(kPlanFilter),
                             QStringLiteral("pln"), FFileName};
   const QString name = FDialogs.GetSaveFileName(FWindow, request);
-  if (name.isEmpty()) return;
+  if (name.isEmpty()) return false;
   FUndo->Settle();
   // The name is taken before the write, so a failed write still shows it (the caption
   // follows only a written file).
@@ -270,15 +322,11 @@ void EditorDocument::SaveAs() {
   FPlan.SaveToFile(FFileName);
   emit FileNameChanged(FFileName);
   SetSaved(true);
+  return true;
 }
 
 bool EditorDocument::CloseQuery() {
-  if (!FSaved) {
-    const auto answer = FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kUnsavedQuestion),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) Save();
-  }
+  if (!AskToSaveChanges()) return false;
   return FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kExitQuestion),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
          QMessageBox::Yes;

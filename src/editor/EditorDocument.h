@@ -43,16 +43,22 @@ class EditorDocument : public QObject {
   void SetSaved(bool saved);
   void MarkChanged() { SetSaved(false); }
 
-  // The unsaved-plan question: false when the user cancelled.
+  // The unsaved-plan question: false when the user cancelled, also when a Yes went on
+  // to a save dialog that was cancelled (a failed save raises its error).
   bool AskToSaveChanges();
   void New();
   void Open();
   void Reopen(const QString& name);
   // Reads a plan file. Rethrows the reading error after putting the document in order;
-  // the caller (a command) lets it reach the error box.
+  // the caller (a command) lets it reach the error box. A file without a single plan
+  // command line is refused before anything changes.
   void OpenPlanFile(const QString& name);
-  void Save();
-  void SaveAs();
+  // Reads a plan kept for recovery in its place: the plan is bound to `originalName`
+  // (empty: untitled) and unsaved, and the recent-files list is left alone.
+  void RestorePlan(const QString& recoveryFile, const QString& originalName);
+  // Both return false when the save dialog was cancelled.
+  bool Save();
+  bool SaveAs();
   // The questions before the window closes: true when it may close.
   bool CloseQuery();
 
@@ -152,6 +158,8 @@ class EditorDocument : public QObject {
   void ReadingProgressed(int percents);
   void EndReading();
   void PointerWentUp(int x, int y);
+  void StartReading();
+  void ShowReadPlan();
 
   TMolvexPlan& FPlan;
   EditorDialogs& FDialogs;

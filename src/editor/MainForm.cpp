@@ -29,6 +29,7 @@
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
+#include "editor/AutoRecovery.h"
 #include "editor/EditorDialogs.h"
 #include "editor/panels/UndoHistoryPanel.h"
 #include "editor/undo/EditorUndo.h"
@@ -40,6 +41,8 @@
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/StyleStrip.h"
 #include "editor/panels/ToolPalette.h"
+#include "editor/view/HoverHighlight.h"
+#include "editor/view/ObjectContextMenu.h"
 #include "plan_control/EditorPlanDefaults.h"
 
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -57,6 +60,9 @@ constexpr char kKeepAnimationKey[] = "KeepAnimation";
 // step holds the whole plan, so the count stays bounded.
 constexpr char kUndoLimitKey[] = "UndoLimit";
 constexpr int kMaxUndoLimit = 10000;
+constexpr char kAutosaveMinutesKey[] = "AutosaveMinutes";
+// A plan with unsaved changes and no file yet.
+constexpr char kUntitled[] = "Untitled";
 
 // A stored option is an integer, non-zero meaning on; anything else counts as missing.
 bool ReadOption(QSettings& settings, const char* key, bool fallback) {
@@ -65,6 +71,15 @@ bool ReadOption(QSettings& settings, const char* key, bool fallback) {
   qint32 number = 0;
   if (!TryStrToInt(value.toString().toUtf8(), number)) return fallback;
   return number != 0;
+}
+
+// A stored count of minutes; anything but an integer in 0..max counts as missing.
+int ReadMinutes(QSettings& settings, const char* key, int fallback, int max) {
+  const QVariant value = settings.value(QLatin1String(key));
+  if (!value.isValid() || value.typeId() != QMetaType::QString) return fallback;
+  qint32 number = 0;
+  if (!TryStrToInt(value.toString().toUtf8(), number) || number < 0 || number > max) return fallback;
+  return number;
 }
 
 QIcon EditorIcon() {
@@ -106,7 +121,10 @@ QPixmap FixedPicturePixmap() {
 }  // namespace
 
 TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidget* parent)
-    : QMainWindow(parent), FDialogs(dialogs), FSettingsFile(settingsFile) {
+    : QMainWindow(parent),
+      FDialogs(dialogs),
+      FSettingsFile(settingsFile),
+      FBaseCaption(QLatin1String(kBaseCaption)) {
   InitEditorResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QLatin1String(kBaseCaption));
@@ -114,10 +132,13 @@ TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidge
   resize(817, 658);
 
   BuildRegions();
+  FRecovery = new AutoRecovery(*FDocument, AutoRecovery::DefaultFolder(settingsFile), this);
   FActions = new EditorActions(this);
   BuildPanels();
   FollowDocument();
   BindCommands();
+  FHighlight = new HoverHighlight(*FDocument);
+  FContextMenu = new ObjectContextMenu(*FDocument, *FActions, this);
   FormCreate();
 }
 
@@ -285,6 +306,8 @@ void TMainForm::BindCommands() {
 // the recent-files list.
 void TMainForm::FollowDocument() {
   connect(FDocument, &EditorDocument::FileNameChanged, this, &TMainForm::SetCaptionFor);
+  connect(FDocument, &EditorDocument::SavedChanged, this, &TMainForm::UpdateCaption);
+  connect(FRecovery, &AutoRecovery::AutosaveFailed, StatusPanel, &QLabel::setText);
   connect(FDocument, &EditorDocument::RecentFileUsed, this,
           [this](const QString& name) { FActions->PlanMRUManager->Add(name); });
   connect(FDocument, &EditorDocument::HoverObjectChanged, this, &TMainForm::ShowHoverObject);
@@ -304,7 +327,6 @@ void TMainForm::FollowDocument() {
 }
 
 void TMainForm::FormCreate() {
-  FBaseCaption = windowTitle();
   SetSaved(true);
   RefreshLayers();
   RefreshStandardLists();
@@ -324,7 +346,21 @@ void TMainForm::UpdatePlanArea() {
 }
 
 void TMainForm::SetCaptionFor(const QString& fileName) {
-  setWindowTitle(fileName.isEmpty() ? FBaseCaption : fileName + QStringLiteral(" - ") + FBaseCaption);
+  FCaptionFileName = fileName;
+  UpdateCaption();
+}
+
+// A leading "*" marks unsaved changes, as desktop editors show them; an untitled plan
+// is named only once it holds something to lose.
+void TMainForm::UpdateCaption() {
+  const bool saved = FDocument->Saved();
+  QString title = FBaseCaption;
+  if (!FCaptionFileName.isEmpty())
+    title = FCaptionFileName + QStringLiteral(" - ") + FBaseCaption;
+  else if (!saved)
+    title = QLatin1String(kUntitled) + QStringLiteral(" - ") + FBaseCaption;
+  if (!saved) title.prepend(QLatin1Char('*'));
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 void TMainForm::ShowHoverObject(TPlanObject* object) {
@@ -374,6 +410,9 @@ void TMainForm::LoadSettings() {
   const int undoLimit = settings->value(QLatin1String(kUndoLimitKey)).toInt(&limitRead);
   FUndoLimit = limitRead && undoLimit > 0 ? std::min(undoLimit, kMaxUndoLimit) : EditorUndo::kDefaultLimit;
   if (FDocument->Undo().Stack().undoLimit() != FUndoLimit) FDocument->Undo().SetLimit(FUndoLimit);
+  FRecovery->SetIntervalMinutes(ReadMinutes(*settings, kAutosaveMinutesKey,
+                                            AutoRecovery::kDefaultMinutes,
+                                            AutoRecovery::kMaxMinutes));
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -388,6 +427,7 @@ void TMainForm::SaveSettings() {
   settings->setValue(QLatin1String(kKeepAnimationKey),
                      FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->setValue(QLatin1String(kUndoLimitKey), FUndoLimit);
+  settings->setValue(QLatin1String(kAutosaveMinutesKey), QString::number(FRecovery->IntervalMinutes()));
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();
@@ -447,7 +487,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // The clipboard watch (ClipboardMonitor) ends before the settings are written.
   QObject::disconnect(QGuiApplication::clipboard(), nullptr, FActions, nullptr);
   SaveSettings();
+  FRecovery->Discard();
   event->accept();
+}
+
+void TMainForm::OfferRecovery() {
+  RunCommand([this] { FRecovery->OfferLeftRecovery(); });
 }
 
 }  // namespace molvex

@@ -26,6 +26,9 @@ class QWidget;
 
 namespace molvex {
 
+class AutoRecovery;
+class HoverHighlight;
+class ObjectContextMenu;
 class EditorDialogs;
 class RecentFiles;
 class TLayersPanel;
@@ -39,7 +42,8 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // settingsFile: an INI file to keep the settings in instead of the user's own (tests).
+  // settingsFile: an INI file to keep the settings in instead of the user's own (tests);
+  // recovery files then go beside it too.
   explicit TMainForm(EditorDialogs& dialogs, const QString& settingsFile = QString(),
                      QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -52,6 +56,9 @@ class TMainForm : public QMainWindow {
   TStyleStrip& StyleStrip() const { return *FStyleStrip; }
   TPlanSelectionTool& SelectionTool() const { return *FSelectionTool; }
   TUndoHistoryPanel& UndoHistory() const { return *FUndoHistory; }
+  AutoRecovery& Recovery() const { return *FRecovery; }
+  HoverHighlight& Highlight() const { return *FHighlight; }
+  ObjectContextMenu& ContextMenu() const { return *FContextMenu; }
 
   // ---- state ----
   const QString& FileName() const { return FDocument->FileName(); }
@@ -71,6 +78,8 @@ class TMainForm : public QMainWindow {
   void OpenPlanFile(const QString& name) { FDocument->OpenPlanFile(name); }
   void LoadSettings();
   void SaveSettings();
+  // At start-up: offers the plans that sessions ended without a clean exit left behind.
+  void OfferRecovery();
 
   // ---- errors ----
   void RunCommand(const std::function<void()>& command) { FDocument->Run(command); }
@@ -106,6 +115,7 @@ class TMainForm : public QMainWindow {
   void FollowDocument();
   void FormCreate();
   void SetCaptionFor(const QString& fileName);
+  void UpdateCaption();
   void ShowHoverObject(TPlanObject* object);
   void UpdatePlanArea();
   std::unique_ptr<QSettings> OpenSettings() const;
@@ -115,6 +125,7 @@ class TMainForm : public QMainWindow {
   EditorDialogs& FDialogs;
   QString FSettingsFile;
   QString FBaseCaption;
+  QString FCaptionFileName;  // the file the caption names: one that was read or written
   EditorDocument* FDocument = nullptr;
   EditorActions* FActions = nullptr;
   TLayersPanel* FLayersPanel = nullptr;
@@ -124,6 +135,9 @@ class TMainForm : public QMainWindow {
   TPlanSelectionTool* FSelectionTool = nullptr;
   TUndoHistoryPanel* FUndoHistory = nullptr;
   int FUndoLimit = 200;
+  AutoRecovery* FRecovery = nullptr;
+  HoverHighlight* FHighlight = nullptr;
+  ObjectContextMenu* FContextMenu = nullptr;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };

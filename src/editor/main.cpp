@@ -53,8 +53,11 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     return 0;
   }
-  // Opened once the window is up, as a click on a recent file would (no question).
-  if (!file.isEmpty())
-    QTimer::singleShot(0, &form, [&form, file] { form.RunCommand([&] { form.OpenPlanFile(file); }); });
+  // Once the window is up: the offer to restore a plan a crash left behind, then the
+  // file, as a click on a recent file would (asking only about a restored plan).
+  QTimer::singleShot(0, &form, [&form, file] {
+    form.OfferRecovery();
+    if (!file.isEmpty()) form.RunCommand([&] { form.Document().Reopen(file); });
+  });
   return app.exec();
 }

@@ -100,6 +100,21 @@ class LineScanner {
 
 }  // namespace
 
+bool HoldsPlanCommand(const QByteArray& text) {
+  LineScanner scanner(text);
+  QByteArrayView line;
+  while (scanner.Next(line)) {
+    line = TrimControls(line);
+    const qsizetype semicolon = line.indexOf(';');
+    if (semicolon >= 0) line = line.first(semicolon);
+    if (line.isEmpty()) continue;
+    qsizetype keywordLength = 0;
+    const Command command = FindCommand(line, keywordLength);
+    if (command != cProperty && command != cEnd) return true;
+  }
+  return false;
+}
+
 void TMolvexPlan::ParsePlan(const StringList& lines) {
   // A copy (shared, not duplicated): a handler may replace the caller's list meanwhile.
   const StringList copy = lines;

@@ -2,6 +2,7 @@
 // Small text helpers of plan script reading, shared by the reader and by the editor's
 // paste of an object block, which reads blocks as the reader does.
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace molvex {
@@ -24,5 +25,10 @@ inline QByteArrayView TrimControls(QByteArrayView s) {
   while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
   return s.sliced(begin, end - begin);
 }
+
+// Whether file text holds a command line other than "End", found as the reader finds
+// its lines and keywords: text without one is no plan script at all (a picture, a
+// program), however the reader would take it.
+bool HoldsPlanCommand(const QByteArray& text);
 
 }  // namespace molvex

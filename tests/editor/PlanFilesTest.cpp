@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <algorithm>
+#include <functional>
 
 #include "editor/EditorFixture.h"
 #include "editor/RecentFiles.h"
@@ -77,7 +78,8 @@ TEST_F(PlanFilesTest, UnsavedQuestionBeforeOpen) {
       {"cancel", QMessageBox::Cancel, true, false, false},
       {"no", QMessageBox::No, true, true, false},
       {"yes saves to its file", QMessageBox::Yes, true, true, true},
-      {"yes without a name asks for one", QMessageBox::Yes, false, true, false},
+      // Cancelling the save dialog cancels the Open: the plan would be lost otherwise.
+      {"yes without a name, save cancelled", QMessageBox::Yes, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -100,6 +102,7 @@ TEST_F(PlanFilesTest, UnsavedQuestionBeforeOpen) {
     EXPECT_EQ(ReadFile(current).contains("Added"), c.CurrentWritten);
     EXPECT_EQ(Form->FileName(), c.OpenAsked ? other : (c.Bound ? current : QString()));
     EXPECT_EQ(Form->Saved(), c.OpenAsked);
+    EXPECT_EQ(Form->Plan->ObjectCount(), c.OpenAsked ? 2 : (c.Bound ? 1 : 0));
     if (!c.Bound && c.Answer == QMessageBox::Yes) {
       EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
     }
@@ -138,7 +141,7 @@ TEST_F(PlanFilesTest, SaveAsCancelledChangesNothing) {
   Form->Actions().PlanSaveAsItem->trigger();
   EXPECT_TRUE(Form->FileName().isEmpty());
   EXPECT_FALSE(Form->Saved());
-  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
+  EXPECT_EQ(Form->windowTitle(), "*Untitled - " + Form->BaseCaption());
 }
 
 TEST_F(PlanFilesTest, FailedSaveAsReportsAndKeepsThePlanUnsaved) {
@@ -152,21 +155,167 @@ TEST_F(PlanFilesTest, FailedSaveAsReportsAndKeepsThePlanUnsaved) {
   EXPECT_FALSE(Form->Saved());
   // The name is taken before the write; the caption still shows the old one.
   EXPECT_EQ(Form->FileName(), unwritable);
-  EXPECT_EQ(Form->windowTitle(), Caption(name));
+  EXPECT_EQ(Form->windowTitle(), "*" + Caption(name));
   EXPECT_EQ(Form->PlanMRUManager().Items().value(0), unwritable);
   EXPECT_TRUE(Form->isEnabled());  // the program goes on
 }
 
-TEST_F(PlanFilesTest, NewClearsThePlanAndKeepsTheSavedState) {
-  Form->OpenPlanFile(WriteFile("plan.pln", LinePlan(4)));
+// New asks the unsaved-plan question as Open does; the new empty plan is saved.
+TEST_F(PlanFilesTest, NewAsksAboutAnUnsavedPlanFirst) {
+  struct Case {
+    const char* Name;
+    QMessageBox::StandardButton Answer;
+    bool Cleared;
+    bool Written;
+  };
+  const Case cases[] = {
+      {"cancel keeps the plan", QMessageBox::Cancel, false, false},
+      {"no discards it", QMessageBox::No, true, false},
+      {"yes saves it first", QMessageBox::Yes, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs = ScriptedDialogs();
+    Form = std::make_unique<TMainForm>(Dialogs, SettingsFile);
+    const QString name = WriteFile("plan.pln", LinePlan(4));
+    Form->OpenPlanFile(name);
+    Form->Plan->Layers().Add("Added");
+    Form->SetSaved(false);
+    Dialogs.Answers.push_back(c.Answer);
+    Form->Actions().NewPlanButton->trigger();
+
+    EXPECT_EQ(Dialogs.Questions, QStringList{kUnsaved});
+    EXPECT_EQ(ReadFile(name).contains("Added"), c.Written);
+    EXPECT_EQ(Form->FileName(), c.Cleared ? QString() : name);
+    EXPECT_EQ(Form->Saved(), c.Cleared);
+    EXPECT_EQ(Form->windowTitle(), c.Cleared ? Form->BaseCaption() : "*" + Caption(name));
+    EXPECT_EQ(Form->Plan->ObjectCount(), c.Cleared ? 0 : 4);
+    EXPECT_EQ(Form->PlanInfoPanel->text(), c.Cleared ? "Total objects: 0" : "Total objects: 4");
+    EXPECT_TRUE(Dialogs.Done());
+  }
+}
+
+// Yes to the unsaved-plan question and then no file name: the command stops there,
+// whichever command asked, and the untitled plan stays.
+TEST_F(PlanFilesTest, CancelledSaveAfterYesCancelsTheCommand) {
+  const QString other = WriteFile("other.pln", LinePlan(2));
+  struct Case {
+    const char* Name;
+    std::function<void(TMainForm&)> Command;
+  };
+  const Case cases[] = {
+      {"open", [](TMainForm& f) { f.Actions().PlanOpenItem->trigger(); }},
+      {"reopen", [&](TMainForm& f) { f.RunCommand([&] { f.Document().Reopen(other); }); }},
+      {"new", [](TMainForm& f) { f.Actions().PlanNewItem->trigger(); }},
+      {"exit", [](TMainForm& f) { EXPECT_FALSE(f.close()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs = ScriptedDialogs();
+    Form = std::make_unique<TMainForm>(Dialogs, SettingsFile);
+    Form->show();
+    Form->Plan->ParsePlanText(LinePlan(3));
+    Form->SetSaved(false);
+    Dialogs.Answers.push_back(QMessageBox::Yes);
+    Dialogs.SaveNames.push_back(QString());
+    c.Command(*Form);
+
+    EXPECT_EQ(Dialogs.Questions, QStringList{kUnsaved});  // no exit question either
+    EXPECT_EQ(Dialogs.SaveDialogs.size(), 1);
+    EXPECT_TRUE(Dialogs.OpenDialogs.isEmpty());
+    EXPECT_TRUE(Dialogs.Errors.isEmpty());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->FileName().isEmpty());
+    EXPECT_FALSE(Form->Saved());
+    EXPECT_EQ(Form->Plan->ObjectCount(), 3);
+    EXPECT_TRUE(Dialogs.Done());
+  }
+}
+
+// A file without a single plan command would open as an empty plan bound to it, and the
+// next Save would overwrite it: it is refused and the window keeps its plan and file.
+TEST_F(PlanFilesTest, FileWithoutAPlanCommandIsRefused) {
+  QByteArray random(4096, Qt::Uninitialized);
+  quint32 seed = 7;
+  for (char& c : random) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  const Case cases[] = {
+      {"random bytes", random},
+      {"a program", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + random},
+      {"comments only", "; Scale 500,400\r\n;Object Line\r\n"},
+      {"property lines only", "Name=L1\r\nX1=10\r\n"},
+      {"only block ends", "End\r\nEndless\r\n"},
+      {"a command word without its blank", "Scale\r\nObjectLine\r\n"},
+  };
+  const QString kept = WriteFile("kept.pln", LinePlan(2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs = ScriptedDialogs();
+    Form->OpenPlanFile(kept);
+    Form->SetSaved(false);
+    const QString bad = WriteFile("bad.pln", c.Bytes);
+    Dialogs.Answers.push_back(QMessageBox::No);
+    Run([&] { Form->Document().Reopen(bad); });
+
+    ASSERT_EQ(Dialogs.Errors.size(), 1);
+    EXPECT_TRUE(Dialogs.Errors[0].contains("is not a plan file")) << Dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(Dialogs.Errors[0].contains(bad));
+    EXPECT_EQ(Form->FileName(), kept);
+    EXPECT_FALSE(Form->Saved());
+    EXPECT_EQ(Form->Plan->ObjectCount(), 2);
+    EXPECT_FALSE(Form->PlanMRUManager().Items().contains(bad));
+    EXPECT_EQ(ReadFile(bad), c.Bytes);
+  }
+}
+
+// What the refusal must let through: an empty file, and a plan whose first command comes
+// after a long comment header (beyond the first block read).
+TEST_F(PlanFilesTest, EmptyFilesAndLateFirstCommandsStillOpen) {
+  QByteArray header;
+  while (header.size() < 100 * 1024) header += "; a long comment header line\r\n";
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    int Objects;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"blank lines", "\r\n  \r\n", 0},
+      {"command after a long header", header + LinePlan(3), 3},
+      {"lower-case command", "object line\r\nName=L\r\nend\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs = ScriptedDialogs();
+    const QString name = WriteFile("plan.pln", c.Bytes);
+    Run([&] { Form->OpenPlanFile(name); });
+    EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("\n").toStdString();
+    EXPECT_EQ(Form->FileName(), name);
+    EXPECT_EQ(Form->Plan->ObjectCount(), c.Objects);
+  }
+}
+
+// The caption names the plan's file and marks unsaved changes with a leading "*".
+TEST_F(PlanFilesTest, CaptionMarksUnsavedChanges) {
+  const QString base = Form->BaseCaption();
+  EXPECT_EQ(Form->windowTitle(), base);
   Form->SetSaved(false);
-  Form->Actions().NewPlanButton->trigger();
-  EXPECT_TRUE(Dialogs.Questions.isEmpty());
-  EXPECT_TRUE(Form->FileName().isEmpty());
-  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
-  EXPECT_FALSE(Form->Saved());
-  EXPECT_EQ(Form->Plan->ObjectCount(), 0);
-  EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 0");
+  EXPECT_EQ(Form->windowTitle(), "*Untitled - " + base);
+  const QString name = WriteFile("plan.pln", LinePlan(1));
+  Dialogs.SaveNames.push_back(name);
+  Form->Actions().PlanSaveItem->trigger();
+  EXPECT_EQ(Form->windowTitle(), name + " - " + base);
+  Form->SetSaved(false);
+  EXPECT_EQ(Form->windowTitle(), "*" + name + " - " + base);
+  Form->Actions().SaveButton->trigger();
+  EXPECT_EQ(Form->windowTitle(), name + " - " + base);
+  const QString other = WriteFile("other.pln", LinePlan(1));
+  Form->SetSaved(false);
+  Form->OpenPlanFile(other);
+  EXPECT_EQ(Form->windowTitle(), other + " - " + base);
 }
 
 TEST_F(PlanFilesTest, MissingRecentFileNamesItInTheErrorAndTheCaption) {
@@ -193,7 +342,7 @@ TEST_F(PlanFilesTest, FailedReadLeavesThePartialPlanUnboundAndUnsaved) {
   EXPECT_TRUE(Dialogs.Errors[0].contains("Spaceship")) << Dialogs.Errors[0].toStdString();
   EXPECT_TRUE(Dialogs.Errors[0].contains("2 object(s)")) << Dialogs.Errors[0].toStdString();
   EXPECT_TRUE(Form->FileName().isEmpty());
-  EXPECT_EQ(Form->windowTitle(), Form->BaseCaption());
+  EXPECT_EQ(Form->windowTitle(), "*Untitled - " + Form->BaseCaption());
   EXPECT_FALSE(Form->Saved());
   EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 2");  // the panel shows what is there
   EXPECT_EQ(Form->PlanMRUManager().Items().value(0), name);
@@ -219,7 +368,7 @@ TEST_F(PlanFilesTest, UnreadableFileKeepsThePreviousFileBinding) {
   ASSERT_EQ(Dialogs.Errors.size(), 1);
   EXPECT_TRUE(Dialogs.Errors[0].startsWith("Cannot open file")) << Dialogs.Errors[0].toStdString();
   EXPECT_EQ(Form->FileName(), kept);
-  EXPECT_EQ(Form->windowTitle(), Caption(kept));
+  EXPECT_EQ(Form->windowTitle(), "*" + Caption(kept));
   EXPECT_FALSE(Form->Saved());
   EXPECT_EQ(Form->Plan->ObjectCount(), 2);
 }

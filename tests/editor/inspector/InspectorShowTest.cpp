@@ -235,6 +235,7 @@ TEST_F(InspectorTest, NewAndOpenHideTheInspectorAndForgetTheChildren) {
       "End\r\n", Block("Box", {"Name=Desk"}) + "End\r\n");
   OpenObjects(room);
   Show(Named("Room"));
+  Dialogs.Answers.push_back(QMessageBox::No);  // showing an object marked the plan changed
   Form->Actions().PlanNewItem->trigger();
   EXPECT_TRUE(Inspector().isHidden());
   EXPECT_EQ(Inspector().ObjectChildrenCombo->count(), 0);
