@@ -3,62 +3,18 @@
 // often that rebuilds the layers list (it must not).
 
 #include <QApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 
 #include "BenchApplication.h"
-#include "editor/EditorDialogs.h"
+#include "EditorBench.h"
 #include "editor/MainForm.h"
 
 using namespace molvex;
 
 namespace {
-
-// Answers every question with Cancel: a benchmark shows no dialog.
-class NoDialogs final : public EditorDialogs {
- public:
-  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
-                                  QMessageBox::StandardButtons) override {
-    return QMessageBox::Cancel;
-  }
-  void ShowError(QWidget*, const QString&) override {}
-  QString GetOpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-  QString GetSaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-  void OpenAddress(const QUrl&) override {}
-  bool InputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
-  bool ChooseColor(QWidget*, QColor&) override { return false; }
-  bool ChooseFont(QWidget*, TFont&) override { return false; }
-  bool PrintSetup(QWidget*, QPrinter&) override { return false; }
-  bool PrintDialog(QWidget*, QPrinter&) override { return false; }
-};
-
-QByteArray BigPlan(int count) {
-  QByteArray text = "Scale 1000,800\r\nNewLayer Default,1,0\r\nNewLayer Second,1,0\r\n";
-  QRandomGenerator random(42);
-  const char* kinds[] = {"Line", "Box", "Ellipse", "Circle", "Polygon", "Text"};
-  auto num = [](int v) { return QByteArray::number(v); };
-  for (int i = 0; i < count; ++i) {
-    const int x = random.bounded(1000), y = random.bounded(800), s = 5 + random.bounded(35);
-    const int kind = i % 6;
-    text += QByteArray("Object ") + kinds[kind] + "\r\nName=O" + num(i) + "\r\nID=" + num(i) +
-            "\r\nLayer=" + num(i % 2) + "\r\n$Room=R" + num(i % 97) + "\r\n$Area=" + num(s * s) +
-            "\r\n";
-    if (kind == 3) {
-      text += "X=" + num(x) + "\r\nY=" + num(y) + "\r\nRadius=" + num(s / 2) + "\r\n";
-    } else if (kind == 4) {
-      text += "PointCount=3\r\nX1=" + num(x) + "\r\nY1=" + num(y) + "\r\nX2=" + num(x + s) +
-              "\r\nY2=" + num(y) + "\r\nX3=" + num(x) + "\r\nY3=" + num(y + s) + "\r\n";
-    } else {
-      text += "X1=" + num(x) + "\r\nY1=" + num(y) + "\r\nX2=" + num(x + s) + "\r\nY2=" + num(y + s) + "\r\n";
-      if (kind == 5) text += "Caption=Room " + num(i) + "\r\n";
-    }
-    text += "End\r\n";
-  }
-  return text;
-}
 
 struct Editor {
   QTemporaryDir dir;

@@ -295,15 +295,19 @@ void TMolvexPlan::update() {
 }
 
 void TMolvexPlan::update(const QRect& rect) {
-  if (FSelectingMany) return;  // SelectObjects repaints everything once
   FChangeLog.Record(rect);
-  QWidget::update(rect);
+  if (FBatchDepth > 0)
+    FBatchArea |= rect;
+  else
+    QWidget::update(rect);
 }
 
 void TMolvexPlan::update(const QRegion& region) {
-  if (FSelectingMany) return;
   FChangeLog.Record(region.boundingRect());
-  QWidget::update(region);
+  if (FBatchDepth > 0)
+    FBatchArea |= region.boundingRect();
+  else
+    QWidget::update(region);
 }
 
 void TMolvexPlan::NoteGeometryChanged(TPlanObject* object) {

@@ -263,9 +263,8 @@ void TMolvexPlan::SetActiveObject(TPlanObject* object) {
 void TMolvexPlan::SelectObjects(const QList<TPlanObject*>& objects) {
   if (objects.isEmpty()) return;
   {
-    // Selection marks change no geometry, and one repaint of the whole control is cheaper
-    // than merging thousands of small areas.
-    TKnownChanges known(this);
+    TKnownChanges known(this);  // selection marks change no geometry
+    TBatchedUpdates batch(this);
     FSelectingMany = true;
     try {
       for (TPlanObject* object : objects) object->Select();
@@ -274,7 +273,6 @@ void TMolvexPlan::SelectObjects(const QList<TPlanObject*>& objects) {
       throw;
     }
     FSelectingMany = false;
-    QWidget::update();
   }
   SetActiveObject(FActiveObject);
 }

@@ -444,6 +444,24 @@ class TMolvexPlan : public QWidget {
    private:
     TMolvexPlan* FPlan;
   };
+  // While one lives, the areas invalidated are merged into one rectangle, repainted when
+  // the last one ends: thousands of objects changed at once then cost one rectangle
+  // rather than a region of thousands.
+  class TBatchedUpdates {
+   public:
+    explicit TBatchedUpdates(TMolvexPlan* plan) : FPlan(plan) { ++plan->FBatchDepth; }
+    ~TBatchedUpdates() {
+      if (--FPlan->FBatchDepth == 0 && !FPlan->FBatchArea.isEmpty()) {
+        FPlan->QWidget::update(FPlan->FBatchArea);
+        FPlan->FBatchArea = QRect();
+      }
+    }
+    TBatchedUpdates(const TBatchedUpdates&) = delete;
+    TBatchedUpdates& operator=(const TBatchedUpdates&) = delete;
+
+   private:
+    TMolvexPlan* FPlan;
+  };
 
   // ---- painting and sizing (filled in by the drawing code) ----
   virtual void Paint();
@@ -537,6 +555,8 @@ class TMolvexPlan : public QWidget {
   bool FSelectionMoved = false;
   bool FDestroying = false;
   bool FSelectingMany = false;
+  int FBatchDepth = 0;
+  QRect FBatchArea;
   std::unique_ptr<TPlanLayers> FLayers;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;

@@ -104,12 +104,17 @@ void EditorUndo::AfterStep() {
   if (!FChangedObjects && !FChangedLayers && !FReplaced) return;
   const TFlagScope applying(FApplying);
   const bool replaced = FReplaced;
+  const bool layers = FChangedLayers || replaced;
   FChangedObjects = FChangedLayers = FReplaced = false;
   if (replaced) {
     FDocument.RefreshStandardLists();
     FDocument.NotifyPlanRestored();
   }
-  FDocument.RefreshLayers();
+  // The steps invalidated what they moved; a big plan is not repainted whole.
+  if (layers) {
+    FDocument.RefreshLayers();
+    FDocument.Plan().Repaint();
+  }
   FDocument.NotifyObjectsChanged();
   FDocument.NotifyStyleDefaultsChanged();
   if (TPlanObject* active = FDocument.Plan().ActiveObject())
@@ -117,7 +122,6 @@ void EditorUndo::AfterStep() {
   else if (!replaced)
     FDocument.NotifyPlanRestored();  // the panels forget an object that is gone
   FDocument.SetSaved(FStack.isClean());
-  FDocument.Plan().Repaint();
   Watch();
 }
 

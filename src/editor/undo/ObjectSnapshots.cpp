@@ -1,6 +1,8 @@
 #include "editor/undo/ObjectSnapshots.h"
 
+#include <QHash>
 #include <QSet>
+#include <optional>
 
 #include "editor/commands/ObjectBlockReader.h"
 #include "editor/commands/PictureDataKept.h"
@@ -9,6 +11,8 @@
 namespace molvex {
 
 namespace {
+
+constexpr size_t kBatchedObjects = 64;
 
 // The object and its descendants, parents first, in the order blocks are written.
 std::vector<TPlanObject*> TreeOf(TPlanObject* object) {
@@ -73,6 +77,9 @@ TGeometrySnapshot TGeometrySnapshot::Recapture() const {
 
 void TGeometrySnapshot::Apply(TMolvexPlan& plan) const {
   TMolvexPlan::TKnownChanges known(&plan);
+  // A few objects repaint their own areas; many repaint the rectangle around them all.
+  std::optional<TMolvexPlan::TBatchedUpdates> batch;
+  if (FObjects.size() > kBatchedObjects) batch.emplace(&plan);
   quint32 begin = 0;
   for (size_t i = 0; i < FObjects.size(); ++i) {
     const quint32 end = FEnds[i];
@@ -99,12 +106,43 @@ qsizetype TGeometrySnapshot::Bytes() const {
 
 // ---- whole objects ----
 
+namespace {
+
+TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer);
+
+}  // namespace
+
 TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object) {
+  const TPlanLayer* layer = object->ListedIn();
+  return RecordAt(refs, object, layer ? layer->IndexOfObject(object) : -1);
+}
+
+std::vector<TObjectRecord> RecordObjects(TObjectRefs& refs, const QList<TPlanObject*>& objects) {
+  QHash<const TPlanLayer*, QHash<const TPlanObject*, int>> places;
+  for (TPlanObject* object : objects)
+    if (const TPlanLayer* layer = object->ListedIn()) places[layer];
+  for (auto it = places.begin(); it != places.end(); ++it) {
+    const QList<TPlanObject*>& list = it.key()->ObjectList();
+    it->reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) it->insert(list[i], int(i));
+  }
+  std::vector<TObjectRecord> records;
+  records.reserve(size_t(objects.size()));
+  for (TPlanObject* object : objects) {
+    const TPlanLayer* layer = object->ListedIn();
+    records.push_back(RecordAt(refs, object, layer ? places[layer].value(object, -1) : -1));
+  }
+  return records;
+}
+
+namespace {
+
+TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer) {
   TObjectRecord record;
   TMolvexPlan& plan = *object->Plan();
   if (TPlanLayer* layer = object->ListedIn()) {
     record.Place.Layer = layer->Index();
-    record.Place.IndexInLayer = layer->IndexOfObject(object);
+    record.Place.IndexInLayer = indexInLayer;
   } else if (object->Layer()) {
     record.Place.Layer = object->Layer()->Index();
     record.Place.IndexInLayer = object->Layer()->Count();
@@ -122,6 +160,8 @@ TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object) {
   for (TPlanObject* member : TreeOf(object)) record.Tree.push_back(refs.RefOf(member));
   return record;
 }
+
+}  // namespace
 
 void FreeObject(TObjectRefs& refs, TPlanObject* object) {
   if (!object) return;

@@ -55,6 +55,9 @@ struct TObjectRecord {
 };
 
 TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object);
+// The same for many objects, finding their places in one pass over each layer instead
+// of one search per object.
+std::vector<TObjectRecord> RecordObjects(TObjectRefs& refs, const QList<TPlanObject*>& objects);
 // Frees the object; its references go empty.
 void FreeObject(TObjectRefs& refs, TPlanObject* object);
 // Makes the object of a record again at its place; the record's references follow the

@@ -60,11 +60,22 @@ TObjectSetCommand::TObjectSetCommand(TUndoContext& context, const QString& text,
 }
 
 void TObjectSetCommand::Take() {
-  FRecords.clear();
   // Every position is read before anything goes.
+  QList<TPlanObject*> objects;
   for (const TObjectRef& ref : FObjects)
-    if (ref->Object) FRecords.push_back(RecordObject(FContext.Refs, ref->Object));
-  for (const TObjectRecord& record : FRecords) FreeObject(FContext.Refs, record.Tree.front()->Object);
+    if (ref->Object) objects.append(ref->Object);
+  FRecords = RecordObjects(FContext.Refs, objects);
+  // Last first: an object leaving the end of a list costs nothing, so removing a whole
+  // layer's worth stays linear.
+  std::vector<size_t> order(FRecords.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const TObjectPlace& pa = FRecords[a].Place;
+    const TObjectPlace& pb = FRecords[b].Place;
+    if (pa.Layer != pb.Layer) return pa.Layer > pb.Layer;
+    return pa.IndexInLayer > pb.IndexInLayer;
+  });
+  for (size_t i : order) FreeObject(FContext.Refs, FRecords[i].Tree.front()->Object);
 }
 
 void TObjectSetCommand::Give() {
@@ -214,10 +225,11 @@ void TLayerSetCommand::Take() {
   TPlanLayer* layer = layers[FIndex];
   FState = {layer->Name(), layer->Visible(), layer->ReadOnly()};
   FWasCurrent = plan.CurrentLayer() == layer;
-  FRecords.clear();
   const QList<TPlanObject*> objects = layer->ObjectList();
+  QList<TPlanObject*> topLevel;
   for (TPlanObject* object : objects)
-    if (!object->Parent()) FRecords.push_back(RecordObject(FContext.Refs, object));
+    if (!object->Parent()) topLevel.append(object);
+  FRecords = RecordObjects(FContext.Refs, topLevel);
   for (TPlanObject* object : objects) FContext.Refs.Forget(object);
   if (FWasCurrent && layers.Count() > 1) plan.SetCurrentLayer(layers[FIndex == 0 ? 1 : FIndex - 1]);
   layers.Delete(FIndex);
