@@ -44,6 +44,16 @@ EditorDocument::~EditorDocument() {
   FPlan.OnNeedAniGif = nullptr;
   FPlan.OnMouseDown = nullptr;
   FPlan.OnMouseUp = nullptr;
+  FPlan.OnPaintUnderLayers = nullptr;
+}
+
+void EditorDocument::SetPaintUnderLayers(std::function<void(QPainter&, const QRect&)> paint) {
+  if (!paint) {
+    FPlan.OnPaintUnderLayers = nullptr;
+    return;
+  }
+  FPlan.OnPaintUnderLayers = [paint = std::move(paint)](TMolvexPlan*, QPainter& painter,
+                                                        const QRect& area) { paint(painter, area); };
 }
 
 void EditorDocument::ConnectPlanHooks() {

@@ -16,6 +16,8 @@
 #include "plan_control/MolvexPlan.h"
 
 class QAction;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace molvex {
@@ -92,6 +94,11 @@ class EditorDocument : public QObject {
     std::function<void(TPlanAniGif* object)> AniGif;
   };
   void SetNeedHandlers(NeedHandlers handlers) { FNeed = std::move(handlers); }
+
+  // ---- screen aids ----
+  // Paints over the background and under the layers when the window is painted (the
+  // grid); never in prints or exports.
+  void SetPaintUnderLayers(std::function<void(QPainter& painter, const QRect& area)> paint);
 
   // ---- running commands ----
   // Runs a command; an error it raises goes to the error box and the program goes on.

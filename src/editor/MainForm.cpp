@@ -37,6 +37,10 @@
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/StyleStrip.h"
 #include "editor/panels/ToolPalette.h"
+#include "editor/view/GridSnap.h"
+#include "editor/view/PlanGrid.h"
+#include "editor/view/PlanNavigator.h"
+#include "editor/view/PlanStatusReadout.h"
 #include "plan_control/EditorPlanDefaults.h"
 
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -109,6 +113,7 @@ TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidge
   BuildRegions();
   FActions = new EditorActions(this);
   BuildPanels();
+  BuildViewAids();
   FollowDocument();
   BindCommands();
   FormCreate();
@@ -221,6 +226,20 @@ void TMainForm::BuildRegions() {
   ParseProgressBar->setTextVisible(false);
   ParseProgressBar->setVisible(false);
   bottom->addWidget(ParseProgressBar);
+  PointerPanel = new QLabel(BottomPanel);
+  PointerPanel->setObjectName(QStringLiteral("PointerPanel"));
+  PointerPanel->setFrameShape(QFrame::Panel);
+  PointerPanel->setFrameShadow(QFrame::Sunken);
+  PointerPanel->setTextFormat(Qt::PlainText);
+  PointerPanel->setFixedWidth(140);
+  bottom->addWidget(PointerPanel);
+  SelectionPanel = new QLabel(BottomPanel);
+  SelectionPanel->setObjectName(QStringLiteral("SelectionPanel"));
+  SelectionPanel->setFrameShape(QFrame::Panel);
+  SelectionPanel->setFrameShadow(QFrame::Sunken);
+  SelectionPanel->setTextFormat(Qt::PlainText);
+  SelectionPanel->setFixedWidth(170);
+  bottom->addWidget(SelectionPanel);
   PlanInfoPanel = new QLabel(BottomPanel);
   PlanInfoPanel->setObjectName(QStringLiteral("PlanInfoPanel"));
   PlanInfoPanel->setFrameShape(QFrame::Panel);
@@ -245,9 +264,19 @@ void TMainForm::BuildPanels() {
   tools->addWidget(FToolPalette);
 }
 
+// The grid, the snap, zoom and pan, the status readout. Event filters run newest
+// first: the readout sees every pointer event, the navigator takes its drags and the
+// wheel before the snap rewrites what is left for the plan.
+void TMainForm::BuildViewAids() {
+  FGrid = new PlanGrid(*FDocument, this);
+  FGridSnap = new GridSnap(*Plan, *FGrid, this);
+  FNavigator = new PlanNavigator(*Plan, *PlanScrollBox, *FActions, this);
+  FStatusReadout = new PlanStatusReadout(*FDocument, *PointerPanel, *SelectionPanel, this);
+}
+
 void TMainForm::BindCommands() {
   BindPlanFileCommands(*FActions, *FDocument, *this, [this] { return HomePage(); });
-  BindViewCommands(*FActions, *FDocument);
+  BindViewCommands(*FActions, *FDocument, *FNavigator, *FGrid);
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
   BindObjectCommandStates(*FActions, *FDocument);
@@ -351,6 +380,7 @@ void TMainForm::LoadSettings() {
   FActions->ViewKeepAnimationItem->setChecked(
       ReadOption(*settings, kKeepAnimationKey, FActions->ViewKeepAnimationItem->isChecked()));
   FDocument->SetKeepAnimation(FActions->ViewKeepAnimationItem->isChecked());
+  FGrid->Load(*settings);
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -364,6 +394,7 @@ void TMainForm::SaveSettings() {
                        (FActions->*option.Item)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->setValue(QLatin1String(kKeepAnimationKey),
                      FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  FGrid->Save(*settings);
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();

@@ -28,6 +28,10 @@ namespace molvex {
 
 class EditorDialogs;
 class RecentFiles;
+class GridSnap;
+class PlanGrid;
+class PlanNavigator;
+class PlanStatusReadout;
 class TLayersPanel;
 class TObjectInspector;
 class TToolPalette;
@@ -48,6 +52,8 @@ class TMainForm : public QMainWindow {
   TObjectInspector& Inspector() const { return *FInspector; }
   TToolPalette& ToolPalette() const { return *FToolPalette; }
   TStyleStrip& StyleStrip() const { return *FStyleStrip; }
+  PlanNavigator& Navigator() const { return *FNavigator; }
+  PlanGrid& Grid() const { return *FGrid; }
 
   // ---- state ----
   const QString& FileName() const { return FDocument->FileName(); }
@@ -86,6 +92,8 @@ class TMainForm : public QMainWindow {
   QWidget* BottomPanel = nullptr;
   QLabel* StatusPanel = nullptr;
   QProgressBar* ParseProgressBar = nullptr;
+  QLabel* PointerPanel = nullptr;    // the pointer's position in plan units
+  QLabel* SelectionPanel = nullptr;  // the selection's count and size
   QLabel* PlanInfoPanel = nullptr;
   QScrollArea* PlanScrollBox = nullptr;
   QLabel* FixedPicture = nullptr;
@@ -98,6 +106,7 @@ class TMainForm : public QMainWindow {
  private:
   void BuildRegions();
   void BuildPanels();
+  void BuildViewAids();
   void BindCommands();
   void FollowDocument();
   void FormCreate();
@@ -117,6 +126,10 @@ class TMainForm : public QMainWindow {
   TObjectInspector* FInspector = nullptr;
   TToolPalette* FToolPalette = nullptr;
   TStyleStrip* FStyleStrip = nullptr;
+  PlanGrid* FGrid = nullptr;
+  GridSnap* FGridSnap = nullptr;
+  PlanNavigator* FNavigator = nullptr;
+  PlanStatusReadout* FStatusReadout = nullptr;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };

@@ -248,6 +248,10 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::ScaleZoomItem, "Zoom &in", "Ctrl+I"},
       {&EditorActions::ScaleUnzoomItem, "Zoom &out", "Ctrl+U"},
       {&EditorActions::Scale100Item, "&Actual size", "Ctrl+Q"},
+      {&EditorActions::ViewFitToWindowItem, "&Fit to window", "Ctrl+0"},
+      {&EditorActions::ViewShowGridItem, "Show &grid", ""},
+      {&EditorActions::ViewSnapToGridItem, "&Snap to grid", ""},
+      {&EditorActions::ViewGridSpacingItem, "Grid s&pacing...", ""},
   };
   for (const Item& item : items) {
     const QAction* action = Form->Actions().*item.Action;

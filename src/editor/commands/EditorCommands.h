@@ -12,12 +12,16 @@ namespace molvex {
 
 class EditorActions;
 class EditorDocument;
+class PlanGrid;
+class PlanNavigator;
 
 // Plan menu: New, Open, Reopen, Save, Save as, Exit; Help: the home page.
 void BindPlanFileCommands(EditorActions& actions, EditorDocument& document, QMainWindow& window,
                           std::function<QUrl()> homePage);
-// View menu: zoom in, zoom out, actual size and the view options.
-void BindViewCommands(EditorActions& actions, EditorDocument& document);
+// View menu: zoom in, zoom out, actual size and fit to window (through the navigator,
+// which keeps the middle of the view), the grid and the view options.
+void BindViewCommands(EditorActions& actions, EditorDocument& document, PlanNavigator& navigator,
+                      PlanGrid& grid);
 // Layer menu: Add, Remove, Rename.
 void BindLayerCommands(EditorActions& actions, EditorDocument& document);
 // Format menu: font and background.
