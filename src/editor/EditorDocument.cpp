@@ -26,12 +26,14 @@ QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.
 }  // namespace
 
 EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
-    : QObject(window), FPlan(plan), FDialogs(dialogs), FWindow(window) {
+    : QObject(window), FPlan(plan), FPlanAlive(&plan), FDialogs(dialogs), FWindow(window) {
   ConnectPlanHooks();
 }
 
 EditorDocument::~EditorDocument() {
-  // The plan widget may outlive the document for a moment while the window goes.
+  // The plan widget may outlive the document for a moment while the window goes, or go
+  // first (its hooks then went with it).
+  if (!FPlanAlive) return;
   FPlan.OnObjectClick = nullptr;
   FPlan.OnObjectMouseMove = nullptr;
   FPlan.OnObjectMouseLeave = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <exception>
@@ -145,6 +146,8 @@ class EditorDocument : public QObject {
   void PointerReleased(int x, int y);
 
   TMolvexPlan& FPlan;
+  // The window's widgets, the plan among them, may go before the document does.
+  QPointer<TMolvexPlan> FPlanAlive;
   EditorDialogs& FDialogs;
   QWidget* FWindow;
   QString FFileName;

@@ -2,6 +2,7 @@
 // the nearest grid point, Alt suspends it, and the press still picks what is under the
 // real pointer.
 
+#include <QSignalSpy>
 #include <cmath>
 
 #include "editor/view/GridSnap.h"
@@ -61,10 +62,12 @@ TEST_F(GridSnapTest, MovingGoesByWholeGridSteps) {
       SCOPED_TRACE(std::string(zoom.Name) + ", " + c.Name);
       Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan()));
       Plan().resize(500 * zoom.Factor, 400 * zoom.Factor);
+      QSignalSpy changes(&Form->Document(), &EditorDocument::ObjectsChanged);
       Drag(&Plan(), At({150, 100}), At(QPoint(150, 100) + c.By), Qt::LeftButton, c.Modifiers);
       EXPECT_EQ(Corners(Box()), c.Result);
-      // Only a move that moved something leaves the plan changed.
-      EXPECT_EQ(Form->Saved(), Corners(Box()) == QRect(QPoint(103, 52), QPoint(203, 152)));
+      // The release is where the last move put the box: the document hears of a change
+      // only when something moved.
+      EXPECT_EQ(changes.count(), Corners(Box()) == QRect(QPoint(103, 52), QPoint(203, 152)) ? 0 : 1);
     }
   }
 }

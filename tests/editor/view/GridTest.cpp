@@ -114,7 +114,9 @@ TEST_F(GridTest, SpacingIsAskedForAndChecked) {
     EXPECT_EQ(Dialogs.InputsAsked[0].Shown, QStringLiteral("12"));
     EXPECT_EQ(Grid().Spacing(), c.Result);
     EXPECT_EQ(!Dialogs.Errors.isEmpty(), c.Error);
-    if (c.Error) EXPECT_EQ(Dialogs.Errors.value(0), "Grid spacing must be a whole number from 1 to 1000000");
+    if (c.Error) {
+      EXPECT_EQ(Dialogs.Errors.value(0), "Grid spacing must be a whole number from 1 to 1000000");
+    }
   }
   EXPECT_TRUE(Form->Saved());
 }

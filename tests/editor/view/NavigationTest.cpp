@@ -20,6 +20,19 @@ class NavigationTest : public ViewTest {
     VBar()->setValue(scroll.y());
     ASSERT_EQ(Scroll(), scroll);
   }
+  // A drag by the pointer as the screen sees it: the plan widget moves under it while
+  // the view scrolls, so its own positions are worked out event by event.
+  void ViewportDrag(QWidget* target, QPoint from, QPoint to, Qt::MouseButton button) {
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton changed, Qt::MouseButtons held) {
+      QMouseEvent event(type, target->mapFrom(Viewport(), at), Viewport()->mapToGlobal(at), changed,
+                        held, {});
+      QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button, button);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
+    send(QEvent::MouseMove, to, Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+  }
 };
 
 TEST_F(NavigationTest, CtrlWheelKeepsThePlanPointUnderThePointer) {
@@ -111,7 +124,7 @@ TEST_F(NavigationTest, MiddleAndSpaceDragsPanWithoutTouchingThePlan) {
       ASSERT_TRUE(QApplication::overrideCursor());
       EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::OpenHandCursor);
     }
-    Drag(target, start, start + QPoint(-60, -45), c.Button);
+    ViewportDrag(target, QPoint(150, 100), QPoint(90, 55), c.Button);
     EXPECT_EQ(Scroll(), QPoint(360, 245));
     EXPECT_EQ(Box()->X1(), 103);
     EXPECT_EQ(Plan().SelectedObjects().Count(), 0);
@@ -174,7 +187,7 @@ TEST_F(NavigationTest, FitToWindowShowsTheWholePlanWithItsAspect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Form->OpenPlanFile(WriteFile("fit.pln", BoxAndLinePlan(c.Scale)));
-    ZoomedAndScrolled(Plan().size() * 3, {100, 100});
+    ZoomedAndScrolled(Plan().size() * 3, {30, 30});
     Form->Actions().ViewFitToWindowItem->trigger();
     const QSize room = Form->PlanScrollBox->maximumViewportSize();
     const QSize size = Plan().size();
