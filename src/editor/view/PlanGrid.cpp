@@ -24,7 +24,7 @@ constexpr char kGridSpacingKey[] = "GridSpacing";
 QColor GridColor(ColorValue background, bool major) {
   const int r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
   const bool dark = (r * 299 + g * 587 + b * 114) / 1000 < 128;
-  const int alpha = major ? 70 : 32;
+  const int alpha = major ? 64 : 22;
   return dark ? QColor(255, 255, 255, alpha) : QColor(0, 40, 90, alpha);
 }
 
