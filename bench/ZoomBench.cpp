@@ -1,6 +1,8 @@
 // One zoom step in the editor (about the middle of the view, as the keys and the wheel
 // zoom) and the repaint of what the window shows, on a plan of 100,000 objects of
-// every drawn kind; with and without the grid.
+// every drawn kind, with and without the grid: while steps come the view shows a
+// stretched picture (ZoomPreview). Beside it, the two parts alone: the resize (every
+// object follows the new size) and the real paint that comes once the steps stop.
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -14,6 +16,7 @@
 #include "editor/MainForm.h"
 #include "editor/view/PlanGrid.h"
 #include "editor/view/PlanNavigator.h"
+#include "editor/view/ZoomPreview.h"
 
 using namespace molvex;
 
@@ -111,6 +114,28 @@ void ZoomSteps(benchmark::State& state, bool grid) {
 }
 
 void BM_ZoomStepOn100k(benchmark::State& state) { ZoomSteps(state, false); }
+
+void BM_ResizeOnlyOn100k(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  bool in = true;
+  for (auto _ : state) {
+    e.form->Plan->resize(in ? QSize(1200, 960) : QSize(1000, 800));
+    in = !in;
+  }
+}
+BENCHMARK(BM_ResizeOnlyOn100k)->Unit(benchmark::kMillisecond);
+
+void BM_SettledRepaintOn100k(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  e.form->Navigator().Preview().Settle();
+  e.form->Plan->resize(1000, 800);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    e.form->Plan->repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_SettledRepaintOn100k)->Unit(benchmark::kMillisecond);
 void BM_ZoomStepOn100kWithGrid(benchmark::State& state) { ZoomSteps(state, true); }
 BENCHMARK(BM_ZoomStepOn100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomStepOn100kWithGrid)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "editor/EditorActions.h"
+#include "editor/view/ZoomPreview.h"
 #include "editor/view/ZoomSteps.h"
 #include "plan_control/MolvexPlan.h"
 
@@ -51,6 +52,7 @@ class PlanNavigator::KeyWatch : public QObject {
 PlanNavigator::PlanNavigator(TMolvexPlan& plan, QScrollArea& box, EditorActions& actions,
                              QObject* parent)
     : QObject(parent), FPlan(plan), FBox(box), FActions(actions) {
+  FPreview = new ZoomPreview(plan, this);
   FPlan.installEventFilter(this);
   FBox.viewport()->installEventFilter(this);
   FKeyWatch = new KeyWatch(*this);
@@ -67,8 +69,10 @@ PlanNavigator::~PlanNavigator() {
 void PlanNavigator::ZoomAbout(QPoint viewportPoint, const std::function<void()>& resize) {
   const QPoint before = FPlan.mapFrom(FBox.viewport(), viewportPoint);
   const QSize oldSize = FPlan.size();
+  FPreview->BeforeZoom();
   resize();
   const QSize newSize = FPlan.size();
+  if (newSize != oldSize) FPreview->AfterZoom();
   if (newSize == oldSize || oldSize.isEmpty() || !FBox.widget()) return;
   const QPoint after(int(std::lround(double(before.x()) * newSize.width() / oldSize.width())),
                      int(std::lround(double(before.y()) * newSize.height() / oldSize.height())));
@@ -88,7 +92,9 @@ void PlanNavigator::ZoomOutAt(QPoint viewportPoint) {
 QPoint PlanNavigator::ViewCentre() const { return FBox.viewport()->rect().center(); }
 
 void PlanNavigator::FitToWindow() {
+  FPreview->BeforeZoom();
   FPlan.resize(FittedSize(FPlan, FBox.maximumViewportSize()));
+  FPreview->AfterZoom();
   FBox.horizontalScrollBar()->setValue(0);
   FBox.verticalScrollBar()->setValue(0);
   FActions.ScaleUnzoomItem->setEnabled(true);
@@ -130,6 +136,8 @@ bool PlanNavigator::Wheel(QObject* watched, QWheelEvent* event) {
     event->accept();
     return true;
   }
+  // The stretched picture covers only what was shown: a scroll shows the plan for real.
+  FPreview->Settle();
   // Shift turns the wheel sideways; a tilting wheel or a touchpad scrolls sideways itself.
   const bool sideways = (event->modifiers() & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
   QScrollBar* bar = sideways ? FBox.horizontalScrollBar() : FBox.verticalScrollBar();
@@ -153,6 +161,7 @@ bool PlanNavigator::Mouse(QMouseEvent* event) {
     const bool middle = event->button() == Qt::MiddleButton;
     const bool spaceLeft = FSpaceHeld && event->button() == Qt::LeftButton;
     if (!middle && !spaceLeft) return false;
+    FPreview->Settle();
     FDragButton = event->button();
     FDragStart = global;
     FScrollStart = QPoint(FBox.horizontalScrollBar()->value(), FBox.verticalScrollBar()->value());

@@ -21,6 +21,7 @@ namespace molvex {
 
 class EditorActions;
 class TMolvexPlan;
+class ZoomPreview;
 
 class PlanNavigator : public QObject {
   Q_OBJECT
@@ -38,6 +39,9 @@ class PlanNavigator : public QObject {
   QPoint ViewCentre() const;
   // The whole plan in the visible area, with the plan's own aspect, scrolled home.
   void FitToWindow();
+
+  // On big plans the steps show a stretched picture until they stop.
+  ZoomPreview& Preview() const { return *FPreview; }
 
   bool SpaceHeld() const { return FSpaceHeld; }
   bool Dragging() const { return FDragButton != Qt::NoButton; }
@@ -60,6 +64,7 @@ class PlanNavigator : public QObject {
   QScrollArea& FBox;
   EditorActions& FActions;
   KeyWatch* FKeyWatch = nullptr;
+  ZoomPreview* FPreview = nullptr;
   // Wheel turns toward the next zoom step (120 a notch; touchpads send less).
   int FWheelZoom = 0;
   bool FPointerInside = false;

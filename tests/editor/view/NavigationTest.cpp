@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "editor/view/ViewFixture.h"
+#include "editor/view/ZoomPreview.h"
 
 namespace molvex::test {
 namespace {
@@ -229,6 +230,46 @@ TEST_F(NavigationTest, ZoomKeysZoomAboutTheMiddleOfTheView) {
   Plan().resize(1500, 1200);
   QTest::keyClick(Form.get(), Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(Plan().size(), FittedSize(Plan(), Form->PlanScrollBox->maximumViewportSize()));
+}
+
+// A big plan follows zoom steps with a stretched picture and is painted for real once
+// the steps stop, or at once when the user clicks or scrolls; a small one always is.
+TEST_F(NavigationTest, BigPlansShowAStretchedPictureWhileZooming) {
+  enum class Then { Nothing, Wait, Press, Scroll };
+  struct Case {
+    const char* Name;
+    int Objects;
+    Then After;
+    bool Stretched;
+  };
+  const Case cases[] = {
+      {"big: during the steps", kZoomPreviewMinObjects, Then::Nothing, true},
+      {"big: once they stop", kZoomPreviewMinObjects, Then::Wait, false},
+      {"big: a click", kZoomPreviewMinObjects, Then::Press, false},
+      {"big: a scroll", kZoomPreviewMinObjects, Then::Scroll, false},
+      {"small", 50, Then::Nothing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->OpenPlanFile(WriteFile("big.pln", LinePlan(c.Objects)));
+    QApplication::processEvents();
+    Wheel(&Plan(), {100, 100}, {0, 120}, Qt::ControlModifier);
+    Wheel(&Plan(), {100, 100}, {0, 120}, Qt::ControlModifier);
+    EXPECT_EQ(Plan().size(), QSize(720, 576));
+    switch (c.After) {
+      case Then::Nothing: break;
+      case Then::Wait: QTest::qWait(kZoomPreviewSettleMs + 150); break;
+      case Then::Press:
+        Mouse(&Plan(), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(&Plan(), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+        break;
+      case Then::Scroll: Wheel(&Plan(), {100, 100}, {0, -120}); break;
+    }
+    EXPECT_EQ(Form->Navigator().Preview().Active(), c.Stretched);
+    // Painted for real, the window shows what an export draws.
+    if (!c.Stretched) EXPECT_TRUE(Plan().grab().toImage().convertToFormat(QImage::Format_RGB32) == Plan().RenderImage());
+    Form->Navigator().Preview().Settle();
+  }
 }
 
 }  // namespace
