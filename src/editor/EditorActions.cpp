@@ -292,7 +292,19 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ScaleZoomItem = NewAction(this, "ScaleZoomItem", QStringLiteral("Zoom &in"), QKeySequence(Qt::CTRL | Qt::Key_I));
   ScaleUnzoomItem = NewAction(this, "ScaleUnzoomItem", QStringLiteral("Zoom &out"), QKeySequence(Qt::CTRL | Qt::Key_U));
   Scale100Item = NewAction(this, "Scale100Item", QStringLiteral("&Actual size"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-  ScaleMenu->addActions({ScaleZoomItem, ScaleUnzoomItem, Scale100Item});
+  // The keys drawing programs use as well.
+  ScaleZoomItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                               QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ScaleUnzoomItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  ViewFitToWindowItem = NewAction(this, "ViewFitToWindowItem", QStringLiteral("&Fit to window"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_0));
+  ScaleMenu->addActions({ScaleZoomItem, ScaleUnzoomItem, Scale100Item, ViewFitToWindowItem});
+  ScaleMenu->addSeparator();
+  ViewShowGridItem = NewAction(this, "ViewShowGridItem", QStringLiteral("Show &grid"));
+  ViewSnapToGridItem = NewAction(this, "ViewSnapToGridItem", QStringLiteral("&Snap to grid"));
+  for (QAction* item : {ViewShowGridItem, ViewSnapToGridItem}) item->setCheckable(true);
+  ViewGridSpacingItem = NewAction(this, "ViewGridSpacingItem", QStringLiteral("Grid s&pacing..."));
+  ScaleMenu->addActions({ViewShowGridItem, ViewSnapToGridItem, ViewGridSpacingItem});
   ScaleMenu->addSeparator();
   ViewDoubleBufferedItem = NewAction(this, "ViewDoubleBufferedItem", QStringLiteral("DoubleBuffered"));
   ViewAutoAnimateItem = NewAction(this, "ViewAutoAnimateItem", QStringLiteral("Au&to animate"));

@@ -85,6 +85,10 @@ class EditorActions : public QObject {
   QAction* ScaleZoomItem = nullptr;
   QAction* ScaleUnzoomItem = nullptr;
   QAction* Scale100Item = nullptr;
+  QAction* ViewFitToWindowItem = nullptr;
+  QAction* ViewShowGridItem = nullptr;
+  QAction* ViewSnapToGridItem = nullptr;
+  QAction* ViewGridSpacingItem = nullptr;
   QAction* ViewDoubleBufferedItem = nullptr;
   QAction* ViewAutoAnimateItem = nullptr;
   QAction* ViewChildrenClippingItem = nullptr;

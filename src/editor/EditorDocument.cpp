@@ -43,13 +43,15 @@ bool HoldsPlan(const QString& name) {
 }  // namespace
 
 EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
-    : QObject(window), FPlan(plan), FDialogs(dialogs), FWindow(window) {
+    : QObject(window), FPlan(plan), FPlanAlive(&plan), FDialogs(dialogs), FWindow(window) {
   ConnectPlanHooks();
   FUndo = new EditorUndo(*this);
 }
 
 EditorDocument::~EditorDocument() {
-  // The plan widget may outlive the document for a moment while the window goes.
+  // The plan widget may outlive the document for a moment while the window goes, or go
+  // first (its hooks then went with it).
+  if (!FPlanAlive) return;
   FPlan.OnObjectClick = nullptr;
   FPlan.OnObjectMouseMove = nullptr;
   FPlan.OnObjectMouseLeave = nullptr;
@@ -63,6 +65,16 @@ EditorDocument::~EditorDocument() {
   FPlan.OnMouseDown = nullptr;
   FPlan.OnMouseMove = nullptr;
   FPlan.OnMouseUp = nullptr;
+  FPlan.OnPaintUnderLayers = nullptr;
+}
+
+void EditorDocument::SetPaintUnderLayers(std::function<void(QPainter&, const QRect&)> paint) {
+  if (!paint) {
+    FPlan.OnPaintUnderLayers = nullptr;
+    return;
+  }
+  FPlan.OnPaintUnderLayers = [paint = std::move(paint)](TMolvexPlan*, QPainter& painter,
+                                                        const QRect& area) { paint(painter, area); };
 }
 
 void EditorDocument::ConnectPlanHooks() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <exception>
@@ -16,6 +17,8 @@
 #include "plan_control/MolvexPlan.h"
 
 class QAction;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace molvex {
@@ -110,6 +113,11 @@ class EditorDocument : public QObject {
   };
   void SetNeedHandlers(NeedHandlers handlers) { FNeed = std::move(handlers); }
 
+  // ---- screen aids ----
+  // Paints over the background and under the layers when the window is painted (the
+  // grid); never in prints or exports.
+  void SetPaintUnderLayers(std::function<void(QPainter& painter, const QRect& area)> paint);
+
   // ---- running commands ----
   // Runs a command; an error it raises goes to the error box and the program goes on.
   void Run(const std::function<void()>& command);
@@ -162,6 +170,8 @@ class EditorDocument : public QObject {
   void ShowReadPlan();
 
   TMolvexPlan& FPlan;
+  // The window's widgets, the plan among them, may go before the document does.
+  QPointer<TMolvexPlan> FPlanAlive;
   EditorDialogs& FDialogs;
   QWidget* FWindow;
   QString FFileName;

@@ -43,6 +43,10 @@
 #include "editor/panels/ToolPalette.h"
 #include "editor/view/HoverHighlight.h"
 #include "editor/view/ObjectContextMenu.h"
+#include "editor/view/GridSnap.h"
+#include "editor/view/PlanGrid.h"
+#include "editor/view/PlanNavigator.h"
+#include "editor/view/PlanStatusReadout.h"
 #include "plan_control/EditorPlanDefaults.h"
 
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
@@ -135,6 +139,7 @@ TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidge
   FRecovery = new AutoRecovery(*FDocument, AutoRecovery::DefaultFolder(settingsFile), this);
   FActions = new EditorActions(this);
   BuildPanels();
+  BuildViewAids();
   FollowDocument();
   BindCommands();
   FHighlight = new HoverHighlight(*FDocument);
@@ -190,7 +195,6 @@ void TMainForm::BuildRegions() {
   Plan->installEventFilter(this);
   ApplyEditorPlanDefaults(*Plan);
   FDocument = new EditorDocument(*Plan, FDialogs, this);
-  FSelectionTool = new TPlanSelectionTool(*FDocument);
   PlanScrollBox->setWidget(FPlanArea);
   RxSplitter1->addWidget(PlanScrollBox);
 
@@ -250,6 +254,20 @@ void TMainForm::BuildRegions() {
   ParseProgressBar->setTextVisible(false);
   ParseProgressBar->setVisible(false);
   bottom->addWidget(ParseProgressBar);
+  PointerPanel = new QLabel(BottomPanel);
+  PointerPanel->setObjectName(QStringLiteral("PointerPanel"));
+  PointerPanel->setFrameShape(QFrame::Panel);
+  PointerPanel->setFrameShadow(QFrame::Sunken);
+  PointerPanel->setTextFormat(Qt::PlainText);
+  PointerPanel->setFixedWidth(140);
+  bottom->addWidget(PointerPanel);
+  SelectionPanel = new QLabel(BottomPanel);
+  SelectionPanel->setObjectName(QStringLiteral("SelectionPanel"));
+  SelectionPanel->setFrameShape(QFrame::Panel);
+  SelectionPanel->setFrameShadow(QFrame::Sunken);
+  SelectionPanel->setTextFormat(Qt::PlainText);
+  SelectionPanel->setFixedWidth(170);
+  bottom->addWidget(SelectionPanel);
   PlanInfoPanel = new QLabel(BottomPanel);
   PlanInfoPanel->setObjectName(QStringLiteral("PlanInfoPanel"));
   PlanInfoPanel->setFrameShape(QFrame::Panel);
@@ -274,9 +292,21 @@ void TMainForm::BuildPanels() {
   tools->addWidget(FToolPalette);
 }
 
+// The grid, the snap, the rubber band, zoom and pan, the status readout. Event filters
+// run newest first: the readout sees every pointer event, the navigator takes its drags
+// and the wheel, the rubber band its drags on empty space, and the snap rewrites what
+// is left for the plan.
+void TMainForm::BuildViewAids() {
+  FGrid = new PlanGrid(*FDocument, this);
+  FGridSnap = new GridSnap(*Plan, *FGrid, this);
+  FSelectionTool = new TPlanSelectionTool(*FDocument);
+  FNavigator = new PlanNavigator(*Plan, *PlanScrollBox, *FActions, this);
+  FStatusReadout = new PlanStatusReadout(*FDocument, *PointerPanel, *SelectionPanel, this);
+}
+
 void TMainForm::BindCommands() {
   BindPlanFileCommands(*FActions, *FDocument, *this, [this] { return HomePage(); });
-  BindViewCommands(*FActions, *FDocument);
+  BindViewCommands(*FActions, *FDocument, *FNavigator, *FGrid);
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
   BindObjectCommandStates(*FActions, *FDocument);
@@ -413,6 +443,7 @@ void TMainForm::LoadSettings() {
   FRecovery->SetIntervalMinutes(ReadMinutes(*settings, kAutosaveMinutesKey,
                                             AutoRecovery::kDefaultMinutes,
                                             AutoRecovery::kMaxMinutes));
+  FGrid->Load(*settings);
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -428,6 +459,7 @@ void TMainForm::SaveSettings() {
                      FActions->ViewKeepAnimationItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->setValue(QLatin1String(kUndoLimitKey), FUndoLimit);
   settings->setValue(QLatin1String(kAutosaveMinutesKey), QString::number(FRecovery->IntervalMinutes()));
+  FGrid->Save(*settings);
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();

@@ -31,6 +31,10 @@ class HoverHighlight;
 class ObjectContextMenu;
 class EditorDialogs;
 class RecentFiles;
+class GridSnap;
+class PlanGrid;
+class PlanNavigator;
+class PlanStatusReadout;
 class TLayersPanel;
 class TObjectInspector;
 class TToolPalette;
@@ -59,6 +63,8 @@ class TMainForm : public QMainWindow {
   AutoRecovery& Recovery() const { return *FRecovery; }
   HoverHighlight& Highlight() const { return *FHighlight; }
   ObjectContextMenu& ContextMenu() const { return *FContextMenu; }
+  PlanNavigator& Navigator() const { return *FNavigator; }
+  PlanGrid& Grid() const { return *FGrid; }
 
   // ---- state ----
   const QString& FileName() const { return FDocument->FileName(); }
@@ -99,6 +105,8 @@ class TMainForm : public QMainWindow {
   QWidget* BottomPanel = nullptr;
   QLabel* StatusPanel = nullptr;
   QProgressBar* ParseProgressBar = nullptr;
+  QLabel* PointerPanel = nullptr;    // the pointer's position in plan units
+  QLabel* SelectionPanel = nullptr;  // the selection's count and size
   QLabel* PlanInfoPanel = nullptr;
   QScrollArea* PlanScrollBox = nullptr;
   QLabel* FixedPicture = nullptr;
@@ -111,6 +119,7 @@ class TMainForm : public QMainWindow {
  private:
   void BuildRegions();
   void BuildPanels();
+  void BuildViewAids();
   void BindCommands();
   void FollowDocument();
   void FormCreate();
@@ -138,6 +147,10 @@ class TMainForm : public QMainWindow {
   AutoRecovery* FRecovery = nullptr;
   HoverHighlight* FHighlight = nullptr;
   ObjectContextMenu* FContextMenu = nullptr;
+  PlanGrid* FGrid = nullptr;
+  GridSnap* FGridSnap = nullptr;
+  PlanNavigator* FNavigator = nullptr;
+  PlanStatusReadout* FStatusReadout = nullptr;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };

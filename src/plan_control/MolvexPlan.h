@@ -22,6 +22,7 @@
 #include "platform/Picture.h"
 #include "platform/TimerList.h"
 
+class QPainter;
 class QPrinter;
 
 namespace molvex {
@@ -55,6 +56,8 @@ using TNeedAniGifEvent = std::function<void(TMolvexPlan* plan, TPlanAniGif* plan
 using TMouseEvent = std::function<void(TMolvexPlan* plan, Qt::MouseButton button,
                                        Qt::KeyboardModifiers shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TMolvexPlan* plan, Qt::KeyboardModifiers shift, int X, int Y)>;
+// Paints over the background and under the layers; area is the part being repainted.
+using TPaintUnderLayersEvent = std::function<void(TMolvexPlan* plan, QPainter& painter, const QRect& area)>;
 
 // ---- layers ----
 class TPlanLayer {
@@ -374,6 +377,9 @@ class TMolvexPlan : public QWidget {
   TNeedStdAniGifEvent OnNeedStdAniGif;
   TNeedAniGifEvent OnNeedAniGif;
   TPlanNotifyEvent OnObjectBlink;
+  // Window painting only (never printing, export or the desktop picture): a host's
+  // screen aids such as a grid. None by default.
+  TPaintUnderLayersEvent OnPaintUnderLayers;
 
   virtual void DoObjectClick(TPlanObject* object, Qt::MouseButton button,
                              Qt::KeyboardModifiers shift, int X, int Y);
@@ -473,7 +479,8 @@ class TMolvexPlan : public QWidget {
   // ---- drawing, printing and export ----
   // Draws the plan on a canvas of W x H pixels: background (unless printing), the image
   // behind a transparent control, the background picture, the layers with the current
-  // one on top. Nothing while the update lock is held.
+  // one on top. Nothing while the update lock is held. In window painting only,
+  // OnPaintUnderLayers runs between the background and the layers.
   void PaintTo(Canvas& canvas, int W, int H);
   // Prints on one page within PrintMargins, with a thin black frame; white pens and
   // fonts print in WhiteReplacementColor. Raises when the printer cannot start.
@@ -550,6 +557,7 @@ class TMolvexPlan : public QWidget {
   std::vector<std::unique_ptr<TPlanStandardPicture>> FStandardPictures;
   TPlanOptions FOptions = kDefaultPlanOptions;
   bool FPrinting = false;
+  bool FPaintingWindow = false;  // PaintTo runs for the window, not for a copy
   QMargins FPrintMargins{50, 50, 50, 50};
   TSelectedObjectList FSelectedObjects;
   bool FSelectionMoved = false;

@@ -80,6 +80,12 @@ void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
     }
     if (!FBackgroundPicture.isEmpty())
       canvas.StretchDraw(QRect(0, 0, width(), height()), FBackgroundPicture);
+    if (FPaintingWindow && OnPaintUnderLayers) {
+      QPainter& painter = canvas.Painter();
+      painter.save();
+      OnPaintUnderLayers(this, painter, canvas.ClipRect());
+      painter.restore();
+    }
     for (int i = 0; i < FLayers->Count(); ++i) {
       TPlanLayer* layer = FLayers->Layers(i);
       if (layer != FCurrentLayer && layer->Visible()) layer->Draw(canvas, W, H);
@@ -96,7 +102,14 @@ void TMolvexPlan::Paint() {
   QPainter painter(this);
   {
     Canvas canvas(painter, FPaintArea.isNull() ? rect() : FPaintArea);
-    PaintTo(canvas, width(), height());
+    FPaintingWindow = true;
+    try {
+      PaintTo(canvas, width(), height());
+    } catch (...) {
+      FPaintingWindow = false;
+      throw;
+    }
+    FPaintingWindow = false;
   }
   painter.end();
   DoAfterPaint();

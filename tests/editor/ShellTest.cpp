@@ -253,6 +253,10 @@ TEST_F(ShellTest, VisibleCommandsCarryTheirCaptionsAndShortcuts) {
       {&EditorActions::EditSelectAllItem, "Select &all in the layer", "Ctrl+A"},
       {&EditorActions::EditDeleteItem, "&Delete selection", "Del"},
       {&EditorActions::ViewUndoHistoryItem, "Undo &history", ""},
+      {&EditorActions::ViewFitToWindowItem, "&Fit to window", "Ctrl+0"},
+      {&EditorActions::ViewShowGridItem, "Show &grid", ""},
+      {&EditorActions::ViewSnapToGridItem, "&Snap to grid", ""},
+      {&EditorActions::ViewGridSpacingItem, "Grid s&pacing...", ""},
   };
   for (const Item& item : items) {
     const QAction* action = Form->Actions().*item.Action;

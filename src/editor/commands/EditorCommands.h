@@ -14,6 +14,8 @@ namespace molvex {
 class EditorActions;
 class EditorDocument;
 class TPlanSelectionTool;
+class PlanGrid;
+class PlanNavigator;
 
 // Plan menu: New, Open, Reopen, Save, Save as, Exit; Help: the home page.
 void BindPlanFileCommands(EditorActions& actions, EditorDocument& document, QMainWindow& window,
@@ -22,8 +24,10 @@ void BindPlanFileCommands(EditorActions& actions, EditorDocument& document, QMai
 // area (the widget holding the plan).
 void BindEditCommands(EditorActions& actions, EditorDocument& document, QWidget& planArea,
                       TPlanSelectionTool& selection);
-// View menu: zoom in, zoom out, actual size and the view options.
-void BindViewCommands(EditorActions& actions, EditorDocument& document);
+// View menu: zoom in, zoom out, actual size and fit to window (through the navigator,
+// which keeps the middle of the view), the grid and the view options.
+void BindViewCommands(EditorActions& actions, EditorDocument& document, PlanNavigator& navigator,
+                      PlanGrid& grid);
 // Layer menu: Add, Remove, Rename.
 void BindLayerCommands(EditorActions& actions, EditorDocument& document);
 // Format menu: font and background.

@@ -1,56 +1,60 @@
-// View menu: zoom (the plan widget's size; the plan's scale stays) and the view options.
+// View menu: zoom (the plan widget's size; the plan's scale stays) about the middle of
+// the view, fit to window, the grid and the view options.
 
 #include <QAction>
-#include <algorithm>
 
 #include "editor/EditorActions.h"
+#include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/ViewOptions.h"
+#include "editor/view/PlanGrid.h"
+#include "editor/view/PlanNavigator.h"
+#include "editor/view/ZoomSteps.h"
 
 namespace molvex {
 
 namespace {
 
-// Zoom out stops below this side; the largest side keeps to what window systems draw.
-constexpr int kMinZoomSide = 100;
-constexpr int kMaxPlanSide = 32767;
-
-void ZoomIn(TMolvexPlan& plan, EditorActions& a) {
-  // Whole parts of width x 1.2 and height x 1.2, in integers so no rounding creeps in.
-  plan.resize(std::min(plan.width() * 12 / 10, kMaxPlanSide),
-              std::min(plan.height() * 12 / 10, kMaxPlanSide));
-  a.ScaleUnzoomItem->setEnabled(true);
-  a.ZoomOutButton->setEnabled(true);
-}
-
-void ZoomOut(TMolvexPlan& plan, EditorActions& a) {
-  if (plan.width() < kMinZoomSide || plan.height() < kMinZoomSide) {
-    a.ScaleUnzoomItem->setEnabled(false);
-    a.ZoomOutButton->setEnabled(false);
+void AskGridSpacing(EditorDocument& document, PlanGrid& grid) {
+  QString value = QString::number(grid.Spacing());
+  if (!document.Dialogs().InputQuery(document.Window(), QStringLiteral("Grid spacing"),
+                                     QStringLiteral("Grid spacing in plan units:"), value))
     return;
-  }
-  plan.resize(plan.width() * 8 / 10, plan.height() * 8 / 10);
-}
-
-void ActualSize(TMolvexPlan& plan) {
-  plan.resize(std::clamp(plan.ScaleX(), 1, kMaxPlanSide), std::clamp(plan.ScaleY(), 1, kMaxPlanSide));
+  const std::optional<int> spacing = ParseGridSpacing(value);
+  if (!spacing)
+    throw EMolvexPlanException("Grid spacing must be a whole number from 1 to " +
+                               QByteArray::number(kMaxGridSpacing));
+  grid.SetSpacing(*spacing);
 }
 
 }  // namespace
 
-void BindViewCommands(EditorActions& a, EditorDocument& document) {
+void BindViewCommands(EditorActions& a, EditorDocument& document, PlanNavigator& navigator,
+                      PlanGrid& grid) {
   TMolvexPlan* plan = &document.Plan();
-  EditorActions* actions = &a;
+  PlanNavigator* view = &navigator;
   for (QAction* item : {a.ScaleZoomItem, a.ZoomInButton})
-    document.Command(item, [plan, actions] { ZoomIn(*plan, *actions); });
+    document.Command(item, [view] { view->ZoomInAt(view->ViewCentre()); });
   for (QAction* item : {a.ScaleUnzoomItem, a.ZoomOutButton})
-    document.Command(item, [plan, actions] { ZoomOut(*plan, *actions); });
+    document.Command(item, [view] { view->ZoomOutAt(view->ViewCentre()); });
   for (QAction* item : {a.Scale100Item, a.ActualSizeButton})
-    document.Command(item, [plan] { ActualSize(*plan); });
+    document.Command(item, [view, plan] { view->ZoomAbout(view->ViewCentre(), [plan] { ActualSize(*plan); }); });
+  document.Command(a.ViewFitToWindowItem, [view] { view->FitToWindow(); });
+
+  PlanGrid* g = &grid;
+  QAction* showGrid = a.ViewShowGridItem;
+  QAction* snapToGrid = a.ViewSnapToGridItem;
+  document.Command(showGrid, [g, showGrid] { g->SetShown(showGrid->isChecked()); });
+  document.Command(snapToGrid, [g, snapToGrid] { g->SetSnaps(snapToGrid->isChecked()); });
+  QObject::connect(&grid, &PlanGrid::Changed, showGrid, [g, showGrid, snapToGrid] {
+    showGrid->setChecked(g->Shown());
+    snapToGrid->setChecked(g->Snaps());
+  });
+  EditorDocument* d = &document;
+  document.Command(a.ViewGridSpacingItem, [d, g] { AskGridSpacing(*d, *g); });
 
   QAction* keep = a.ViewKeepAnimationItem;
-  EditorDocument* d = &document;
   document.Command(keep, [d, keep] { d->SetKeepAnimation(keep->isChecked()); });
 
   QAction* doubleBuffered = a.ViewDoubleBufferedItem;

@@ -14,6 +14,7 @@
 #include "editor/EditorFixture.h"
 #include "editor/panels/ObjectInspector.h"
 #include "editor/undo/EditorUndo.h"
+#include "editor/view/PlanGrid.h"
 
 namespace molvex::test {
 namespace {
@@ -345,6 +346,15 @@ TEST_F(UndoTest, RubberBandSelectsEnclosedObjectsAndShiftAdds) {
   EXPECT_EQ(Plan().SelectedObjects().Count(), 0);
   // Selecting is no change of the plan.
   EXPECT_FALSE(History().Stack().canUndo());
+}
+
+// The band sees the pointer before the grid rewrites it.
+TEST_F(UndoTest, RubberBandWorksWhileSnapping) {
+  OpenPlan();
+  Form->Grid().SetSnaps(true);
+  Drag({93, 93}, {207, 207});
+  EXPECT_TRUE(Named("B1")->Selected());
+  EXPECT_FALSE(Form->Actions().EditUndoItem->isEnabled());
 }
 
 TEST_F(UndoTest, SelectAllTakesTheCurrentLayerOnly) {
