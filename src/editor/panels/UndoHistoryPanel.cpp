@@ -9,6 +9,8 @@ TUndoHistoryPanel::TUndoHistoryPanel(QUndoStack& stack, QWidget* parent)
   setObjectName(QStringLiteral("UndoHistoryPanel"));
   FView = new QUndoView(&stack, this);
   FView->setEmptyLabel(QStringLiteral("<plan as opened>"));
+  // Wide enough for step names such as "Remove layer Ground floor".
+  FView->setMinimumWidth(200);
   setWidget(FView);
 }
 

@@ -39,8 +39,12 @@ EditorUndo::EditorUndo(EditorDocument& document)
   FStack.setUndoLimit(kDefaultLimit);
   connect(&FStack, &QUndoStack::indexChanged, this, [this] {
     FStepSinceSettle = true;
-    const TFlagScope applying(FApplying);
-    FDocument.SetSaved(FStack.isClean());
+    {
+      const TFlagScope applying(FApplying);
+      FDocument.SetSaved(FStack.isClean());
+    }
+    // The history panel moves through the stack without Undo and Redo.
+    if (!FApplying) AfterStep();
   });
   connect(&document, &EditorDocument::SavedChanged, this, [this](bool saved) {
     if (FApplying) return;
@@ -89,14 +93,20 @@ qsizetype EditorUndo::Bytes() const {
 void EditorUndo::Undo() {
   Settle();
   if (!FStack.canUndo()) return;
-  FStack.undo();
+  {
+    const TFlagScope applying(FApplying);
+    FStack.undo();
+  }
   AfterStep();
 }
 
 void EditorUndo::Redo() {
   Settle();
   if (!FStack.canRedo()) return;
-  FStack.redo();
+  {
+    const TFlagScope applying(FApplying);
+    FStack.redo();
+  }
   AfterStep();
 }
 

@@ -9,10 +9,13 @@
 #include <QListWidget>
 #include <QTest>
 #include <QUndoStack>
+#include <QUndoView>
 #include <functional>
 
 #include "editor/EditorFixture.h"
 #include "editor/panels/ObjectInspector.h"
+#include "editor/panels/UndoHistoryPanel.h"
+#include "editor/view/PlanSelectionTool.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/view/PlanGrid.h"
 
@@ -73,6 +76,11 @@ class UndoTest : public EditorTest {
     QTest::mouseMove(&Plan(), from + (to - from) / 2);
     QTest::mouseMove(&Plan(), to);
     QTest::mouseRelease(&Plan(), Qt::LeftButton, modifiers, to);
+  }
+  // A picture of the window for a person to look at, when MOLVEX_SHOT_DIR names a folder.
+  void Shot(const char* name) {
+    const QString dir = qEnvironmentVariable("MOLVEX_SHOT_DIR");
+    if (!dir.isEmpty()) Form->grab().save(QDir(dir).filePath(QLatin1String(name)));
   }
   void Click(QPoint at) { QTest::mouseClick(&Plan(), Qt::LeftButton, {}, at); }
   void Trigger(QAction* EditorActions::*item) { (Form->Actions().*item)->trigger(); }
@@ -346,6 +354,33 @@ TEST_F(UndoTest, RubberBandSelectsEnclosedObjectsAndShiftAdds) {
   EXPECT_EQ(Plan().SelectedObjects().Count(), 0);
   // Selecting is no change of the plan.
   EXPECT_FALSE(History().Stack().canUndo());
+}
+
+TEST_F(UndoTest, HistoryPanelListsTheStepsAndGoesToOne) {
+  OpenPlan();
+  Click({150, 150});
+  const std::string start = Script();
+  Drag({150, 150}, {170, 160});
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Form->Actions().ViewUndoHistoryItem->trigger();
+  EXPECT_FALSE(Form->UndoHistory().isHidden());
+  QUndoView* view = Form->UndoHistory().View();
+  ASSERT_EQ(view->model()->rowCount(), 3);  // the plan as opened and two steps
+  EXPECT_EQ(view->model()->index(1, 0).data().toString(), "Move object");
+  EXPECT_EQ(view->model()->index(2, 0).data().toString(), "Nudge");
+  // Clicking the first row goes back to the plan as opened.
+  view->setCurrentIndex(view->model()->index(0, 0));
+  EXPECT_EQ(Script(), start);
+  EXPECT_TRUE(Form->Saved());
+  view->setCurrentIndex(view->model()->index(2, 0));
+  EXPECT_EQ(static_cast<TPlanBox*>(Named("B1"))->Y1(), 120);
+  // A rubber band in progress, for the picture.
+  QTest::mousePress(&Plan(), Qt::LeftButton, {}, QPoint(15, 280));
+  QTest::mouseMove(&Plan(), QPoint(120, 330));
+  QTest::mouseMove(&Plan(), QPoint(230, 380));
+  EXPECT_TRUE(Form->SelectionTool().BandShown());
+  Shot("undo-history-and-band.png");
+  QTest::mouseRelease(&Plan(), Qt::LeftButton, {}, QPoint(230, 380));
 }
 
 // The band sees the pointer before the grid rewrites it.
