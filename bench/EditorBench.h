@@ -1,10 +1,16 @@
 #pragma once
 // What the editor benchmarks share: dialogs that answer nothing and a big generated plan.
 
+#include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
 
+#include "BenchApplication.h"
 #include "editor/EditorDialogs.h"
+#include "editor/MainForm.h"
 
 namespace molvex {
 
@@ -26,8 +32,9 @@ class NoDialogs final : public EditorDialogs {
   bool PrintDialog(QWidget*, QPrinter&) override { return false; }
 };
 
-// `count` objects of six kinds over two layers, each with two custom properties.
-inline QByteArray BigPlan(int count) {
+// `count` objects of six kinds over two layers, each with two custom properties unless
+// told otherwise.
+inline QByteArray BigPlan(int count, bool customProperties = true) {
   QByteArray text = "Scale 1000,800\r\nNewLayer Default,1,0\r\nNewLayer Second,1,0\r\n";
   QRandomGenerator random(42);
   const char* kinds[] = {"Line", "Box", "Ellipse", "Circle", "Polygon", "Text"};
@@ -36,8 +43,8 @@ inline QByteArray BigPlan(int count) {
     const int x = random.bounded(1000), y = random.bounded(800), s = 5 + random.bounded(35);
     const int kind = i % 6;
     text += QByteArray("Object ") + kinds[kind] + "\r\nName=O" + num(i) + "\r\nID=" + num(i) +
-            "\r\nLayer=" + num(i % 2) + "\r\n$Room=R" + num(i % 97) + "\r\n$Area=" + num(s * s) +
-            "\r\n";
+            "\r\nLayer=" + num(i % 2) + "\r\n";
+    if (customProperties) text += "$Room=R" + num(i % 97) + "\r\n$Area=" + num(s * s) + "\r\n";
     if (kind == 3) {
       text += "X=" + num(x) + "\r\nY=" + num(y) + "\r\nRadius=" + num(s / 2) + "\r\n";
     } else if (kind == 4) {
@@ -51,5 +58,26 @@ inline QByteArray BigPlan(int count) {
   }
   return text;
 }
+
+// An editor window showing a big generated plan, made once per benchmark program.
+struct BenchEditor {
+  QTemporaryDir Dir;
+  NoDialogs Dialogs;
+  std::unique_ptr<TMainForm> Form;
+
+  BenchEditor(int count, bool customProperties, QSize windowSize = QSize()) {
+    BenchApplication();
+    Form = std::make_unique<TMainForm>(Dialogs, Dir.filePath("settings.ini"));
+    if (windowSize.isValid()) Form->resize(windowSize);
+    Form->show();
+    const QString name = Dir.filePath("big.pln");
+    QFile file(name);
+    file.open(QIODevice::WriteOnly);
+    file.write(BigPlan(count, customProperties));
+    file.close();
+    Form->OpenPlanFile(name);
+    QApplication::processEvents();
+  }
+};
 
 }  // namespace molvex

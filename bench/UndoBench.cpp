@@ -2,15 +2,12 @@
 // selected objects, repainted; and what 200 such steps hold in memory.
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
 
-#include "BenchApplication.h"
 #include "EditorBench.h"
 #include "editor/MainForm.h"
 #include "editor/undo/EditorUndo.h"
@@ -22,29 +19,17 @@ namespace {
 constexpr int kDragged = 1000;
 
 struct Editor {
-  QTemporaryDir dir;
-  NoDialogs dialogs;
-  std::unique_ptr<TMainForm> form;
+  BenchEditor Window{100'000, true};
   QList<TPlanObject*> dragged;
 };
 
 Editor& SharedEditor() {
   static Editor* editor = [] {
-    BenchApplication();
     auto* e = new Editor;
-    e->form = std::make_unique<TMainForm>(e->dialogs, e->dir.filePath("settings.ini"));
-    e->form->show();
-    const QString name = e->dir.filePath("big.pln");
-    QFile file(name);
-    file.open(QIODevice::WriteOnly);
-    file.write(BigPlan(100'000));
-    file.close();
-    e->form->OpenPlanFile(name);
-    QApplication::processEvents();
-    TPlanLayer* layer = e->form->Plan->Layers()[0];
+    TPlanLayer* layer = e->Window.Form->Plan->Layers()[0];
     const int step = layer->Count() / kDragged;
     for (int i = 0; i < kDragged; ++i) e->dragged.append(layer->Objects(i * step));
-    e->form->Plan->SelectObjects(e->dragged);
+    e->Window.Form->Plan->SelectObjects(e->dragged);
     return e;
   }();
   return *editor;
@@ -53,8 +38,8 @@ Editor& SharedEditor() {
 // A drag of the selection as the pointer makes it: coordinates taken, objects dragged
 // through the plan's own drag, the step recorded.
 void DragSelection(Editor& e, int dx) {
-  TMolvexPlan& plan = *e.form->Plan;
-  EditorUndo& undo = e.form->Document().Undo();
+  TMolvexPlan& plan = *e.Window.Form->Plan;
+  EditorUndo& undo = e.Window.Form->Document().Undo();
   const TGeometrySnapshot before = TGeometrySnapshot::Capture(undo.Refs(), e.dragged);
   {
     TMolvexPlan::TKnownChanges known(&plan);
@@ -75,48 +60,37 @@ long ResidentBytes() {
 
 // The step itself: coordinates back, panels told, the plan's areas invalidated. The
 // repaint that follows is the same as after the drag and is timed apart.
-void BM_UndoDragOf1000On100k(benchmark::State& state) {
+void TimedStep(benchmark::State& state, bool timeUndo) {
   Editor& e = SharedEditor();
-  EditorUndo& undo = e.form->Document().Undo();
-  DragSelection(e, 3);
+  EditorUndo& undo = e.Window.Form->Document().Undo();
+  DragSelection(e, timeUndo ? 3 : 5);
   QApplication::processEvents();
   for (auto _ : state) {
+    if (!timeUndo) state.PauseTiming();
     undo.Undo();
-    state.PauseTiming();
+    if (timeUndo) state.PauseTiming();
     QApplication::processEvents();
+    if (!timeUndo) state.ResumeTiming();
     undo.Redo();
+    if (!timeUndo) state.PauseTiming();
     QApplication::processEvents();
     state.ResumeTiming();
   }
-  state.SetLabel(std::to_string(e.dragged.size()) + " of " + std::to_string(e.form->Plan->ObjectCount()));
+  state.SetLabel(std::to_string(e.dragged.size()) + " of " +
+                 std::to_string(e.Window.Form->Plan->ObjectCount()));
 }
+
+void BM_UndoDragOf1000On100k(benchmark::State& state) { TimedStep(state, true); }
 BENCHMARK(BM_UndoDragOf1000On100k)->Unit(benchmark::kMillisecond);
 
-void BM_RedoDragOf1000On100k(benchmark::State& state) {
-  Editor& e = SharedEditor();
-  EditorUndo& undo = e.form->Document().Undo();
-  DragSelection(e, 5);
-  QApplication::processEvents();
-  for (auto _ : state) {
-    state.PauseTiming();
-    undo.Undo();
-    QApplication::processEvents();
-    state.ResumeTiming();
-    undo.Redo();
-    state.PauseTiming();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-  state.SetLabel(std::to_string(e.dragged.size()) + " of " + std::to_string(e.form->Plan->ObjectCount()));
-}
+void BM_RedoDragOf1000On100k(benchmark::State& state) { TimedStep(state, false); }
 BENCHMARK(BM_RedoDragOf1000On100k)->Unit(benchmark::kMillisecond);
-
 
 // Undo with the repaint it causes: 1,000 objects spread over the whole plan make the
 // whole plan repaint, as their drag did.
 void BM_UndoDragOf1000On100kRepainted(benchmark::State& state) {
   Editor& e = SharedEditor();
-  EditorUndo& undo = e.form->Document().Undo();
+  EditorUndo& undo = e.Window.Form->Document().Undo();
   DragSelection(e, 3);
   QApplication::processEvents();
   for (auto _ : state) {
@@ -146,7 +120,7 @@ BENCHMARK(BM_RepaintAfterDragOf1000On100k)->Unit(benchmark::kMillisecond);
 // 200 drag steps (the default limit): bytes the steps hold, and the process's growth.
 void BM_MemoryOf200DragSteps(benchmark::State& state) {
   Editor& e = SharedEditor();
-  EditorUndo& undo = e.form->Document().Undo();
+  EditorUndo& undo = e.Window.Form->Document().Undo();
   qsizetype held = 0;
   long grown = 0;
   for (auto _ : state) {
