@@ -98,15 +98,21 @@ class LineScanner {
   const char* nextLf_ = nullptr;
 };
 
+// A line without its surrounding blanks and control characters and without a comment
+// after ";".
+QByteArrayView CommandPart(QByteArrayView line) {
+  line = TrimControls(line);
+  const qsizetype semicolon = line.indexOf(';');
+  return semicolon >= 0 ? line.first(semicolon) : line;
+}
+
 }  // namespace
 
 bool HoldsPlanCommand(const QByteArray& text) {
   LineScanner scanner(text);
   QByteArrayView line;
   while (scanner.Next(line)) {
-    line = TrimControls(line);
-    const qsizetype semicolon = line.indexOf(';');
-    if (semicolon >= 0) line = line.first(semicolon);
+    line = CommandPart(line);
     if (line.isEmpty()) continue;
     qsizetype keywordLength = 0;
     const Command command = FindCommand(line, keywordLength);
@@ -173,9 +179,7 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
     for (qsizetype i = 1; i <= count; ++i) {
       QByteArrayView line = nextLine();
       DoParseProgress(int(i * 100 / count));
-      line = TrimControls(line);
-      const qsizetype semicolon = line.indexOf(';');
-      if (semicolon >= 0) line = line.first(semicolon);
+      line = CommandPart(line);
       if (line.isEmpty()) continue;
 
       qsizetype keywordLength = 0;
