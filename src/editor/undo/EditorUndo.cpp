@@ -176,7 +176,10 @@ void EditorUndo::Settle() {
   FSettlePending = false;
   if (FApplying) return;
   bool recorded = false;
-  if (TPlanObject* watched = FWatched ? FWatched->Object : nullptr) {
+  // A blinking object writes the pen or brush of its phase: comparing it would record
+  // the blink as an edit. Its edits are left to the saved state below.
+  TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
+  if (watched && !watched->IsBlinking()) {
     TObjectRecord now = RecordObject(FRefs, watched);
     if (now.Block != FWatchedRecord.Block) {
       const QString text = QStringLiteral("Edit %1").arg(KindName(watched));

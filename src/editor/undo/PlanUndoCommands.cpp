@@ -306,6 +306,8 @@ void TPlanScriptCommand::Restore(const QByteArray& script) {
   const TPlanOptions options = plan.Options();
   const QByteArray layerName = plan.CurrentLayer() ? plan.CurrentLayer()->Name() : QByteArray();
   FContext.Refs.Clear();
+  // Reading adds standard images to those the plan has: the plan starts empty.
+  plan.ClearPlan();
   plan.ParsePlanText(qUncompress(script));
   plan.SetOptions(options);
   FContext.Refs.RebindInPlanOrder(plan, order);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "editor/EditorFixture.h"
+#include "editor/images/ImageManagerFixture.h"
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/UndoHistoryPanel.h"
 #include "editor/view/PlanSelectionTool.h"
@@ -164,6 +165,13 @@ const ChangeCase kChanges[] = {
     {"hide a layer", Nothing, [](UndoTest& t) {
        t.Form->LayersPanel().LayersListBox->item(1)->setCheckState(Qt::Unchecked);
      }},
+    {"standard images (a plan-wide step)", [](UndoTest& t) { t.Click({150, 150}); },
+     [](UndoTest& t) {
+       EditorUndo& history = t.Form->Document().Undo();
+       const QByteArray before = history.CapturePlan();
+       t.Plan().AddStandardPicture("Sign", BitmapPicture(QSize(3, 2)));
+       history.PlanChanged(before, QStringLiteral("Change standard images"));
+     }},
     {"background picture", Nothing, [](UndoTest& t) {
        QImage image(8, 8, QImage::Format_RGB32);
        image.fill(Qt::red);
@@ -236,6 +244,43 @@ TEST_F(UndoTest, EarlierStepsFollowObjectsMadeAgain) {
   History().Redo();
   History().Redo();
   EXPECT_EQ(Named("B1"), nullptr);
+}
+
+// A blink step is no edit, but an edit of a blinking object is still never lost to the
+// saved state.
+TEST_F(UndoTest, BlinkingIsNoStep) {
+  OpenPlan();
+  Click({150, 150});
+  TPlanObject* box = Named("B1");
+  box->SetBlinkMode(1);
+  box->BlinkPen() = TPen{0x00FFFF, 0, 0, 5};
+  box->StartBlink(50);
+  QTest::qWait(120);  // a few phases
+  Form->Document().Save();
+  box->BlinkStep();
+  Form->Document().MarkChanged();
+  QApplication::processEvents();
+  EXPECT_FALSE(History().Stack().canUndo());
+  Drag({150, 150}, {160, 160});
+  History().Undo();
+  EXPECT_FALSE(Form->Saved()) << "the mark the history could not see keeps the plan unsaved";
+  box->StopBlink();
+}
+
+// A plan-wide step reads the whole plan again; the steps before it reach the new objects.
+TEST_F(UndoTest, StepsBeforeAPlanWideStepReachItsObjects) {
+  OpenPlan();
+  Click({150, 150});
+  const std::string start = Script();
+  Drag({150, 150}, {170, 160});
+  const QByteArray before = History().CapturePlan();
+  Plan().AddStandardPicture("Sign", BitmapPicture(QSize(3, 2)));
+  History().PlanChanged(before, QStringLiteral("Change standard images"));
+  History().Undo();
+  History().Undo();
+  EXPECT_EQ(Script(), start);
+  History().Redo();
+  EXPECT_EQ(static_cast<TPlanBox*>(Named("B1"))->X1(), 120);
 }
 
 TEST_F(UndoTest, SavedStateFollowsTheSavePoint) {
