@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
@@ -77,12 +78,12 @@ bool ReadOption(QSettings& settings, const char* key, bool fallback) {
   return number != 0;
 }
 
-// A stored count of minutes; anything but an integer in 0..max counts as missing.
-int ReadMinutes(QSettings& settings, const char* key, int fallback, int max) {
+// A stored count; anything but an integer in min..max counts as missing.
+int ReadCount(QSettings& settings, const char* key, int fallback, int min, int max) {
   const QVariant value = settings.value(QLatin1String(key));
   if (!value.isValid() || value.typeId() != QMetaType::QString) return fallback;
   qint32 number = 0;
-  if (!TryStrToInt(value.toString().toUtf8(), number) || number < 0 || number > max) return fallback;
+  if (!TryStrToInt(value.toString().toUtf8(), number) || number < min || number > max) return fallback;
   return number;
 }
 
@@ -436,13 +437,13 @@ void TMainForm::LoadSettings() {
   FActions->ViewKeepAnimationItem->setChecked(
       ReadOption(*settings, kKeepAnimationKey, FActions->ViewKeepAnimationItem->isChecked()));
   FDocument->SetKeepAnimation(FActions->ViewKeepAnimationItem->isChecked());
-  bool limitRead = false;
-  const int undoLimit = settings->value(QLatin1String(kUndoLimitKey)).toInt(&limitRead);
-  FUndoLimit = limitRead && undoLimit > 0 ? std::min(undoLimit, kMaxUndoLimit) : EditorUndo::kDefaultLimit;
+  FUndoLimit = std::min(ReadCount(*settings, kUndoLimitKey, EditorUndo::kDefaultLimit, 1,
+                                  std::numeric_limits<qint32>::max()),
+                        kMaxUndoLimit);
   if (FDocument->Undo().Stack().undoLimit() != FUndoLimit) FDocument->Undo().SetLimit(FUndoLimit);
-  FRecovery->SetIntervalMinutes(ReadMinutes(*settings, kAutosaveMinutesKey,
-                                            AutoRecovery::kDefaultMinutes,
-                                            AutoRecovery::kMaxMinutes));
+  FRecovery->SetIntervalMinutes(ReadCount(*settings, kAutosaveMinutesKey,
+                                          AutoRecovery::kDefaultMinutes, 0,
+                                          AutoRecovery::kMaxMinutes));
   FGrid->Load(*settings);
   settings->endGroup();
   Plan->SetOptions(options);

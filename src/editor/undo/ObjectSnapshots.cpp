@@ -108,7 +108,29 @@ qsizetype TGeometrySnapshot::Bytes() const {
 
 namespace {
 
-TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer);
+TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer) {
+  TObjectRecord record;
+  TMolvexPlan& plan = *object->Plan();
+  if (TPlanLayer* layer = object->ListedIn()) {
+    record.Place.Layer = layer->Index();
+    record.Place.IndexInLayer = indexInLayer;
+  } else if (object->Layer()) {
+    record.Place.Layer = object->Layer()->Index();
+    record.Place.IndexInLayer = object->Layer()->Count();
+  }
+  if (TPlanObject* parent = object->Parent()) {
+    record.Place.Parent = refs.RefOf(parent);
+    record.Place.IndexInParent = int(parent->Children().indexOf(object));
+  }
+  {
+    const TPictureDataKept keepImages(plan);
+    object->WriteBlockTo(0, [&record](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+      record.Block.append(a).append(b).append(c).append('\n');
+    });
+  }
+  for (TPlanObject* member : TreeOf(object)) record.Tree.push_back(refs.RefOf(member));
+  return record;
+}
 
 }  // namespace
 
@@ -135,33 +157,6 @@ std::vector<TObjectRecord> RecordObjects(TObjectRefs& refs, const QList<TPlanObj
   return records;
 }
 
-namespace {
-
-TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer) {
-  TObjectRecord record;
-  TMolvexPlan& plan = *object->Plan();
-  if (TPlanLayer* layer = object->ListedIn()) {
-    record.Place.Layer = layer->Index();
-    record.Place.IndexInLayer = indexInLayer;
-  } else if (object->Layer()) {
-    record.Place.Layer = object->Layer()->Index();
-    record.Place.IndexInLayer = object->Layer()->Count();
-  }
-  if (TPlanObject* parent = object->Parent()) {
-    record.Place.Parent = refs.RefOf(parent);
-    record.Place.IndexInParent = int(parent->Children().indexOf(object));
-  }
-  {
-    const TPictureDataKept keepImages(plan);
-    object->WriteBlockTo(0, [&record](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-      record.Block.append(a).append(b).append(c).append('\n');
-    });
-  }
-  for (TPlanObject* member : TreeOf(object)) record.Tree.push_back(refs.RefOf(member));
-  return record;
-}
-
-}  // namespace
 
 void FreeObject(TObjectRefs& refs, TPlanObject* object) {
   if (!object) return;
