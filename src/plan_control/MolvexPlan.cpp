@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,21 @@ void TMolvexPlan::ClearPlan() {
   Repaint();
 }
 
+struct TMolvexPlan::TReadStash {
+  std::unique_ptr<TPlanLayers> layers;
+  TPlanLayer* currentLayer = nullptr;
+  std::vector<std::unique_ptr<TPlanStandardAniGif>> aniGifs;
+  std::vector<std::unique_ptr<TPlanStandardPicture>> pictures;
+  Picture background;
+  StringList strings;
+  QByteArray text;
+  int scaleX = 0;
+  int scaleY = 0;
+  TPen pen;
+  TBrush brush;
+  TFont font;
+};
+
 void TMolvexPlan::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName))
     throw EMolvexPlanException("File " + FileNameBytes(fileName) + " not found");
@@ -78,15 +94,79 @@ void TMolvexPlan::LoadFromFile(const QString& fileName) {
   file.close();
 
   BeginUpdate();
+  TReadStash stash;
+  StashPlan(stash);
+  FReadingFile = true;
+  FCancelReadRequested = false;
   try {
-    ClearPlan();
     FPlanText = text;
     ParsePlanText(text);
+  } catch (const EPlanReadCancelled&) {
+    FReadingFile = FCancelReadRequested = false;
+    RestoreStash(stash);
+    EndUpdate();
+    throw;
   } catch (...) {
+    FReadingFile = FCancelReadRequested = false;
+    DropStash(stash);
     EndUpdate();
     throw;
   }
+  FReadingFile = FCancelReadRequested = false;
+  DropStash(stash);
   EndUpdate();
+}
+
+
+// Leaves the plan as ClearPlan does, with what it held moved aside rather than deleted.
+void TMolvexPlan::StashPlan(TReadStash& stash) {
+  CancelDrawNewObject();
+  stash.layers = std::exchange(FLayers, std::make_unique<TPlanLayers>(this));
+  stash.currentLayer = std::exchange(FCurrentLayer, nullptr);
+  stash.aniGifs = std::move(FStandardAniGifs);
+  stash.pictures = std::move(FStandardPictures);
+  FStandardAniGifs.clear();
+  FStandardPictures.clear();
+  stash.background = std::exchange(FBackgroundPicture, Picture());
+  stash.strings = std::exchange(FPlanStrings, StringList());
+  stash.text = std::exchange(FPlanText, QByteArray());
+  stash.scaleX = FScaleX;
+  stash.scaleY = FScaleY;
+  stash.pen = FPen;
+  stash.brush = FBrush;
+  stash.font = FFont;
+  AddDefaultLayerIfNone();
+  Repaint();
+}
+
+void TMolvexPlan::RestoreStash(TReadStash& stash) {
+  CancelDrawNewObject();
+  FLayers->Clear();
+  FLayers = std::move(stash.layers);
+  FCurrentLayer = stash.currentLayer;
+  FChangeLog.RecordEverything();  // the layers' hit-test indexes missed what happened meanwhile
+  ClearStandardAniGifs();
+  ClearStandardPictures();
+  FStandardAniGifs = std::move(stash.aniGifs);
+  FStandardPictures = std::move(stash.pictures);
+  FBackgroundPicture = std::move(stash.background);
+  FPlanStrings = std::move(stash.strings);
+  FPlanText = std::move(stash.text);
+  FScaleX = stash.scaleX;
+  FScaleY = stash.scaleY;
+  FPen = stash.pen;
+  FBrush = stash.brush;
+  FFont = stash.font;
+  Repaint();
+}
+
+void TMolvexPlan::DropStash(TReadStash& stash) {
+  if (stash.layers) stash.layers->Clear();
+  stash.layers.reset();
+  for (auto& gif : stash.aniGifs) gif->FChanged = nullptr;
+  for (auto& picture : stash.pictures) picture->FChanged = nullptr;
+  stash.aniGifs.clear();
+  stash.pictures.clear();
 }
 
 void TMolvexPlan::SaveToFile(const QString& fileName) {

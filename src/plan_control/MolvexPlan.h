@@ -223,8 +223,12 @@ class TMolvexPlan : public QWidget {
   // ---- document ----
   void ClearPlan();
   // Raises "File %s not found" for a missing file and "Cannot open file %s" for one that
-  // cannot be read; in both cases the plan is left as it was.
+  // cannot be read; in both cases the plan is left as it was. A read the host cancels
+  // (CancelReading from OnParseProgress) raises EPlanReadCancelled and also leaves the
+  // plan as it was.
   void LoadFromFile(const QString& fileName);
+  // Asks the running LoadFromFile to stop at its next progress step; ignored otherwise.
+  void CancelReading() { FCancelReadRequested = FReadingFile; }
   // Writes through a temporary file that replaces the target only when complete;
   // raises "Cannot create file %s" on failure.
   void SaveToFile(const QString& fileName);
@@ -515,6 +519,12 @@ class TMolvexPlan : public QWidget {
  private:
   template <class LineAt>
   void ParseLines(qsizetype count, LineAt lineAt);
+  // What a file read replaces, kept aside until the read ends so that a cancelled read
+  // can put it back.
+  struct TReadStash;
+  void StashPlan(TReadStash& stash);
+  void RestoreStash(TReadStash& stash);
+  void DropStash(TReadStash& stash);
   void AddDefaultLayerIfNone();
   void WritePlanTo(const TLineSink& sink);
   // A standard image's change notification: its users take a copy of the new image.
@@ -566,6 +576,8 @@ class TMolvexPlan : public QWidget {
   int FBatchDepth = 0;
   QRect FBatchArea;
   std::unique_ptr<TPlanLayers> FLayers;
+  bool FReadingFile = false;
+  bool FCancelReadRequested = false;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
   std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();

@@ -179,6 +179,7 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
     for (qsizetype i = 1; i <= count; ++i) {
       QByteArrayView line = nextLine();
       DoParseProgress(int(i * 100 / count));
+      if (FCancelReadRequested) throw EPlanReadCancelled();
       line = CommandPart(line);
       if (line.isEmpty()) continue;
 
@@ -330,7 +331,7 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
     error = std::current_exception();
   }
 
-  DoParseProgress(100);
+  if (!FCancelReadRequested) DoParseProgress(100);  // a cancelled read never finished
   AddDefaultLayerIfNone();
   if (pending) {
     if (error) {

@@ -45,6 +45,13 @@ class EMolvexPlanException : public std::runtime_error {
   QByteArray Message() const { return QByteArray(what()); }
 };
 
+// Raised by LoadFromFile when the host asked to stop the read (TMolvexPlan::CancelReading);
+// the plan is then as it was before.
+class EPlanReadCancelled : public EMolvexPlanException {
+ public:
+  EPlanReadCancelled() : EMolvexPlanException("Reading the plan was cancelled") {}
+};
+
 // Half the side of a selection handle square, in pixels; the base of all hit tolerances.
 inline constexpr int HandleSize = 2;
 
