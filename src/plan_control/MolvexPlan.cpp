@@ -169,23 +169,17 @@ void TMolvexPlan::DropStash(TReadStash& stash) {
   stash.pictures.clear();
 }
 
-void TMolvexPlan::SaveToFile(const QString& fileName) {
-  // The storage keeps the script as one text rather than a line per allocation; the
-  // lines are written straight into it.
+QByteArray TMolvexPlan::PlanScriptText() {
   QByteArray text;
   text.reserve(FPlanText.size() + 4096);  // the last script read or saved is a fair guess
   WritePlanTo([&text](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-    const qsizetype at = text.size();
-    const qsizetype needed = at + a.size() + b.size() + c.size() + 2;
-    if (needed > text.capacity()) text.reserve(std::max(needed, 2 * text.capacity()));
-    text.resize(needed);
-    char* out = text.data() + at;
-    for (const QByteArrayView part : {a, b, c, QByteArrayView("\r\n", 2)}) {
-      if (!part.isEmpty()) std::memcpy(out, part.data(), size_t(part.size()));
-      out += part.size();
-    }
+    text.append(a).append(b).append(c).append("\r\n", 2);
   });
-  FPlanText = text;
+  return text;
+}
+
+void TMolvexPlan::SaveToFile(const QString& fileName) {
+  FPlanText = PlanScriptText();
   FPlanStrings.clear();
 
   if (!WriteWholeFile(fileName, FPlanText))

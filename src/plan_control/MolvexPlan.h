@@ -232,6 +232,8 @@ class TMolvexPlan : public QWidget {
   // Writes through a temporary file that replaces the target only when complete;
   // raises "Cannot create file %s" on failure.
   void SaveToFile(const QString& fileName);
+  // The plan script as SaveToFile writes it (lines end in CR LF).
+  QByteArray PlanScriptText();
   void ParsePlan(const StringList& lines);
   // Reads a plan script from file text (lines end at CR LF, LF or CR; a zero byte ends
   // the text) without building a list of lines first.
@@ -517,8 +519,10 @@ class TMolvexPlan : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // Reads `count` lines given one by one; lines of `shared` text (when given) are kept
+  // as places in it rather than copied.
   template <class LineAt>
-  void ParseLines(qsizetype count, LineAt lineAt);
+  void ParseLines(qsizetype count, const QByteArray* shared, LineAt lineAt);
   // What a file read replaces, kept aside until the read ends so that a cancelled read
   // can put it back.
   struct TReadStash;

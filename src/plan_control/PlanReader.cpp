@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <exception>
-#include <string>
 #include <vector>
 
 #include "codecs/PlanUtils.h"
@@ -125,7 +124,7 @@ void TMolvexPlan::ParsePlan(const StringList& lines) {
   // A copy (shared, not duplicated): a handler may replace the caller's list meanwhile.
   const StringList copy = lines;
   qsizetype i = 0;
-  ParseLines(copy.size(), [&]() -> QByteArrayView { return copy[i++]; });
+  ParseLines(copy.size(), nullptr, [&]() -> QByteArrayView { return copy[i++]; });
 }
 
 void TMolvexPlan::ParsePlanText(const QByteArray& text) {
@@ -137,7 +136,7 @@ void TMolvexPlan::ParsePlanText(const QByteArray& text) {
     while (counter.Next(line)) ++count;
   }
   LineScanner scanner(keep);
-  ParseLines(count, [&]() -> QByteArrayView {
+  ParseLines(count, &keep, [&]() -> QByteArrayView {
     QByteArrayView line;
     scanner.Next(line);
     return line;
@@ -145,7 +144,7 @@ void TMolvexPlan::ParsePlanText(const QByteArray& text) {
 }
 
 template <class NextLine>
-void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
+void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine nextLine) {
   if (count <= 0) return;
   CancelDrawNewObject();
   FLayers->Clear();
@@ -153,24 +152,17 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
 
   TPlanObject* pending = nullptr;
   std::vector<TPlanObject*> openBlocks;
-  // The pending object's lines are gathered here and handed over in one piece, so that
-  // each object's list is allocated once at its final size.
-  std::string gathered;
-  std::vector<size_t> gatheredEnds;
+
+  // The pending object's lines from shared text, handed over in one piece so that its
+  // list is allocated once at its final size.
+  std::vector<QByteArrayView> pendingLines;
 
   auto applyPending = [&]() {
     if (!pending) return;
     TPlanObject* object = pending;
     pending = nullptr;
-    TPropertyList& props = object->Properties();
-    props.Reserve(qsizetype(gathered.size()) + props.TextSize(), props.Count() + int(gatheredEnds.size()));
-    size_t start = 0;
-    for (const size_t end : gatheredEnds) {
-      props.Append(QByteArrayView(gathered.data() + start, qsizetype(end - start)));
-      start = end;
-    }
-    gathered.clear();
-    gatheredEnds.clear();
+    if (shared) object->Properties().AppendShared(*shared, pendingLines);
+    pendingLines.clear();
     object->ApplyProperties();
   };
 
@@ -320,10 +312,11 @@ void TMolvexPlan::ParseLines(qsizetype count, NextLine nextLine) {
           if (!openBlocks.empty()) openBlocks.pop_back();
           break;
         case cProperty:
-          if (pending) {
-            gathered.append(line.data(), size_t(line.size()));
-            gatheredEnds.push_back(gathered.size());
-          }
+          // Lines read from file text stay where they are in it until an edit needs them.
+          if (pending && shared)
+            pendingLines.push_back(line);
+          else if (pending)
+            pending->Properties().Append(line);
           break;
       }
     }

@@ -111,6 +111,17 @@ inline QRect GdiRect(int left, int top, int right, int bottom) {
 inline constexpr int kPixelLimit = 1 << 28;
 int PlanToPixelX(int x, int width, int scaleX);
 int PlanToPixelY(int y, int height, int scaleY);
+// PlanToPixelX/Y for many points at one size: the factors are worked out once, with the
+// same arithmetic, so the pixels are the same.
+class TPlanToPixel {
+ public:
+  TPlanToPixel(int width, int height, int scaleX, int scaleY);
+  QPoint operator()(QPoint plan) const;
+
+ private:
+  long double FX, FY;
+  bool FXValid, FYValid;
+};
 int PixelToPlanX(int px, int width, int scaleX);
 int PixelToPlanY(int py, int height, int scaleY);
 

@@ -33,7 +33,7 @@ void TPlanPolyLine::Draw(Canvas& canvas, int W, int H) {
   if (!canvas.MayTouch(points.boundingRect().adjusted(-grow, -grow, grow, grow))) return;
   ApplyObjectPenAndBrush(*this, canvas);
   canvas.Polyline(points);
-  DrawVertexMarks(canvas);
+  DrawVertexMarks(canvas, points);
 }
 
 bool TPlanPolyLine::HitTest(int X, int Y) const {

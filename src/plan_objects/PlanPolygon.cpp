@@ -98,14 +98,14 @@ template TPlanObject* TPlanPolygon::CloneAs<TPlanTraceLine>(TPlanObject*);
 
 TPlanObject* TPlanPolygon::Clone(TPlanObject* parent) { return CloneAs<TPlanPolygon>(parent); }
 
-QPolygon TPlanPolygon::ComputeDrawPoints(int W, int H) {
-  FDrawPoints.resize(size_t(FPointCount));
-  for (int i = 0; i < FPointCount; ++i)
-    FDrawPoints[size_t(i)] = PlanToPixel(FPoints[size_t(i)].x(), FPoints[size_t(i)].y(), W, H);
-  return QPolygon(QList<QPoint>(FDrawPoints.begin(), FDrawPoints.end()));
+QPolygon TPlanPolygon::ComputeDrawPoints(int W, int H) const {
+  const TPlanToPixel toPixel(W, H, FPlan->ScaleX(), FPlan->ScaleY());
+  QPolygon points(FPointCount);
+  for (int i = 0; i < FPointCount; ++i) points[i] = toPixel(FPoints[size_t(i)]);
+  return points;
 }
 
-void TPlanPolygon::DrawVertexMarks(Canvas& canvas) const {
+void TPlanPolygon::DrawVertexMarks(Canvas& canvas, const QPolygon& points) const {
   if (!ShowsHandles(*this)) return;
   // Pen style and mode stay as the object has them.
   canvas.Pen.color = FPlan->SelectColor();
@@ -113,7 +113,7 @@ void TPlanPolygon::DrawVertexMarks(Canvas& canvas) const {
   canvas.Brush.color = FPlan->SelectColor();
   canvas.Brush.style = bsSolid;
   canvas.Brush.bitmap.reset();
-  for (const QPoint& p : FDrawPoints) DrawHandleSquare(canvas, p);
+  for (const QPoint& p : points) DrawHandleSquare(canvas, p);
 }
 
 void TPlanPolygon::Draw(Canvas& canvas, int W, int H) {
@@ -132,7 +132,7 @@ void TPlanPolygon::Draw(Canvas& canvas, int W, int H) {
         canvas.Brush.style = bsClear;
       }
       canvas.Polygon(points);
-      DrawVertexMarks(canvas);
+      DrawVertexMarks(canvas, points);
     }
   }
   DrawChildren(canvas, W, H);
@@ -146,6 +146,8 @@ QPoint TPlanPolygon::PlanPointOf(QPoint pixel) const {
 void TPlanPolygon::DragTo(QPoint point) {
   Invalidate();
   const QPoint offset = point - FPlan->PressPoint();
+  // A drag that never stored its origin starts from where the points are.
+  if (FDragOrigin.size() != size_t(FPointCount)) FDragOrigin = FControlPoints;
   std::vector<QPoint> candidates(FDragOrigin);
   for (QPoint& p : candidates) p += offset;
   if (FParent && FPlan->HasOption(poChildrenClipping)) {
@@ -193,7 +195,6 @@ void TPlanPolygon::Delete() {
   FPoints.clear();
   FControlPoints.clear();
   FDragOrigin.clear();
-  FDrawPoints.clear();
   FPointCount = 0;
   TPlanObject::Delete();
 }
@@ -231,10 +232,8 @@ bool TPlanPolygon::HitHandle(int X, int Y, quint8& handle) const {
 
 void TPlanPolygon::MoveBy(int dX, int dY) {
   Invalidate();
-  for (int i = 0; i < FPointCount; ++i) {
-    FPoints[size_t(i)] += QPoint(dX, dY);
-    UpdateControlPoint(i);
-  }
+  for (int i = 0; i < FPointCount; ++i) FPoints[size_t(i)] += QPoint(dX, dY);
+  UpdateControlPoints();
   Invalidate();
   TPlanObject::MoveBy(dX, dY);
 }
@@ -247,9 +246,7 @@ void TPlanPolygon::Invalidate() {
   InvalidateRect(GetBoundsRect().adjusted(-grow, -grow, grow, grow));
 }
 
-void TPlanPolygon::PlanResized() {
-  for (int i = 0; i < FPointCount; ++i) UpdateControlPoint(i);
-}
+void TPlanPolygon::PlanResized() { UpdateControlPoints(); }
 
 void TPlanPolygon::ApplyProperties() {
   TPlanObject::ApplyProperties();
@@ -261,26 +258,57 @@ void TPlanPolygon::ApplyProperties() {
     // must not allocate gigabytes.
     SetPointCount(std::min(n, FProperties.Count()));
   }
-  for (int i = 1; i <= FPointCount; ++i) {
-    qint32 x = 0, y = 0;
-    const bool hasY = FProperties.FindValue(PointKey('Y', i), v) && TryStrToInt(v, y);
-    const bool hasX = FProperties.FindValue(PointKey('X', i), v) && TryStrToInt(v, x);
-    if (hasX && hasY) {
-      FPoints[size_t(i - 1)] = QPoint(x, y);
-      UpdateControlPoint(i - 1);
+  if (FPointCount == 0) return;
+  // One pass over the lines: the first line of each point key decides, as a look-up by
+  // "X<i>" and "Y<i>" would. Keys beyond ASCII never fold to such a key.
+  enum : quint8 { kXSeen = 1, kYSeen = 2, kXRead = 4, kYRead = 8 };
+  std::vector<quint8> state(size_t(FPointCount), 0);
+  std::vector<qint32> xs(size_t(FPointCount), 0);
+  for (int line = 0; line < FProperties.Count(); ++line) {
+    const QByteArrayView text = FProperties.Line(line);
+    if (text.size() < 3) continue;
+    const char axis = AsciiUpper(text[0]);
+    if (axis != 'X' && axis != 'Y') continue;
+    // The index: decimal digits without a leading zero, as the keys are written.
+    qsizetype at = 1;
+    qint64 index = 0;
+    if (text[at] < '1' || text[at] > '9') continue;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && index <= FPointCount)
+      index = index * 10 + (text[at++] - '0');
+    if (at >= text.size() || text[at] != '=' || index > FPointCount) continue;
+    quint8& seen = state[size_t(index - 1)];
+    const quint8 seenBit = axis == 'X' ? kXSeen : kYSeen;
+    if (seen & seenBit) continue;
+    seen |= seenBit;
+    qint32 value = 0;
+    if (!TryStrToInt(text.sliced(at + 1), value)) continue;
+    if (axis == 'X') {
+      xs[size_t(index - 1)] = value;
+      seen |= kXRead;
+    } else {
+      FPoints[size_t(index - 1)].setY(value);
+      seen |= kYRead;
     }
   }
+  for (int i = 0; i < FPointCount; ++i) {
+    if ((state[size_t(i)] & (kXRead | kYRead)) == (kXRead | kYRead))
+      FPoints[size_t(i)].setX(xs[size_t(i)]);
+    else
+      FPoints[size_t(i)] = QPoint();  // a point needs both coordinates
+  }
+  UpdateControlPoints();
 }
 
 void TPlanPolygon::SetPointCount(int n) {
   n = std::max(n, 0);
   if (n == FPointCount) return;
+  const bool shrinks = n < FPointCount;
   FPointCount = n;
   FPoints.resize(size_t(n));
+  // New points are (0, 0), whose pixel is (0, 0) at any size.
   FControlPoints.resize(size_t(n));
   FDragOrigin.resize(size_t(n));
-  FDrawPoints.resize(size_t(n));
-  for (int i = 0; i < n; ++i) UpdateControlPoint(i);
+  if (shrinks) UpdateControlPoints();  // DeletePoint shifts the points before shrinking
   if (FDraggedVertex >= n) FDraggedVertex = -1;
 }
 
@@ -310,6 +338,11 @@ void TPlanPolygon::UpdateControlPoint(int i) {
   FControlPoints[size_t(i)] = PlanToPixel(FPoints[size_t(i)].x(), FPoints[size_t(i)].y());
 }
 
+void TPlanPolygon::UpdateControlPoints() {
+  const TPlanToPixel toPixel(PlanWidth(), PlanHeight(), FPlan->ScaleX(), FPlan->ScaleY());
+  for (int i = 0; i < FPointCount; ++i) FControlPoints[size_t(i)] = toPixel(FPoints[size_t(i)]);
+}
+
 std::vector<int> TPlanPolygon::GetGeometry() const {
   std::vector<int> values;
   values.reserve(2 * size_t(FPointCount));
@@ -324,10 +357,9 @@ void TPlanPolygon::SetGeometry(const std::vector<int>& values) {
   if (values.size() % 2 != 0) return;
   Invalidate();
   SetPointCount(int(values.size() / 2));
-  for (int i = 0; i < FPointCount; ++i) {
+  for (int i = 0; i < FPointCount; ++i)
     FPoints[size_t(i)] = QPoint(values[2 * size_t(i)], values[2 * size_t(i) + 1]);
-    UpdateControlPoint(i);
-  }
+  UpdateControlPoints();
   Invalidate();
 }
 

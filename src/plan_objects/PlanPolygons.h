@@ -61,7 +61,6 @@ class TPlanPolygon : public TPlanObject {
   const std::vector<QPoint>& Points() const { return FPoints; }
   const std::vector<QPoint>& ControlPoints() const { return FControlPoints; }
   const std::vector<QPoint>& DragOrigin() const { return FDragOrigin; }
-  const std::vector<QPoint>& DrawPoints() const { return FDrawPoints; }
   int DraggedVertex() const { return FDraggedVertex; }
 
  protected:
@@ -72,11 +71,13 @@ class TPlanPolygon : public TPlanObject {
   // The smallest rectangle holding the control points, grown by pen width div 2
   // (right and bottom edges outside); empty without points.
   QRect PointsRect() const;
-  // DrawPoints at W x H, as a polygon for the canvas.
-  QPolygon ComputeDrawPoints(int W, int H);
+  // The points at W x H, as a polygon for the canvas. Nothing is kept, so that two
+  // threads may draw one object into two parts of a picture.
+  QPolygon ComputeDrawPoints(int W, int H) const;
   // The vertex marks of a selected, editable object.
-  void DrawVertexMarks(Canvas& canvas) const;
+  void DrawVertexMarks(Canvas& canvas, const QPolygon& points) const;
   void UpdateControlPoint(int i);
+  void UpdateControlPoints();
   // A plan point from a control pixel point (straight conversion).
   QPoint PlanPointOf(QPoint pixel) const;
   // The finishing test of PlaceNewPoint at a press; the polygon closes on its first point.
@@ -86,7 +87,6 @@ class TPlanPolygon : public TPlanObject {
   std::vector<QPoint> FPoints;
   std::vector<QPoint> FControlPoints;
   std::vector<QPoint> FDragOrigin;
-  std::vector<QPoint> FDrawPoints;
   mutable qint32 FDraggedVertex = -1;  // set by HitHandle
 };
 

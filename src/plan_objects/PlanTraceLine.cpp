@@ -58,7 +58,7 @@ void TPlanTraceLine::Draw(Canvas& canvas, int W, int H) {
   QPolygon triangle;
   for (int k = 1; k < points.size(); ++k)
     if (ArrowHead(points[k - 1], points[k], W, triangle)) canvas.Polygon(triangle);
-  DrawVertexMarks(canvas);
+  DrawVertexMarks(canvas, points);
 }
 
 }  // namespace molvex

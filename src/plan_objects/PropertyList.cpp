@@ -1,5 +1,9 @@
 #include "plan_objects/PropertyList.h"
 
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
 #include "codecs/TextCase.h"
 
 namespace molvex {
@@ -46,13 +50,21 @@ struct TPropertyList::TKeyIndex {
 };
 
 TPropertyList::TPropertyList(const TPropertyList& other)
-    : text_(other.text_), ends_(other.ends_), hashes_(other.hashes_) {}
+    : text_(other.text_),
+      base_(other.base_),
+      live_(other.live_),
+      dropped_(other.dropped_),
+      shared_(other.shared_),
+      lines_(other.lines_) {}
 
 TPropertyList& TPropertyList::operator=(const TPropertyList& other) {
   if (this != &other) {
     text_ = other.text_;
-    ends_ = other.ends_;
-    hashes_ = other.hashes_;
+    base_ = other.base_;
+    live_ = other.live_;
+    dropped_ = other.dropped_;
+    shared_ = other.shared_;
+    lines_ = other.lines_;
     DropIndex();
   }
   return *this;
@@ -62,6 +74,13 @@ TPropertyList::TPropertyList() = default;
 TPropertyList::TPropertyList(TPropertyList&&) noexcept = default;
 TPropertyList& TPropertyList::operator=(TPropertyList&&) noexcept = default;
 TPropertyList::~TPropertyList() = default;
+
+bool TPropertyList::operator==(const TPropertyList& other) const {
+  if (Count() != other.Count()) return false;
+  for (int i = 0; i < Count(); ++i)
+    if (Line(i) != other.Line(i)) return false;
+  return true;
+}
 
 void TPropertyList::DropIndex() { index_.reset(); }
 
@@ -82,25 +101,71 @@ quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
 TPropertyList::TKeyIndex* TPropertyList::Index() const {
   if (!index_) {
     index_ = std::make_unique<TKeyIndex>();
-    index_->next.reserve(hashes_.size());
-    index_->chains.reserve(hashes_.size());
-    for (size_t i = 0; i < hashes_.size(); ++i) index_->Add(int(i), hashes_[i]);
+    index_->next.reserve(lines_.size());
+    index_->chains.reserve(lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i) index_->Add(int(i), lines_[i].hash);
   }
   return index_.get();
 }
 
-void TPropertyList::RebuildFrom(QByteArray&& text, std::vector<qsizetype>&& ends) {
+void TPropertyList::Own() {
+  if (!shared_) return;
+  QByteArray text;
+  text.reserve(live_);
+  for (TLine& line : lines_) {
+    const char* from = text_.constData() + base_ + line.start;
+    line.start = quint32(text.size());
+    text.append(from, line.length);
+  }
   text_ = std::move(text);
-  ends_ = std::move(ends);
-  hashes_.resize(ends_.size());
-  for (int i = 0; i < Count(); ++i) hashes_[size_t(i)] = KeyHash(Line(i), true);
+  base_ = 0;
+  dropped_ = 0;
+  shared_ = false;
+}
+
+quint32 TPropertyList::AddText(QByteArrayView line) {
+  if (text_.size() + line.size() > qsizetype(std::numeric_limits<quint32>::max()))
+    throw std::length_error("A plan object's properties exceed 4 GB");
+  const quint32 start = quint32(text_.size());
+  text_.append(line.data(), line.size());
+  return start;
+}
+
+void TPropertyList::NoteDropped(qsizetype bytes) {
+  dropped_ += bytes;
+  // Replaced text stays behind until it outweighs the lines; then one copy drops it.
+  if (dropped_ <= 256 || dropped_ <= live_) return;
+  QByteArray text;
+  text.reserve(live_);
+  std::vector<TLine> lines = lines_;
+  for (TLine& line : lines) {
+    const char* from = text_.constData() + line.start;
+    line.start = quint32(text.size());
+    text.append(from, line.length);
+  }
+  text_ = std::move(text);
+  lines_ = std::move(lines);
+  dropped_ = 0;
+}
+
+void TPropertyList::RebuildFrom(QByteArray&& text, std::vector<TLine>&& lines) {
+  text_ = std::move(text);
+  lines_ = std::move(lines);
+  base_ = 0;
+  dropped_ = 0;
+  shared_ = false;
+  live_ = 0;
+  for (TLine& line : lines_) {
+    line.hash = KeyHash(QByteArrayView(text_.constData() + line.start, line.length), true);
+    live_ += line.length;
+  }
   DropIndex();
 }
 
 bool TPropertyList::KeyOf(QByteArrayView line, QByteArrayView& key) {
-  const qsizetype eq = line.indexOf('=');
-  if (eq < 0) return false;
-  key = line.first(eq);
+  const void* eq = line.isEmpty() ? nullptr : std::memchr(line.data(), '=', size_t(line.size()));
+  if (!eq) return false;
+  key = line.first(static_cast<const char*>(eq) - line.data());
   return true;
 }
 
@@ -116,17 +181,47 @@ bool TPropertyList::SameKey(QByteArrayView a, QByteArrayView b) {
   return SameTextLocale(a, b);
 }
 
-QByteArrayView TPropertyList::Line(int index) const {
-  const qsizetype start = StartOf(index);
-  return QByteArrayView(text_.constData() + start, ends_.at(size_t(index)) - start);
+bool TPropertyList::LiesInText(QByteArrayView line) const {
+  const char* begin = text_.constData();
+  return !line.isEmpty() && line.data() >= begin && line.data() < begin + text_.size();
 }
 
 void TPropertyList::Append(QByteArrayView line) {
+  // A line lying in this list's text must be copied first: owning or growing the text
+  // moves it.
+  QByteArray copy;
+  if (LiesInText(line)) line = copy = line.toByteArray();
   const quint32 hash = KeyHash(line, true);
-  text_.append(line.data(), line.size());
-  ends_.push_back(text_.size());
-  hashes_.push_back(hash);
+  Own();
+  const quint32 start = AddText(line);
+  lines_.push_back({start, quint32(line.size()), hash});
+  live_ += line.size();
   if (index_) index_->Add(Count() - 1, hash);
+}
+
+void TPropertyList::AppendShared(const QByteArray& source, QByteArrayView line) {
+  if (lines_.empty() && text_.isEmpty()) {
+    text_ = source;
+    base_ = line.data() - source.constData();
+    live_ = dropped_ = 0;
+    shared_ = true;
+  }
+  if (shared_ && text_.constData() == source.constData()) {
+    const qsizetype start = line.data() - (text_.constData() + base_);
+    if (start >= 0 && start + line.size() <= qsizetype(std::numeric_limits<quint32>::max())) {
+      const quint32 hash = KeyHash(line, true);
+      lines_.push_back({quint32(start), quint32(line.size()), hash});
+      live_ += line.size();
+      if (index_) index_->Add(Count() - 1, hash);
+      return;
+    }
+  }
+  Append(line);
+}
+
+void TPropertyList::AppendShared(const QByteArray& source, const std::vector<QByteArrayView>& lines) {
+  lines_.reserve(lines_.size() + lines.size());
+  for (const QByteArrayView line : lines) AppendShared(source, line);
 }
 
 void TPropertyList::Insert(int index, QByteArrayView line) {
@@ -135,54 +230,49 @@ void TPropertyList::Insert(int index, QByteArrayView line) {
     return;
   }
   if (index < 0) index = 0;
-  // A copy first: the line may be a view into this list.
-  const QByteArray copy = line.toByteArray();
-  const qsizetype start = StartOf(index);
-  text_.insert(start, copy);
-  ends_.insert(ends_.begin() + index, start);
-  hashes_.insert(hashes_.begin() + index, KeyHash(copy, true));
+  QByteArray copy;
+  if (LiesInText(line)) line = copy = line.toByteArray();
+  Own();
+  const quint32 start = AddText(line);
+  lines_.insert(lines_.begin() + index, TLine{start, quint32(line.size()), KeyHash(line, true)});
+  live_ += line.size();
   DropIndex();
-  for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] += copy.size();
-}
-
-void TPropertyList::Replace(int index, QByteArrayView line) {
-  const QByteArrayView old = Line(index);
-  if (old == line) return;
-  const QByteArray copy = line.toByteArray();
-  const qsizetype start = StartOf(index);
-  const qsizetype delta = copy.size() - old.size();
-  text_.replace(start, old.size(), copy);
-  const quint32 hash = KeyHash(copy, true);
-  if (hash != hashes_[size_t(index)]) DropIndex();
-  hashes_[size_t(index)] = hash;
-  for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] += delta;
 }
 
 void TPropertyList::SetLine(int index, QByteArrayView line) {
   if (index < 0 || index >= Count()) return;
-  Replace(index, line);
+  if (Line(index) == line) return;
+  QByteArray copy;
+  if (LiesInText(line)) line = copy = line.toByteArray();
+  Own();
+  const quint32 hash = KeyHash(line, true);
+  const quint32 start = AddText(line);
+  TLine& slot = lines_[size_t(index)];
+  const quint32 oldLength = slot.length;
+  if (hash != slot.hash) DropIndex();
+  slot = {start, quint32(line.size()), hash};
+  live_ += line.size() - qsizetype(oldLength);
+  NoteDropped(oldLength);
 }
 
 void TPropertyList::Remove(int index) {
   if (index < 0 || index >= Count()) return;
-  const qsizetype start = StartOf(index);
-  const qsizetype length = ends_[size_t(index)] - start;
-  text_.remove(start, length);
-  ends_.erase(ends_.begin() + index);
-  hashes_.erase(hashes_.begin() + index);
+  const quint32 length = lines_[size_t(index)].length;
+  lines_.erase(lines_.begin() + index);
+  live_ -= length;
   DropIndex();
-  for (size_t i = size_t(index); i < ends_.size(); ++i) ends_[i] -= length;
+  if (!shared_) NoteDropped(length);
 }
 
 void TPropertyList::Clear() {
   text_.clear();
-  ends_.clear();
-  hashes_.clear();
+  lines_.clear();
+  base_ = live_ = dropped_ = 0;
+  shared_ = false;
   DropIndex();
 }
 
-int TPropertyList::IndexOfKey(QByteArrayView key) const {
-  const quint32 wanted = KeyHash(key, false);
+int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
   const auto matches = [&](int i) {
     QByteArrayView lineKey;
     return KeyOf(Line(i), lineKey) && SameKey(lineKey, key);
@@ -199,7 +289,7 @@ int TPropertyList::IndexOfKey(QByteArrayView key) const {
   }
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    if (hashes_[size_t(i)] == wanted && matches(i)) {
+    if (lines_[size_t(i)].hash == wanted && matches(i)) {
       linesExamined_ += quint64(i) + 1;
       return i;
     }
@@ -208,21 +298,19 @@ int TPropertyList::IndexOfKey(QByteArrayView key) const {
   return -1;
 }
 
-bool TPropertyList::FindValue(QByteArrayView key, QByteArrayView& value) const {
-  const int index = IndexOfKey(key);
+bool TPropertyList::ValueAt(int index, QByteArrayView& value) const {
   if (index < 0) return false;
   const QByteArrayView line = Line(index);
   value = line.sliced(line.indexOf('=') + 1);
   return true;
 }
 
-QByteArray TPropertyList::Value(QByteArrayView key) const {
+QByteArray TPropertyList::ValueCopy(int index) const {
   QByteArrayView value;
-  return FindValue(key, value) ? value.toByteArray() : QByteArray();
+  return ValueAt(index, value) ? value.toByteArray() : QByteArray();
 }
 
-void TPropertyList::SetValue(QByteArrayView key, QByteArrayView value) {
-  const int index = IndexOfKey(key);
+void TPropertyList::SetValueAt(int index, QByteArrayView key, QByteArrayView value) {
   if (value.isEmpty()) {
     if (index >= 0) Remove(index);
     return;
@@ -237,7 +325,7 @@ void TPropertyList::SetValue(QByteArrayView key, QByteArrayView value) {
     replaced.reserve(eq + 1 + value.size());
     replaced.append(line.data(), eq + 1);
     replaced.append(value.data(), value.size());
-    Replace(index, replaced);
+    SetLine(index, replaced);
     return;
   }
   QByteArray line;
@@ -271,12 +359,18 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
   }
   if (!changes) return;
   QByteArray text;
-  text.reserve(text_.size());
-  std::vector<qsizetype> ends;
-  ends.reserve(ends_.size() + pairs.size());
+  text.reserve(live_);
+  std::vector<TLine> lines;
+  lines.reserve(lines_.size() + pairs.size());
+  const auto add = [&](qsizetype start) {
+    if (text.size() > qsizetype(std::numeric_limits<quint32>::max()))
+      throw std::length_error("A plan object's properties exceed 4 GB");
+    lines.push_back({quint32(start), quint32(text.size() - start), 0});
+  };
   for (int i = 0; i < Count(); ++i) {
     const QByteArrayView line = Line(i);
     const int k = pairOfLine[size_t(i)];
+    const qsizetype start = text.size();
     if (k < 0) {
       text.append(line.data(), line.size());
     } else if (pairs[size_t(k)].value.isEmpty()) {
@@ -286,19 +380,20 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
       text.append(line.data(), line.indexOf('=') + 1);
       text.append(pairs[size_t(k)].value);
     }
-    ends.push_back(text.size());
+    add(start);
   }
   for (size_t k = 0; k < pairs.size(); ++k) {
     if (!appended[k]) continue;
+    const qsizetype start = text.size();
     text.append(pairs[k].key).append('=').append(pairs[k].value);
-    ends.push_back(text.size());
+    add(start);
   }
-  RebuildFrom(std::move(text), std::move(ends));
+  RebuildFrom(std::move(text), std::move(lines));
 }
 
 void TPropertyList::MapLines(const std::function<bool(QByteArrayView, QByteArray&)>& map) {
   QByteArray text;
-  std::vector<qsizetype> ends;
+  std::vector<TLine> lines;
   QByteArray replaced;
   bool changed = false;
   for (int i = 0; i < Count(); ++i) {
@@ -308,19 +403,22 @@ void TPropertyList::MapLines(const std::function<bool(QByteArrayView, QByteArray
     if (replace && !changed) {
       // The first change: copy what came before, then go on line by line.
       changed = true;
-      text.reserve(text_.size());
-      text.append(text_.constData(), StartOf(i));
-      ends.assign(ends_.begin(), ends_.begin() + i);
-      ends.reserve(ends_.size());
+      text.reserve(live_);
+      lines.reserve(lines_.size());
+      for (int j = 0; j < i; ++j) {
+        const QByteArrayView before = Line(j);
+        lines.push_back({quint32(text.size()), quint32(before.size()), 0});
+        text.append(before.data(), before.size());
+      }
     }
     if (!changed) continue;
-    if (replace)
-      text.append(replaced);
-    else
-      text.append(line.data(), line.size());
-    ends.push_back(text.size());
+    const QByteArrayView kept = replace ? QByteArrayView(replaced) : line;
+    if (text.size() + kept.size() > qsizetype(std::numeric_limits<quint32>::max()))
+      throw std::length_error("A plan object's properties exceed 4 GB");
+    lines.push_back({quint32(text.size()), quint32(kept.size()), 0});
+    text.append(kept.data(), kept.size());
   }
-  if (changed) RebuildFrom(std::move(text), std::move(ends));
+  if (changed) RebuildFrom(std::move(text), std::move(lines));
 }
 
 StringList TPropertyList::Lines() const {
@@ -339,9 +437,8 @@ void TPropertyList::SetLines(const StringList& lines) {
 }
 
 void TPropertyList::Reserve(qsizetype bytes, int lines) {
-  text_.reserve(bytes);
-  ends_.reserve(size_t(lines));
-  hashes_.reserve(size_t(lines));
+  if (!shared_) text_.reserve(bytes);
+  lines_.reserve(size_t(lines));
 }
 
 }  // namespace molvex

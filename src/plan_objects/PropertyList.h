@@ -3,13 +3,16 @@
 // its first "="; a line without "=" has no key and is carried along untouched. Look-up
 // ignores case and finds the first matching line; duplicates are kept.
 //
-// A plan may hold 100,000 objects of twenty-odd lines each, so the lines are kept back
-// to back in one buffer with an end offset per line instead of one allocation a line.
+// A plan may hold a million objects of twenty-odd lines each. A list read from a file
+// keeps its lines where they are in the file's text (shared, not copied) and copies
+// them into a buffer of its own at its first change; a list of its own keeps its lines
+// in one buffer. Either way a line is a place in one buffer, not an allocation.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -17,32 +20,92 @@
 
 namespace molvex {
 
+// A key written into the program: its hash is worked out when the program is built, so a
+// look-up by it costs no hashing. Keys beyond ASCII (hash 0) are hashed when looked up.
+struct TPropertyKey {
+  template <qsizetype N>
+  consteval TPropertyKey(const char (&key)[N]) : text(key, N - 1), hash(AsciiKeyHash(key, N - 1)) {}
+
+  // The list's own hash for ASCII text (FNV-1a of the lower-cased bytes, never 0).
+  static constexpr quint32 AsciiKeyHash(const char* key, qsizetype size) {
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < size; ++i) {
+      const char c = key[i];
+      if (static_cast<unsigned char>(c) >= 0x80) return 0;
+      h = (h ^ static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c)) * 16777619u;
+    }
+    return h == 0 ? 1 : h;
+  }
+
+  QByteArrayView text;
+  quint32 hash;
+};
+
 class TPropertyList {
+  // Any key text but a string literal, which goes to the TPropertyKey overloads.
+  template <class K>
+  static constexpr bool kRuntimeKey = !std::is_array_v<std::remove_cvref_t<K>>;
+
  public:
-  int Count() const { return int(ends_.size()); }
-  bool IsEmpty() const { return ends_.empty(); }
-  qsizetype TextSize() const { return text_.size(); }  // bytes of all lines together
+  int Count() const { return int(lines_.size()); }
+  bool IsEmpty() const { return lines_.empty(); }
+  qsizetype TextSize() const { return live_; }  // bytes of all lines together
 
   // The line at a position; the view lives until the list changes.
-  QByteArrayView Line(int index) const;
+  QByteArrayView Line(int index) const {
+    const TLine& line = lines_.at(size_t(index));
+    return QByteArrayView(text_.constData() + base_ + line.start, line.length);
+  }
   QByteArray LineCopy(int index) const { return Line(index).toByteArray(); }
 
   void Append(QByteArrayView line);
+  // Appends a line that lies inside `source`, sharing source's buffer instead of copying
+  // while every line so far comes from the same source; copies otherwise.
+  void AppendShared(const QByteArray& source, QByteArrayView line);
+  void AppendShared(const QByteArray& source, const std::vector<QByteArrayView>& lines);
+  // True while the lines are still those of a shared source buffer.
+  bool IsShared() const { return shared_; }
   void Insert(int index, QByteArrayView line);
   void SetLine(int index, QByteArrayView line);
   void Remove(int index);
   void Clear();
 
   // Position of the first line whose key equals the given one ignoring case; -1 if none.
-  int IndexOfKey(QByteArrayView key) const;
+  int IndexOfKey(TPropertyKey key) const {
+    return IndexOfHashed(key.text, key.hash != kNoKey ? key.hash : KeyHash(key.text, false));
+  }
+  template <class K>
+    requires kRuntimeKey<K>
+  int IndexOfKey(const K& key) const {
+    const QByteArrayView text(key);
+    return IndexOfHashed(text, KeyHash(text, false));
+  }
   // The value of the first line with that key (the text after the first "="); false if none.
-  bool FindValue(QByteArrayView key, QByteArrayView& value) const;
+  bool FindValue(TPropertyKey key, QByteArrayView& value) const {
+    return ValueAt(IndexOfKey(key), value);
+  }
+  template <class K>
+    requires kRuntimeKey<K>
+  bool FindValue(const K& key, QByteArrayView& value) const {
+    return ValueAt(IndexOfKey(key), value);
+  }
   // The value, or empty when the key is absent.
-  QByteArray Value(QByteArrayView key) const;
+  QByteArray Value(TPropertyKey key) const { return ValueCopy(IndexOfKey(key)); }
+  template <class K>
+    requires kRuntimeKey<K>
+  QByteArray Value(const K& key) const {
+    return ValueCopy(IndexOfKey(key));
+  }
   // Non-empty value: replace the first matching line in place with Key=Value, or append
   // it. Empty value: delete the first matching line.
   // The replaced line keeps the letter case of its key.
-  void SetValue(QByteArrayView key, QByteArrayView value);
+  void SetValue(TPropertyKey key, QByteArrayView value) { SetValueAt(IndexOfKey(key), key.text, value); }
+  template <class K>
+    requires kRuntimeKey<K>
+  void SetValue(const K& key, QByteArrayView value) {
+    const QByteArrayView text(key);
+    SetValueAt(IndexOfKey(text), text, value);
+  }
   // SetValue for each pair in order, in one pass over the list; the keys must differ
   // from each other ignoring case. Objects with thousands of keys (a long outline) set
   // them all when saved.
@@ -74,30 +137,45 @@ class TPropertyList {
   TPropertyList& operator=(TPropertyList&&) noexcept;
   ~TPropertyList();
 
-  bool operator==(const TPropertyList& other) const {
-    return ends_ == other.ends_ && text_ == other.text_;
-  }
+  bool operator==(const TPropertyList& other) const;
 
  private:
-  qsizetype StartOf(int index) const { return index == 0 ? 0 : ends_[index - 1]; }
-  void Replace(int index, QByteArrayView line);
-
-  // Look-ups run for every key of every object a plan reads or writes, so each line
-  // keeps a hash of its key with case folded the way keys compare (ASCII fast, other
-  // text decoded): a look-up compares numbers and only looks at the text where they
-  // match. Lists longer than kIndexedCount also get a table from hash to lines, built
-  // at the first look-up, so that setting or finding each of n keys stays linear.
+  // A line: where it starts (from base_) and how long it is, and a hash of its key with
+  // case folded the way keys compare (ASCII fast, other text decoded), so that a
+  // look-up compares numbers and only looks at the text where they match.
+  struct TLine {
+    quint32 start;
+    quint32 length;
+    quint32 hash;
+  };
   static constexpr quint32 kNoKey = 0;
+  // Lists longer than this also get a table from hash to lines, built at the first
+  // look-up, so that setting or finding each of n keys stays linear.
   static constexpr int kIndexedCount = 48;
   static quint32 KeyHash(QByteArrayView line, bool isLine);
+  int IndexOfHashed(QByteArrayView key, quint32 hash) const;
+  bool ValueAt(int index, QByteArrayView& value) const;
+  QByteArray ValueCopy(int index) const;
+  void SetValueAt(int index, QByteArrayView key, QByteArrayView value);
   struct TKeyIndex;
   TKeyIndex* Index() const;
   void DropIndex();
-  void RebuildFrom(QByteArray&& text, std::vector<qsizetype>&& ends);
+  // Makes the text the list's own (lines back to back) before it changes.
+  void Own();
+  // Puts a line's text at the end of the own buffer; where it starts.
+  quint32 AddText(QByteArrayView line);
+  void NoteDropped(qsizetype bytes);
+  bool LiesInText(QByteArrayView line) const;
+  void RebuildFrom(QByteArray&& text, std::vector<TLine>&& lines);
 
+  // The own buffer, or the shared source the lines lie in. Only ever read through
+  // constData(): a write to a shared buffer would copy all of it.
   QByteArray text_;
-  std::vector<qsizetype> ends_;  // end offset of each line in text_
-  std::vector<quint32> hashes_;  // KeyHash of each line
+  qsizetype base_ = 0;     // where line starts count from in text_
+  qsizetype live_ = 0;     // bytes of the lines
+  qsizetype dropped_ = 0;  // bytes of replaced lines still in the own buffer
+  bool shared_ = false;
+  std::vector<TLine> lines_;
   mutable std::unique_ptr<TKeyIndex> index_;
   static inline quint64 linesExamined_ = 0;
 };
