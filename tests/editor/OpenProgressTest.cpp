@@ -70,12 +70,12 @@ class OpenProgressTest : public EditorTest {
   void ExpectUnchanged(const State& before) {
     const State after = Now();
     EXPECT_EQ(after.Script, before.Script);
-    EXPECT_EQ(after.FileName, before.FileName);
-    EXPECT_EQ(after.Caption, before.Caption);
+    EXPECT_EQ(after.FileName.toStdString(), before.FileName.toStdString());
+    EXPECT_EQ(after.Caption.toStdString(), before.Caption.toStdString());
     EXPECT_EQ(after.Saved, before.Saved);
     EXPECT_EQ(after.UndoCount, before.UndoCount);
-    EXPECT_EQ(after.UndoText, before.UndoText);
-    EXPECT_EQ(after.Recent, before.Recent);
+    EXPECT_EQ(after.UndoText.toStdString(), before.UndoText.toStdString());
+    EXPECT_EQ(after.Recent.join("\n").toStdString(), before.Recent.join("\n").toStdString());
     EXPECT_EQ(after.PlanSize, before.PlanSize);
     EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("\n").toStdString();
     EXPECT_EQ(Form->StatusPanel->text(), "Opening cancelled.");
@@ -179,10 +179,10 @@ TEST_F(OpenProgressTest, RealDialogCancelsByItsButtonAndByEscapeAndHoldsTheWindo
       bool ModalWindow = false, PlanPainted = true;
     } seen;
     auto connection = QObject::connect(&Form->Document(), &EditorDocument::ReadingProgress, [&](int percent) {
+      // Inside the read, before the dialog's first turn of the event loop.
+      if (seen.TicksAtFirstStep < 0 && percent >= 1) seen.TicksAtFirstStep = ticks;
       auto* dialog = Form->findChild<QProgressDialog*>();
-      if (!dialog || !dialog->isVisible() || seen.Pressed) return;
-      if (seen.TicksAtFirstStep < 0) seen.TicksAtFirstStep = ticks;
-      if (percent < 30) return;
+      if (!dialog || !dialog->isVisible() || seen.Pressed || percent < 30) return;
       seen.Pressed = true;
       seen.TicksAtPress = ticks;
       seen.Title = dialog->windowTitle();
