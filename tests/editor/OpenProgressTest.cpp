@@ -131,9 +131,19 @@ TEST_F(OpenProgressTest, CancelledOpenLeavesPlanFileNameSavedStateUndoAndRecentL
   }
 }
 
-TEST_F(OpenProgressTest, OpenNotCancelledShowsTheFileWithItsProgress) {
+// File commands that reach the document while it reads (a queued event) start nothing.
+TEST_F(OpenProgressTest, OpenNotCancelledShowsTheFileWithItsProgressAndStartsNoSecondRead) {
   Dialogs.Answers.push_back(QMessageBox::No);
+  bool tried = false;
+  QObject::connect(&Form->Document(), &EditorDocument::ReadingProgress, [&](int percent) {
+    if (tried || percent < 50) return;
+    tried = true;
+    Run([&] { Form->Document().Reopen(Kept); });
+    Run([&] { Form->OpenPlanFile(Kept); });
+    Run([&] { Form->Document().New(); });
+  });
   Run([&] { Form->Document().Reopen(Big); });
+  ASSERT_TRUE(tried);
 
   EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("\n").toStdString();
   EXPECT_EQ(Form->Plan->ObjectCount(), kBigPlanLines);
