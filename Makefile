@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAMPLE ?= samples/office.pln
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench install clean fuzz
+.PHONY: setup configure build run test bench bench-million install clean fuzz
 
 setup:
 	./scripts/setup.sh
@@ -27,6 +27,11 @@ install: build
 
 bench: build
 	./bench/run $(BUILD_DIR)
+
+# A plan of 1,000,000 objects read, drawn, hit and written (minutes; MOLVEX_MILLION_PLAN
+# names a ready file, else one is generated).
+bench-million: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_MillionBench --benchmark_counters_tabular=true
 
 # libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -14,15 +15,19 @@
 
 namespace molvex {
 
-// Answers every question with Cancel: a benchmark shows no dialog.
+// Answers every question with Cancel: a benchmark shows no dialog. The open dialog
+// names OpenName; errors are kept.
 class NoDialogs final : public EditorDialogs {
  public:
+  QString OpenName;
+  QStringList Errors;
+
   QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString&,
                                   QMessageBox::StandardButtons) override {
     return QMessageBox::Cancel;
   }
-  void ShowError(QWidget*, const QString&) override {}
-  QString GetOpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+  void ShowError(QWidget*, const QString& text) override { Errors.append(text); }
+  QString GetOpenFileName(QWidget*, const FileDialogRequest&) override { return OpenName; }
   QString GetSaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
   void OpenAddress(const QUrl&) override {}
   bool InputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
@@ -30,6 +35,11 @@ class NoDialogs final : public EditorDialogs {
   bool ChooseFont(QWidget*, TFont&) override { return false; }
   bool PrintSetup(QWidget*, QPrinter&) override { return false; }
   bool PrintDialog(QWidget*, QPrinter&) override { return false; }
+  // The real one: a long open pays for its dialog as the user's does.
+  std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
+                                                const QString& label) override {
+    return QtEditorDialogs().StartProgress(parent, caption, label);
+  }
 };
 
 // `count` objects of six kinds over two layers, each with two custom properties unless

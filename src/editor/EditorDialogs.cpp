@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -13,7 +14,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <algorithm>
+#include <limits>
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
@@ -33,6 +36,54 @@ QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons) {
   if (buttons & QMessageBox::No) return QMessageBox::No;
   return QMessageBox::Ok;
 }
+
+// How often a progress dialog gets a turn of the event loop while the work runs.
+constexpr qint64 kProgressTurnMs = 40;
+
+class QtProgressDialog final : public ProgressDialog {
+ public:
+  QtProgressDialog(QWidget* parent, const QString& caption, const QString& label, int delayMs)
+      : FDialog(label, QStringLiteral("Cancel"), 0, 100, parent), FDelayMs(delayMs) {
+    FDialog.setWindowTitle(caption);
+    FDialog.setWindowModality(Qt::WindowModal);
+    FDialog.setAutoReset(false);
+    FDialog.setAutoClose(false);
+    // It shows when Step finds the delay passed, not through its own timer.
+    FDialog.setMinimumDuration(std::numeric_limits<int>::max());
+    FDialog.setValue(0);
+    FClock.start();
+    FTurn.start();
+  }
+  ~QtProgressDialog() override {
+    if (FShown) QApplication::restoreOverrideCursor();
+  }
+
+  bool Step(int percents) override {
+    if (FDialog.wasCanceled()) return true;
+    FDialog.setValue(std::clamp(percents, 0, 100));
+    if (!FShown && FClock.hasExpired(FDelayMs)) {
+      FShown = true;
+      FDialog.show();
+      // The wait cursor of the work would hide that the Cancel button can be pressed.
+      QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else if (!FTurn.hasExpired(kProgressTurnMs)) {
+      return false;
+    }
+    FTurn.restart();
+    // Once the dialog is up it blocks input to the window under it, so it may take the
+    // user's; before, nothing may reach the window.
+    QCoreApplication::processEvents(FShown ? QEventLoop::AllEvents
+                                           : QEventLoop::ExcludeUserInputEvents);
+    return FDialog.wasCanceled();
+  }
+
+ private:
+  QProgressDialog FDialog;
+  int FDelayMs;
+  QElapsedTimer FClock;
+  QElapsedTimer FTurn;
+  bool FShown = false;
+};
 
 constexpr int kPreviewSide = 160;
 
@@ -161,6 +212,12 @@ bool QtEditorDialogs::PrintDialog(QWidget* parent, QPrinter& printer) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<ProgressDialog> QtEditorDialogs::StartProgress(QWidget* parent,
+                                                               const QString& caption,
+                                                               const QString& label) {
+  return std::make_unique<QtProgressDialog>(parent, caption, label, FProgressDelayMs);
 }
 
 }  // namespace molvex

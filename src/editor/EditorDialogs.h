@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 #include "platform/GdiTypes.h"
 
@@ -20,6 +21,16 @@ struct FileDialogRequest {
   QString DefaultSuffix;  // without the dot
   QString StartPath;      // folder or file to start in; empty for the current folder
   bool PicturePreview = false;  // show the chosen picture beside the file list
+};
+
+// A window-modal progress dialog with a Cancel button for long work; it goes when
+// destroyed.
+class ProgressDialog {
+ public:
+  virtual ~ProgressDialog() = default;
+  // Shows how far the work got and lets the dialog react to the user (nothing else
+  // gets input meanwhile); true once the user asked to stop.
+  virtual bool Step(int percents) = 0;
 };
 
 class EditorDialogs {
@@ -51,11 +62,18 @@ class EditorDialogs {
   virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
   // The print dialog; when confirmed, the printer is set up for the print that follows.
   virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
+  // Progress of work that starts now; it shows only once the work takes a while, so
+  // short work never flashes it.
+  virtual std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
+                                                        const QString& label) = 0;
 };
 
 // The real dialogs.
 class QtEditorDialogs final : public EditorDialogs {
  public:
+  // Work shorter than `progressDelayMs` shows no progress dialog.
+  explicit QtEditorDialogs(int progressDelayMs = 400) : FProgressDelayMs(progressDelayMs) {}
+
   QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons buttons) override;
   void ShowError(QWidget* parent, const QString& text) override;
@@ -68,6 +86,11 @@ class QtEditorDialogs final : public EditorDialogs {
   bool ChooseFont(QWidget* parent, TFont& font) override;
   bool PrintSetup(QWidget* parent, QPrinter& printer) override;
   bool PrintDialog(QWidget* parent, QPrinter& printer) override;
+  std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
+                                                const QString& label) override;
+
+ private:
+  int FProgressDelayMs;
 };
 
 }  // namespace molvex

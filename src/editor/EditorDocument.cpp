@@ -25,6 +25,41 @@ constexpr int kMaxPlanSide = 32767;
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
+// The plan reports every line; between two percentages the progress dialog is still
+// given a turn every so many lines, as 1% of a huge plan takes a while.
+constexpr unsigned kLinesPerDialogTurn = 1024;
+
+// While the plan is half read, only the progress dialog runs: the plan (and what is
+// drawn over it) is not painted and timers (blinking, autosave) wait; a held timer
+// fires again at its next interval, after the read.
+class ReadingGate final : public QObject {
+ public:
+  explicit ReadingGate(QWidget& plan) : FPlan(plan), FUpdates(plan.updatesEnabled()) {
+    FPlan.setUpdatesEnabled(false);
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ReadingGate() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (FUpdates) FPlan.setUpdatesEnabled(true);
+  }
+  ReadingGate(const ReadingGate&) = delete;
+  ReadingGate& operator=(const ReadingGate&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::Timer && !InModalWindow(watched);
+  }
+
+ private:
+  static bool InModalWindow(QObject* object) {
+    for (QObject* o = object; o; o = o->parent())
+      if (o->isWidgetType()) return static_cast<QWidget*>(o)->window()->isModal();
+    return false;
+  }
+
+  QWidget& FPlan;
+  bool FUpdates;
+};
+
 // A plan file begins with its commands, so the first block of a real plan answers; only
 // a file that is no plan is read to its end. Files that cannot be read and devices pass:
 // the reader names their fault.
@@ -166,7 +201,7 @@ bool EditorDocument::AskToSaveChanges() {
 
 // An empty plan has nothing to lose, so it starts saved.
 void EditorDocument::New() {
-  if (!AskToSaveChanges()) return;
+  if (FReading || !AskToSaveChanges()) return;
   SetFileName(QString());
   FPlan.ClearPlan();
   emit PlanReplaced();
@@ -177,7 +212,7 @@ void EditorDocument::New() {
 }
 
 void EditorDocument::Open() {
-  if (!AskToSaveChanges()) return;
+  if (FReading || !AskToSaveChanges()) return;
   FileDialogRequest request{QStringLiteral("Select Molvex Plan file"), QLatin1String(kPlanFilter),
                             QStringLiteral("pln"),
                             FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath()};
@@ -186,7 +221,7 @@ void EditorDocument::Open() {
 }
 
 void EditorDocument::Reopen(const QString& name) {
-  if (!AskToSaveChanges()) return;
+  if (FReading || !AskToSaveChanges()) return;
   OpenPlanFile(name);
 }
 
@@ -194,24 +229,43 @@ void EditorDocument::Reopen(const QString& name) {
 // percentage it shows changes, so at most 101 times per file.
 void EditorDocument::ReadingProgressed(int percents) {
   percents = std::clamp(percents, 0, 100);
-  if (percents == FShownProgress) return;
-  FShownProgress = percents;
-  emit ReadingProgress(percents);
+  const bool changed = percents != FShownProgress;
+  if (changed) {
+    FShownProgress = percents;
+    emit ReadingProgress(percents);
+  }
+  if (!FProgress || (!changed && ++FProgressCalls % kLinesPerDialogTurn != 0)) return;
+  if (FProgress->Step(FShownProgress)) FPlan.CancelReading();
 }
 
 void EditorDocument::EndReading() {
+  FReading = false;
   QApplication::restoreOverrideCursor();
   FShownProgress = kProgressHidden;
   emit ReadingFinished();
 }
 
 void EditorDocument::StartReading() {
+  FReading = true;
   FShownProgress = kProgressHidden;
   emit ReadingStarted();
   ReadingProgressed(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Input stays queued while the file is read, so no second command starts meanwhile.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The progress dialog lives only as long as the read: what follows is quick.
+void EditorDocument::LoadWithProgress(const QString& name) {
+  struct DialogScope {
+    std::unique_ptr<ProgressDialog>& Progress;
+    ~DialogScope() { Progress.reset(); }
+  } scope{FProgress};
+  FProgressCalls = 0;
+  FProgress = FDialogs.StartProgress(FWindow, QStringLiteral("Opening plan"),
+                                     QStringLiteral("Opening %1").arg(QFileInfo(name).fileName()));
+  ReadingGate gate(FPlan);
+  FPlan.LoadFromFile(name);
 }
 
 void EditorDocument::ShowReadPlan() {
@@ -222,6 +276,7 @@ void EditorDocument::ShowReadPlan() {
 }
 
 void EditorDocument::OpenPlanFile(const QString& name) {
+  if (FReading) return;
   // Bound to such a file, the empty plan the reader makes of it would overwrite it at
   // the next Save; the window keeps its plan and its file instead.
   if (!HoldsPlan(name))
@@ -233,7 +288,9 @@ void EditorDocument::OpenPlanFile(const QString& name) {
   StartReading();
 
   // How far a failure got decides what the document may keep: the plan is untouched by
-  // a missing or unreadable file, and replaced by whatever was read in any other case.
+  // a missing or unreadable file or a cancelled read, and replaced by whatever was read
+  // in any other case. The file name and the recent list change only after the read,
+  // so a cancelled one leaves them as they were.
   const QFileInfo info(name);
   const bool missing = !info.exists();
   bool readable = false;
@@ -241,31 +298,31 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     QFile probe(name);
     readable = probe.open(QIODevice::ReadOnly);
   }
-  const QString previousName = FFileName;
-  const bool previousSaved = FSaved;
 
-  SetFileName(name);
-  emit RecentFileUsed(name);
   try {
-    FPlan.LoadFromFile(name);
+    LoadWithProgress(name);
+    SetFileName(name);
+    emit RecentFileUsed(name);
     if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
     FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
                  std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
     ShowReadPlan();
     ReadingProgressed(100);
+  } catch (const EPlanReadCancelled&) {
+    EndReading();
+    emit ReadingCancelled();
+    return;
   } catch (const std::exception& error) {
     EndReading();
+    emit RecentFileUsed(name);
     if (missing) {
       // Nothing was read and no file is at risk: the window names the missing file.
+      SetFileName(name);
       SetSaved(true);
       throw;
     }
-    if (!readable) {
-      // The plan is the one the window had; it stays bound to its own file.
-      SetFileName(previousName);
-      SetSaved(previousSaved);
-      throw;
-    }
+    // The plan is the one the window had; it stays bound to its own file.
+    if (!readable) throw;
     // Part of the file was read. Bound to the file name and marked saved, the partial
     // plan would overwrite the whole file at the next Save; it gets no name instead.
     SetFileName(QString());
@@ -280,6 +337,8 @@ void EditorDocument::OpenPlanFile(const QString& name) {
             .toUtf8());
   } catch (...) {
     EndReading();
+    SetFileName(name);
+    emit RecentFileUsed(name);
     SetSaved(true);
     throw;
   }
@@ -290,6 +349,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
 }
 
 void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& originalName) {
+  if (FReading) return;
   StartReading();
   try {
     FPlan.LoadFromFile(recoveryFile);

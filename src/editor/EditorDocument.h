@@ -13,6 +13,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "plan_control/MolvexPlan.h"
 
@@ -25,6 +26,7 @@ namespace molvex {
 
 class EditorDialogs;
 class EditorUndo;
+class ProgressDialog;
 
 class EditorDocument : public QObject {
   Q_OBJECT
@@ -54,11 +56,15 @@ class EditorDocument : public QObject {
   void Reopen(const QString& name);
   // Reads a plan file. Rethrows the reading error after putting the document in order;
   // the caller (a command) lets it reach the error box. A file without a single plan
-  // command line is refused before anything changes.
+  // command line is refused before anything changes. A long read shows a progress
+  // dialog; cancelled there, it leaves the document as it was and raises nothing.
   void OpenPlanFile(const QString& name);
   // Reads a plan kept for recovery in its place: the plan is bound to `originalName`
-  // (empty: untitled) and unsaved, and the recent-files list is left alone.
+  // (empty: untitled) and unsaved, and the recent-files list is left alone. It cannot
+  // be cancelled (the status bar shows its progress).
   void RestorePlan(const QString& recoveryFile, const QString& originalName);
+  // True while a plan file is read: no second read starts meanwhile.
+  bool Reading() const { return FReading; }
   // Both return false when the save dialog was cancelled.
   bool Save();
   bool SaveAs();
@@ -143,6 +149,8 @@ class EditorDocument : public QObject {
   void ReadingStarted();
   void ReadingProgress(int percents);
   void ReadingFinished();
+  // The user stopped an open in its progress dialog; the plan is the one shown before.
+  void ReadingCancelled();
   void SavedChanged(bool saved);
   void FileNameChanged(const QString& fileName);
   // A file name to put at the top of the recent-files list.
@@ -167,6 +175,7 @@ class EditorDocument : public QObject {
   void EndReading();
   void PointerWentUp(int x, int y);
   void StartReading();
+  void LoadWithProgress(const QString& name);
   void ShowReadPlan();
 
   TMolvexPlan& FPlan;
@@ -181,6 +190,10 @@ class EditorDocument : public QObject {
   NeedHandlers FNeed;
   bool FKeepAnimation = false;
   int FShownProgress = -1;
+  bool FReading = false;
+  // The open's progress dialog, while the file is read.
+  std::unique_ptr<ProgressDialog> FProgress;
+  unsigned FProgressCalls = 0;
   QPoint FPressPos;
   bool FPressed = false;
   bool FShowingObject = false;

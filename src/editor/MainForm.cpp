@@ -355,6 +355,8 @@ void TMainForm::FollowDocument() {
   });
   connect(FDocument, &EditorDocument::ReadingFinished, this,
           [this] { ParseProgressBar->setVisible(false); });
+  connect(FDocument, &EditorDocument::ReadingCancelled, this,
+          [this] { StatusPanel->setText(QStringLiteral("Opening cancelled.")); });
 }
 
 void TMainForm::FormCreate() {

@@ -43,6 +43,16 @@ class ScriptedDialogs final : public EditorDialogs {
   // replies: the PDF file the printer then writes, nullopt: cancelled.
   std::deque<std::optional<QPageLayout::Orientation>> PrintSetups;
   std::deque<std::optional<QString>> PrintFiles;
+  // Progress dialogs: what each was shown; one that reaches CancelProgressAt percent
+  // reports the user's Cancel from then on. RealProgress, when set, makes the real
+  // dialogs instead.
+  struct ProgressShown {
+    QString Caption, Label;
+    QList<int> Values;
+  };
+  QList<ProgressShown> Progresses;
+  std::optional<int> CancelProgressAt;
+  EditorDialogs* RealProgress = nullptr;
   struct PrinterShown {
     const QPrinter* Printer;
     int Copies;
@@ -101,6 +111,13 @@ class ScriptedDialogs final : public EditorDialogs {
     return true;
   }
 
+  std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
+                                                const QString& label) override {
+    if (RealProgress) return RealProgress->StartProgress(parent, caption, label);
+    Progresses.append({caption, label, {}});
+    return std::make_unique<Progress>(*this, Progresses.size() - 1);
+  }
+
   // Every scripted reply was used.
   bool Done() const {
     return Answers.empty() && OpenNames.empty() && SaveNames.empty() && Inputs.empty() &&
@@ -108,6 +125,21 @@ class ScriptedDialogs final : public EditorDialogs {
   }
 
  private:
+  class Progress final : public ProgressDialog {
+   public:
+    Progress(ScriptedDialogs& owner, qsizetype index) : FOwner(owner), FIndex(index) {}
+    bool Step(int percents) override {
+      FOwner.Progresses[FIndex].Values.append(percents);
+      FCancelled = FCancelled || (FOwner.CancelProgressAt && percents >= *FOwner.CancelProgressAt);
+      return FCancelled;
+    }
+
+   private:
+    ScriptedDialogs& FOwner;
+    qsizetype FIndex;
+    bool FCancelled = false;
+  };
+
   static PrinterShown Shown(const QPrinter& printer) {
     return {&printer, printer.copyCount(), printer.pageLayout().orientation()};
   }
