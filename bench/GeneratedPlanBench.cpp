@@ -122,10 +122,12 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
   double totalMs = 0;
   size_t heapGrowth = 0;
   int objects = 0;
+  // Every plan read stays until the end, so that each read, like an editor's first,
+  // takes fresh memory rather than the holes the one before left.
+  std::vector<std::unique_ptr<TMolvexPlan>> read;
   for (auto _ : state) {
     state.PauseTiming();
     auto control = NewPlan();
-    malloc_trim(0);
     const size_t before = mallinfo2().uordblks;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
@@ -134,9 +136,10 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
     state.PauseTiming();
     heapGrowth = mallinfo2().uordblks - before;
     objects = control->ObjectCount();
-    control.reset();
+    read.push_back(std::move(control));
     state.ResumeTiming();
   }
+  read.clear();
   SetCounters(state, name, totalMs);
   // The file's text is shared with the caller here, so all the growth is beyond it.
   state.counters["heap_B_per_object"] = double(heapGrowth) / std::max(objects, 1);
@@ -161,10 +164,10 @@ void BM_WritePlan(benchmark::State& state, const QString& name) {
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_MemchrLineScanFloor, every, QStringLiteral("every"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadPlan, every, QStringLiteral("every"))->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ReadPlan, every, QStringLiteral("every"))->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_WritePlan, every, QStringLiteral("every"))->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_MemchrLineScanFloor, seven, QStringLiteral("seven"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadPlan, seven, QStringLiteral("seven"))->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ReadPlan, seven, QStringLiteral("seven"))->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_WritePlan, seven, QStringLiteral("seven"))->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -43,9 +43,14 @@ ColorValue ColorFromText(QByteArrayView text) {
 }
 
 QByteArray ColorToText(ColorValue color) {
+  const QByteArrayView word = ColorWordOf(color);
+  return word.isEmpty() ? QByteArray::number(color) : word.toByteArray();
+}
+
+QByteArrayView ColorWordOf(ColorValue color) {
   for (const ColorWord& entry : kColorWords)
-    if (entry.value == color) return entry.word.toByteArray();
-  return QByteArray::number(color);
+    if (entry.value == color) return entry.word;
+  return {};
 }
 
 }  // namespace molvex

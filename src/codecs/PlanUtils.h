@@ -28,6 +28,8 @@ bool TryStrToInt(QByteArrayView text, qint32& value);  // false where StrToInt t
 
 ColorValue ColorFromText(QByteArrayView text);  // never fails: unreadable text gives white
 QByteArray ColorToText(ColorValue color);
+// The colour's word ("Black", "Red" ...) as ColorToText writes it, or empty for a number.
+QByteArrayView ColorWordOf(ColorValue color);
 
 // Font style set, one bit a style.
 using FontStyles = quint8;

@@ -170,11 +170,22 @@ void TMolvexPlan::DropStash(TReadStash& stash) {
 }
 
 QByteArray TMolvexPlan::PlanScriptText() {
-  QByteArray text;
-  text.reserve(FPlanText.size() + 4096);  // the last script read or saved is a fair guess
-  WritePlanTo([&text](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-    text.append(a).append(b).append(c).append("\r\n", 2);
+  // The last script read or written is a fair guess of the size. Lines are copied into
+  // place by hand: millions of small appends would cost more than the copying.
+  QByteArray text(std::max(FPlanText.size(), FLastScriptSize) + 4096, Qt::Uninitialized);
+  qsizetype used = 0;
+  WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    const qsizetype needed = used + a.size() + b.size() + c.size() + 2;
+    if (needed > text.size()) text.resize(std::max(needed, 2 * text.size()));
+    char* out = text.data() + used;
+    for (const QByteArrayView part : {a, b, c, QByteArrayView("\r\n", 2)}) {
+      if (!part.isEmpty()) std::memcpy(out, part.data(), size_t(part.size()));
+      out += part.size();
+    }
+    used = needed;
   });
+  text.resize(used);
+  FLastScriptSize = used;
   return text;
 }
 

@@ -581,6 +581,7 @@ class TMolvexPlan : public QWidget {
   QRect FBatchArea;
   std::unique_ptr<TPlanLayers> FLayers;
   bool FReadingFile = false;
+  qsizetype FLastScriptSize = 0;
   bool FCancelReadRequested = false;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;

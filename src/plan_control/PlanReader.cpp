@@ -129,6 +129,7 @@ void TMolvexPlan::ParsePlan(const StringList& lines) {
 
 void TMolvexPlan::ParsePlanText(const QByteArray& text) {
   const QByteArray keep = text;  // the lines are views into it
+  FLastScriptSize = text.size();
   qsizetype count = 0;
   {
     LineScanner counter(keep);

@@ -50,6 +50,17 @@ class Num {
   qsizetype size_ = 0;
 };
 
+// ColorToText without an allocation.
+class ColorText {
+ public:
+  explicit ColorText(ColorValue color) : word_(ColorWordOf(color)), number_(color) {}
+  operator QByteArrayView() const { return word_.isEmpty() ? QByteArrayView(number_) : word_; }
+
+ private:
+  QByteArrayView word_;
+  Num number_;
+};
+
 }  // namespace
 
 TPlanObject::TPlanObject(QObject* owner) {
@@ -132,11 +143,15 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
     if (stack[top].nextChild < 0) {
       sink(pad, "Object ", object->GetObjectType());
       TPropertyList& props = object->FProperties;
-      props.MapLines([](QByteArrayView line, QByteArray& replaced) {
-        if (!line.startsWith(' ')) return false;
-        replaced = TrimLeftSpaces(line);
-        return true;
-      });
+      bool indented = false;
+      for (int i = 0; i < props.Count() && !indented; ++i) indented = props.Line(i).startsWith(' ');
+      if (indented) {
+        props.MapLines([](QByteArrayView line, QByteArray& replaced) {
+          if (!line.startsWith(' ')) return false;
+          replaced = TrimLeftSpaces(line);
+          return true;
+        });
+      }
       object->FillProperties();
       for (int i = 0; i < props.Count(); ++i) sink(pad, "  ", props.Line(i));
       stack[top].nextChild = 0;
@@ -156,11 +171,11 @@ void TPlanObject::FillProperties() {
   p.SetValue("Name", FName);
   p.SetValue("ID", Num(FID));
   p.SetValue("Layer", Num(FLayer ? FLayer->Index() : 0));
-  p.SetValue("PenColor", ColorToText(FPen.color));
+  p.SetValue("PenColor", ColorText(FPen.color));
   p.SetValue("PenStyle", Num(FPen.style));
   p.SetValue("PenMode", Num(FPen.mode));
   p.SetValue("PenWidth", Num(FPen.width));
-  p.SetValue("BrushColor", ColorToText(FBrush.color));
+  p.SetValue("BrushColor", ColorText(FBrush.color));
   p.SetValue("BrushStyle", Num(FBrush.style));
   p.SetValue("Cursor", Num(FCursor));
   if (FBrush.bitmap) {
@@ -171,14 +186,14 @@ void TPlanObject::FillProperties() {
     }
   }
   p.SetValue("ReadOnly", FReadOnly ? "1" : "0");
-  p.SetValue("GradientStartColor", ColorToText(FGradient.StartColor));
-  p.SetValue("GradientEndColor", ColorToText(FGradient.EndColor));
+  p.SetValue("GradientStartColor", ColorText(FGradient.StartColor));
+  p.SetValue("GradientEndColor", ColorText(FGradient.EndColor));
   p.SetValue("GradientDirection", Num(FGradient.Direction));
   p.SetValue("GradientColors", Num(FGradient.Colors));
   p.SetValue("GradientActive", FGradient.Active ? "1" : "0");
   p.SetValue("Visible", FVisible ? "1" : "0");
   if (FSelectColor != -1 || p.IndexOfKey("SelectColor") >= 0)
-    p.SetValue("SelectColor", ColorToText(FSelectColor));
+    p.SetValue("SelectColor", ColorText(FSelectColor));
 }
 
 void TPlanObject::Delete() {
@@ -265,11 +280,22 @@ void TPlanObject::RemoveSelectColor() {
 void TPlanObject::ApplyProperties() {
   TPropertyList& p = FProperties;
   // Normalise: "Key = Value" reads as "Key=Value"; leading blanks go.
-  p.MapLines([](QByteArrayView line, QByteArray& replaced) {
-    if (!line.startsWith(' ') && line.indexOf(" = ") < 0) return false;
-    replaced = TrimLeftSpaces(ReplaceAll(line, " = ", "="));
-    return true;
-  });
+  const auto needsNormalising = [](QByteArrayView line) {
+    if (line.startsWith(' ')) return true;
+    // " = " holds an "=": look only where there is one.
+    for (qsizetype eq = line.indexOf('='); eq > 0; eq = line.indexOf('=', eq + 1))
+      if (line[eq - 1] == ' ' && eq + 1 < line.size() && line[eq + 1] == ' ') return true;
+    return false;
+  };
+  bool normalise = false;
+  for (int i = 0; i < p.Count() && !normalise; ++i) normalise = needsNormalising(p.Line(i));
+  if (normalise) {
+    p.MapLines([&](QByteArrayView line, QByteArray& replaced) {
+      if (!needsNormalising(line)) return false;
+      replaced = TrimLeftSpaces(ReplaceAll(line, " = ", "="));
+      return true;
+    });
+  }
 
   QByteArrayView v;
   qint32 n = 0;

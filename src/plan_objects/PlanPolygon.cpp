@@ -2,6 +2,7 @@
 // caches for the control (hit tests, dragging) and for the last drawing.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -170,9 +171,55 @@ void TPlanPolygon::DragHandle(QPoint point) {
   Invalidate();
 }
 
+namespace {
+
+// The axis ('X' or 'Y') and index of a point key line ("X12=..."), with the position of
+// its "="; false for any other line. Indexes beyond `limit` are not read.
+bool PointLine(QByteArrayView text, qint64 limit, char& axis, qint64& index, qsizetype& eq) {
+  if (text.size() < 3) return false;
+  axis = AsciiUpper(text[0]);
+  if (axis != 'X' && axis != 'Y') return false;
+  // Decimal digits without a leading zero, as the keys are written.
+  qsizetype at = 1;
+  index = 0;
+  if (text[at] < '1' || text[at] > '9') return false;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && index <= limit)
+    index = index * 10 + (text[at++] - '0');
+  if (at >= text.size() || text[at] != '=' || index > limit) return false;
+  eq = at;
+  return true;
+}
+
+}  // namespace
+
+// Whether the first line of every point key already holds that point's value, so that a
+// save has nothing to change: one pass instead of a look-up of two keys per point.
+bool TPlanPolygon::PointLinesHoldPoints() const {
+  std::vector<quint8> seen(size_t(FPointCount), 0);
+  int matched = 0;
+  for (int line = 0; line < FProperties.Count(); ++line) {
+    const QByteArrayView text = FProperties.Line(line);
+    char axis = 0;
+    qint64 index = 0;
+    qsizetype eq = 0;
+    if (!PointLine(text, FPointCount, axis, index, eq)) continue;
+    const quint8 bit = axis == 'X' ? 1 : 2;
+    quint8& flags = seen[size_t(index - 1)];
+    if (flags & bit) continue;
+    flags |= bit;
+    const QPoint point = FPoints[size_t(index - 1)];
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, axis == 'X' ? point.x() : point.y());
+    if (text.sliced(eq + 1) != QByteArrayView(digits, written.ptr - digits)) return false;
+    ++matched;
+  }
+  return matched == 2 * FPointCount;
+}
+
 void TPlanPolygon::FillProperties() {
   TPlanObject::FillProperties();
   FProperties.SetValue("PointCount", QByteArray::number(FPointCount));
+  if (PointLinesHoldPoints()) return;
   std::vector<TPropertyList::TKeyValue> points;
   points.reserve(size_t(FPointCount) * 2);
   for (int n = 1; n <= FPointCount; ++n) {
@@ -266,16 +313,10 @@ void TPlanPolygon::ApplyProperties() {
   std::vector<qint32> xs(size_t(FPointCount), 0);
   for (int line = 0; line < FProperties.Count(); ++line) {
     const QByteArrayView text = FProperties.Line(line);
-    if (text.size() < 3) continue;
-    const char axis = AsciiUpper(text[0]);
-    if (axis != 'X' && axis != 'Y') continue;
-    // The index: decimal digits without a leading zero, as the keys are written.
-    qsizetype at = 1;
+    char axis = 0;
     qint64 index = 0;
-    if (text[at] < '1' || text[at] > '9') continue;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && index <= FPointCount)
-      index = index * 10 + (text[at++] - '0');
-    if (at >= text.size() || text[at] != '=' || index > FPointCount) continue;
+    qsizetype at = 0;
+    if (!PointLine(text, FPointCount, axis, index, at)) continue;
     quint8& seen = state[size_t(index - 1)];
     const quint8 seenBit = axis == 'X' ? kXSeen : kYSeen;
     if (seen & seenBit) continue;

@@ -78,6 +78,7 @@ class TPlanPolygon : public TPlanObject {
   void DrawVertexMarks(Canvas& canvas, const QPolygon& points) const;
   void UpdateControlPoint(int i);
   void UpdateControlPoints();
+  bool PointLinesHoldPoints() const;
   // A plan point from a control pixel point (straight conversion).
   QPoint PlanPointOf(QPoint pixel) const;
   // The finishing test of PlaceNewPoint at a press; the polygon closes on its first point.

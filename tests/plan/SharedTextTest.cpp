@@ -1,0 +1,158 @@
+// Property lists read from a file keep their lines in the file's text until they change:
+// a change must copy them out first and never write into, or depend on, that text.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "PlanFixture.h"
+#include "plan_objects/PropertyList.h"
+#include "codecs/TextLines.h"
+#include "support/TestPaths.h"
+
+namespace molvex::test {
+namespace {
+
+// Two objects' lines in one text, as a file holds them (with blanks and line ends between).
+struct TSharedList {
+  QByteArray source = "Object Line\r\n  Name=First\r\n  X1=10\r\n  Note=a=b\r\nEnd\r\n";
+  TPropertyList list;
+  TSharedList() {
+    for (const char* line : {"Name=First", "X1=10", "Note=a=b"}) {
+      const qsizetype at = source.indexOf(line);
+      list.AppendShared(source, QByteArrayView(source.constData() + at, qsizetype(qstrlen(line))));
+    }
+  }
+};
+
+TEST(SharedText, ListsShareTheSourceUntilTheirFirstChange) {
+  TSharedList shared;
+  ASSERT_TRUE(shared.list.IsShared());
+  EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=10", "Note=a=b"}));
+  // Looking and rewriting an unchanged value change nothing.
+  EXPECT_EQ(shared.list.Value("x1"), "10");
+  shared.list.SetValue("X1", "10");
+  EXPECT_TRUE(shared.list.IsShared());
+  // Dropping a line needs no copy either.
+  TPropertyList dropped = shared.list;
+  dropped.Remove(0);
+  EXPECT_TRUE(dropped.IsShared());
+  EXPECT_EQ(dropped.Lines(), Lines({"X1=10", "Note=a=b"}));
+}
+
+// Each kind of change, made while every line still lies in the source text.
+TEST(SharedText, AChangeCopiesTheLinesOutAndLeavesTheSourceAlone) {
+  const QByteArray original = TSharedList().source;
+  struct Case {
+    const char* name;
+    std::function<void(TPropertyList&)> change;
+    StringList expected;
+  };
+  const std::vector<Case> cases = {
+      {"new value", [](TPropertyList& l) { l.SetValue("X1", "12345"); },
+       Lines({"Name=First", "X1=12345", "Note=a=b"})},
+      {"new key", [](TPropertyList& l) { l.SetValue("Y1", "7"); },
+       Lines({"Name=First", "X1=10", "Note=a=b", "Y1=7"})},
+      {"line from itself", [](TPropertyList& l) { l.SetLine(0, l.Line(2)); },
+       Lines({"Note=a=b", "X1=10", "Note=a=b"})},
+      {"inserted from itself", [](TPropertyList& l) { l.Insert(1, l.Line(0)); },
+       Lines({"Name=First", "Name=First", "X1=10", "Note=a=b"})},
+      {"appended from itself", [](TPropertyList& l) { l.Append(l.Line(1)); },
+       Lines({"Name=First", "X1=10", "Note=a=b", "X1=10"})},
+      {"mapped", [](TPropertyList& l) {
+         l.MapLines([](QByteArrayView line, QByteArray& out) {
+           if (!line.startsWith("Note")) return false;
+           out = "Note=changed";
+           return true;
+         });
+       },
+       Lines({"Name=First", "X1=10", "Note=changed"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSharedList shared;
+    c.change(shared.list);
+    EXPECT_FALSE(shared.list.IsShared());
+    EXPECT_EQ(shared.list.Lines(), c.expected);
+    EXPECT_EQ(shared.source, original) << "the change was written into the file's text";
+    // The list no longer depends on the text it was read from.
+    shared.source.fill('#');
+    EXPECT_EQ(shared.list.Lines(), c.expected);
+    EXPECT_EQ(shared.list.IndexOfKey("X1") >= 0, c.expected.join().contains("X1="));
+  }
+}
+
+// Many edits of one value keep the list's own text bounded.
+TEST(SharedText, RepeatedEditsDoNotGrowTheListWithoutBound) {
+  TSharedList shared;
+  for (int i = 0; i < 100000; ++i) shared.list.SetValue("X1", QByteArray::number(i));
+  EXPECT_EQ(shared.list.Value("X1"), "99999");
+  EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=99999", "Note=a=b"}));
+  EXPECT_LT(shared.list.TextSize(), 64);
+}
+
+class SharedPlanTextTest : public PlanTest {
+ protected:
+  QByteArray Script() {
+    QByteArray text = "Scale 500,400\r\nNewLayer Default,1,0\r\n";
+    for (int i = 0; i < 50; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      text += "Object Polygon\r\n  Name=P" + n + "\r\n  $Room=R" + n + "\r\n  PointCount=3\r\n  X1=" + n +
+              "\r\n  Y1=1\r\n  X2=" + QByteArray::number(i + 20) + "\r\n  Y2=1\r\n  X3=" + n +
+              "\r\n  Y3=30\r\nEnd\r\nObject Line\r\n  Name=L" + n + "\r\n  X1=1\r\n  Y1=2\r\n  X2=3\r\n  Y2=4\r\nEnd\r\n";
+    }
+    return text;
+  }
+  QTemporaryDir dir;
+};
+
+// Read a file, change a few objects and save: the file must equal what the same edits
+// give on a plan whose lists were never shared (read from separate lines).
+TEST_F(SharedPlanTextTest, APlanReadEditedAndSavedEqualsTheSameEditsOnUnsharedLists) {
+  TMolvexPlan writer;
+  writer.resize(500, 400);
+  writer.ParsePlanText(Script());
+  const QByteArray original = writer.PlanScriptText();  // as the program writes files
+  const QString in = dir.filePath("in.pln"), out = dir.filePath("out.pln");
+  WriteFileBytes(in, original);
+
+  TMolvexPlan unshared;
+  unshared.resize(500, 400);
+  unshared.ParsePlan(SplitTextLines(original));
+  plan.LoadFromFile(in);
+  ASSERT_EQ(plan.ObjectCount(), 100);
+  for (TMolvexPlan* p : {&plan, &unshared}) {
+    auto* polygon = static_cast<TPlanPolygon*>(p->Layers()[0]->Objects(10));
+    ASSERT_EQ(polygon->Name(), "P5");
+    polygon->SetPoint(1, QPoint(99, 98));
+    p->Layers()[0]->Objects(11)->Properties().SetValue("$Wire", "Copper");
+    p->Layers()[0]->Objects(20)->Properties().SetValue("$Room", QByteArray());
+    p->Layers()[0]->Objects(30)->MoveBy(5, 5);
+  }
+  EXPECT_TRUE(plan.Layers()[0]->Objects(0)->Properties().IsShared());
+  plan.SaveToFile(out);
+
+  const QByteArray saved = ReadFileBytes(out);
+  EXPECT_EQ(saved, unshared.PlanScriptText());
+  EXPECT_NE(saved, original);
+  EXPECT_TRUE(saved.contains("  X2=99\r\n  Y2=98\r\n"));
+  EXPECT_TRUE(saved.contains("  $Wire=Copper\r\n"));
+  EXPECT_EQ(ReadFileBytes(in), original);
+}
+
+// The file's text outlives a cleared plan only in the lists that still use it.
+TEST_F(SharedPlanTextTest, ObjectsKeepTheirLinesWhenThePlanDropsTheFileText) {
+  const QString in = dir.filePath("in.pln");
+  WriteFileBytes(in, Script());
+  plan.LoadFromFile(in);
+  TPlanObject* first = plan.Layers()[0]->Objects(0);
+  ASSERT_TRUE(first->Properties().IsShared());
+  plan.SaveToFile(dir.filePath("other.pln"));  // the plan now holds the text it wrote
+  first->Properties().SetValue("$Room", "Hall");
+  EXPECT_EQ(first->Properties().Value("Name"), "P0");
+  EXPECT_EQ(first->Properties().Value("$Room"), "Hall");
+  EXPECT_EQ(plan.Layers()[0]->Objects(2)->Properties().Value("$Room"), "R1");
+}
+
+}  // namespace
+}  // namespace molvex::test
