@@ -14,6 +14,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include "plan_control/BandedRender.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -127,16 +128,7 @@ void TMolvexPlan::paintEvent(QPaintEvent* event) {
 }
 
 QImage TMolvexPlan::RenderImage() {
-  const int W = width(), H = height();
-  if (W <= 0 || H <= 0)
-    throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
-                               " x " + QByteArray::number(H) + " pixels");
-  QImage image(W, H, QImage::Format_RGB32);
-  if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
-  image.fill(Qt::white);
-  Canvas canvas(&image);
-  PaintTo(canvas, W, H);
-  return image;
+  return RenderPlanImage(*this, RenderBandCount(size()));
 }
 
 std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return Bitmap::fromImage(RenderImage()); }

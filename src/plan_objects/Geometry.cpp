@@ -14,14 +14,22 @@ int ClampToInt(long double value, long double limit) {
   if (std::isnan(value)) return 0;
   if (value > limit) return int(limit);
   if (value < -limit) return int(-limit);
-  return int(std::trunc(value));
+  return int(value);  // truncates, as std::trunc did, without the library call
 }
 
-// Extended precision (long double) as the plan files' original arithmetic used.
+// Extended precision (long double) as the plan files' original arithmetic used. Painting
+// maps every point of every object at one size and scale, and the division was most of
+// the cost: the last factor is kept, one a thread (bands are painted side by side).
 int ToPixel(int v, int size, int scale) {
   if (scale <= 0) return 0;
-  const long double factor = static_cast<long double>(size) / scale;
-  return ClampToInt(factor * v, kPixelLimit);
+  thread_local int lastSize = 0, lastScale = 0;
+  thread_local long double lastFactor = 0;
+  if (size != lastSize || scale != lastScale) {
+    lastFactor = static_cast<long double>(size) / scale;
+    lastSize = size;
+    lastScale = scale;
+  }
+  return ClampToInt(lastFactor * v, kPixelLimit);
 }
 
 int ToPlan(int px, int size, int scale) {

@@ -1,0 +1,109 @@
+// Banded drawing for copies and exports. The bands paint straight into the one result
+// image, so joining them copies nothing; a canvas per band clips and culls to the band,
+// and drawing code that keeps state between paints looks at Canvas::IsBand.
+
+#include "plan_control/BandedRender.h"
+
+#include <QThread>
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanPolygons.h"
+#include "platform/Canvas.h"
+
+namespace molvex {
+
+namespace {
+
+// Below this a thread's start and the objects every band walks outweigh the rows saved.
+constexpr qint64 kMinBandedPixels = 512 * 512;
+constexpr int kMinBandRows = 64;
+
+// Every band paints through its own image over all the result's rows (its own painter
+// and engine), clipped to its rows. rows: the result's pixels, taken once on this thread
+// (QImage::bits detaches, and so counts, on every call).
+void PaintBand(TMolvexPlan& plan, uchar* rows, qsizetype bytesPerLine, QSize size, int top,
+               int bottom) {
+  QImage(rows + bytesPerLine * top, size.width(), bottom - top, bytesPerLine, QImage::Format_RGB32)
+      .fill(Qt::white);
+  QImage whole(rows, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
+  Canvas canvas(&whole, QRect(0, top, size.width(), bottom - top));
+  plan.PaintTo(canvas, size.width(), size.height());
+}
+
+// Polygons still fill their drawn points as they draw; the bands then write the same
+// values into the same places, which is harmless only while the vector keeps its size
+// (the polygon sizes it with its point count) and so is never reallocated under
+// another band.
+bool DrawPointsSized(const TMolvexPlan& plan) {
+  std::vector<const TPlanObject*> pending;  // a stack: nesting can be as deep as a file says
+  for (int l = 0; l < plan.Layers().Count(); ++l) {
+    const TPlanLayer* layer = plan.Layers()[l];
+    for (int i = 0; i < layer->Count(); ++i)
+      if (!layer->Objects(i)->Parent()) pending.push_back(layer->Objects(i));
+  }
+  while (!pending.empty()) {
+    const TPlanObject* object = pending.back();
+    pending.pop_back();
+    if (const auto* polygon = dynamic_cast<const TPlanPolygon*>(object))
+      if (polygon->DrawPoints().size() != size_t(std::max(polygon->PointCount(), 0))) return false;
+    for (const TPlanObject* child : object->Children()) pending.push_back(child);
+  }
+  return true;
+}
+
+}  // namespace
+
+int RenderBandCount(QSize size) {
+  if (qint64(size.width()) * size.height() < kMinBandedPixels) return 1;
+  return std::clamp(QThread::idealThreadCount(), 1, std::max(1, size.height() / kMinBandRows));
+}
+
+QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
+  const int W = plan.width(), H = plan.height();
+  if (W <= 0 || H <= 0)
+    throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
+                               " x " + QByteArray::number(H) + " pixels");
+  QImage image(W, H, QImage::Format_RGB32);
+  if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
+  bands = std::clamp(bands, 1, H);
+  // What lies behind a transparent control is its parent's painting, which only the GUI
+  // thread may do.
+  if (plan.Transparent() && plan.parentWidget()) bands = 1;
+  if (!DrawPointsSized(plan)) bands = 1;
+  if (bands == 1) {
+    image.fill(Qt::white);
+    Canvas canvas(&image);
+    plan.PaintTo(canvas, W, H);
+    return image;
+  }
+  uchar* const rows = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(bands - 1));
+  const auto run = [&](int i) {
+    try {
+      PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands),
+                int(qint64(H) * (i + 1) / bands));
+    } catch (...) {
+      failures[size_t(i)] = std::current_exception();
+    }
+  };
+  try {
+    for (int i = 1; i < bands; ++i) threads.emplace_back(run, i);
+  } catch (...) {
+    for (std::thread& thread : threads) thread.join();
+    throw;
+  }
+  run(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return image;
+}
+
+}  // namespace molvex
