@@ -82,7 +82,7 @@ void BM_PngWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PngWrite)
     ->ArgNames({"every_kind", "quality"})
-    ->ArgsProduct({{0, 1}, {-1, 50, 70, 80, 90}})
+    ->ArgsProduct({{0, 1}, {-1, 50, 60, 70, 80}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

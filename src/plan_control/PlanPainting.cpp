@@ -1,6 +1,7 @@
 // Drawing the plan: window painting, printing and export to pictures and documents.
 
 #include <QFile>
+#include <QImageWriter>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -151,7 +152,11 @@ void TMolvexPlan::SaveToGif(const QString& fileName) {
 void TMolvexPlan::SaveToPng(const QString& fileName) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!RenderImage().save(&buffer, "PNG"))
+  QImageWriter writer(&buffer, "png");
+  // Qt's quality 50 is zlib level 4: half the time of its default level 6 on a 1000 x 800
+  // plan of 100,000 objects, for a file 2 to 5 % bigger (bench_ExportBench).
+  writer.setQuality(50);
+  if (!writer.write(RenderImage()))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
   WriteWhole(fileName, buffer.data());
 }
