@@ -4,10 +4,14 @@
 
 #include "plan_control/BandedRender.h"
 
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <thread>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
@@ -80,12 +84,23 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
     plan.PaintTo(canvas, W, H);
     return image;
   }
+  // Bands are claimed one at a time by this thread and by helpers from the global pool,
+  // whose threads outlive a render, and with them the fonts and glyphs each has loaded.
+  // This thread claims bands too and waits only for bands that were claimed, so a pool
+  // that never gets to the helpers (busy, or this very render running on it) costs
+  // time, not a deadlock; a helper starting late finds nothing left and touches only the
+  // shared count.
+  struct TBands {
+    std::atomic<int> next{0};
+    int count = 0;
+    QSemaphore painted;
+  };
+  const auto bandsState = std::make_shared<TBands>();
+  bandsState->count = bands;
   uchar* const rows = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
   std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
-  std::vector<std::thread> threads;
-  threads.reserve(size_t(bands - 1));
-  const auto run = [&](int i) {
+  const std::function<void(int)> paint = [&](int i) {
     try {
       PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands),
                 int(qint64(H) * (i + 1) / bands));
@@ -93,14 +108,21 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
       failures[size_t(i)] = std::current_exception();
     }
   };
+  const auto claim = [](const std::shared_ptr<TBands>& state, const std::function<void(int)>* paint) {
+    for (int i = state->next++; i < state->count; i = state->next++) {
+      (*paint)(i);
+      state->painted.release();
+    }
+  };
+  const int helpers = std::min(bands - 1, std::max(1, QThread::idealThreadCount() - 1));
   try {
-    for (int i = 1; i < bands; ++i) threads.emplace_back(run, i);
+    for (int h = 0; h < helpers; ++h)
+      QThreadPool::globalInstance()->start([bandsState, claim, paint = &paint] { claim(bandsState, paint); });
   } catch (...) {
-    for (std::thread& thread : threads) thread.join();
-    throw;
+    // Without a helper this thread paints every band itself.
   }
-  run(0);
-  for (std::thread& thread : threads) thread.join();
+  claim(bandsState, &paint);
+  bandsState->painted.acquire(bands);
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
   return image;
