@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAMPLE ?= samples/office.pln
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench bench-peers install clean fuzz
+.PHONY: setup configure build run test bench install clean fuzz
 
 setup:
 	./scripts/setup.sh
@@ -28,11 +28,6 @@ install: build
 bench: build
 	./bench/run $(BUILD_DIR)
 
-# The SVG renderers from npm the export is compared with (bench/peers; bench/export-vs-svg
-# also installs them on first use).
-bench-peers:
-	npm ci --prefix bench/peers --no-audit --no-fund
-
 # libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
@@ -44,3 +39,9 @@ fuzz: setup
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+
+# The SVG renderers from npm the export is compared with (bench/peers; bench/export-vs-svg
+# also installs them on first use).
+.PHONY: bench-peers
+bench-peers:
+	npm ci --prefix bench/peers --no-audit --no-fund

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
-#include "plan_objects/PlanPolygons.h"
 #include "platform/Canvas.h"
 
 namespace molvex {
@@ -38,27 +37,6 @@ void PaintBand(TMolvexPlan& plan, uchar* rows, qsizetype bytesPerLine, QSize siz
   plan.PaintTo(canvas, size.width(), size.height());
 }
 
-// Polygons still fill their drawn points as they draw; the bands then write the same
-// values into the same places, which is harmless only while the vector keeps its size
-// (the polygon sizes it with its point count) and so is never reallocated under
-// another band.
-bool DrawPointsSized(const TMolvexPlan& plan) {
-  std::vector<const TPlanObject*> pending;  // a stack: nesting can be as deep as a file says
-  for (int l = 0; l < plan.Layers().Count(); ++l) {
-    const TPlanLayer* layer = plan.Layers()[l];
-    for (int i = 0; i < layer->Count(); ++i)
-      if (!layer->Objects(i)->Parent()) pending.push_back(layer->Objects(i));
-  }
-  while (!pending.empty()) {
-    const TPlanObject* object = pending.back();
-    pending.pop_back();
-    if (const auto* polygon = dynamic_cast<const TPlanPolygon*>(object))
-      if (polygon->DrawPoints().size() != size_t(std::max(polygon->PointCount(), 0))) return false;
-    for (const TPlanObject* child : object->Children()) pending.push_back(child);
-  }
-  return true;
-}
-
 }  // namespace
 
 int RenderBandCount(QSize size) {
@@ -77,7 +55,6 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
   // What lies behind a transparent control is its parent's painting, which only the GUI
   // thread may do.
   if (plan.Transparent() && plan.parentWidget()) bands = 1;
-  if (!DrawPointsSized(plan)) bands = 1;
   if (bands == 1) {
     image.fill(Qt::white);
     Canvas canvas(&image);

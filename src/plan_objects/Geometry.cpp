@@ -14,22 +14,16 @@ int ClampToInt(long double value, long double limit) {
   if (std::isnan(value)) return 0;
   if (value > limit) return int(limit);
   if (value < -limit) return int(-limit);
-  return int(value);  // truncates, as std::trunc did, without the library call
+  // Within the limits the conversion truncates as std::trunc does, without its library
+  // call, which was most of the cost of mapping a point (painting maps every point).
+  return int(value);
 }
 
-// Extended precision (long double) as the plan files' original arithmetic used. Painting
-// maps every point of every object at one size and scale, and the division was most of
-// the cost: the last factor is kept, one a thread (bands are painted side by side).
+// Extended precision (long double) as the plan files' original arithmetic used.
 int ToPixel(int v, int size, int scale) {
   if (scale <= 0) return 0;
-  thread_local int lastSize = 0, lastScale = 0;
-  thread_local long double lastFactor = 0;
-  if (size != lastSize || scale != lastScale) {
-    lastFactor = static_cast<long double>(size) / scale;
-    lastSize = size;
-    lastScale = scale;
-  }
-  return ClampToInt(lastFactor * v, kPixelLimit);
+  const long double factor = static_cast<long double>(size) / scale;
+  return ClampToInt(factor * v, kPixelLimit);
 }
 
 int ToPlan(int px, int size, int scale) {
