@@ -44,3 +44,9 @@ fuzz: setup
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+
+# The SVG renderers from npm the export is compared with (bench/peers; bench/export-vs-svg
+# also installs them on first use).
+.PHONY: bench-peers
+bench-peers:
+	npm ci --prefix bench/peers --no-audit --no-fund

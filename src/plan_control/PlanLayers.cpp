@@ -97,8 +97,10 @@ void TPlanLayer::ClearObjects() {
 void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   if (FPlan->UpdateLock() > 0 || !FVisible) return;
   // A small area of a big layer (a window repaint after a drag): only the objects the
-  // index says may draw there, in list order. The index works in control pixels.
-  if (FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() && H == FPlan->height()) {
+  // index says may draw there, in list order. The index works in control pixels, and
+  // updates itself as it answers, so bands painted side by side walk the list.
+  if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() &&
+      H == FPlan->height()) {
     const QRect area = canvas.ClipRect();
     if (qint64(area.width()) * area.height() * kPartialPaintShare <= qint64(W) * H) {
       if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(this);

@@ -1,6 +1,7 @@
 // Drawing the plan: window painting, printing and export to pictures and documents.
 
 #include <QFile>
+#include <QImageWriter>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -14,6 +15,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include "plan_control/BandedRender.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -127,16 +129,7 @@ void TMolvexPlan::paintEvent(QPaintEvent* event) {
 }
 
 QImage TMolvexPlan::RenderImage() {
-  const int W = width(), H = height();
-  if (W <= 0 || H <= 0)
-    throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
-                               " x " + QByteArray::number(H) + " pixels");
-  QImage image(W, H, QImage::Format_RGB32);
-  if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
-  image.fill(Qt::white);
-  Canvas canvas(&image);
-  PaintTo(canvas, W, H);
-  return image;
+  return RenderPlanImage(*this, RenderBandCount(size()));
 }
 
 std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return Bitmap::fromImage(RenderImage()); }
@@ -159,7 +152,11 @@ void TMolvexPlan::SaveToGif(const QString& fileName) {
 void TMolvexPlan::SaveToPng(const QString& fileName) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!RenderImage().save(&buffer, "PNG"))
+  QImageWriter writer(&buffer, "png");
+  // Qt's quality 50 is zlib level 4: half the time of its default level 6 on a 1000 x 800
+  // plan of 100,000 objects, for a file 2 to 5 % bigger (bench_ExportBench).
+  writer.setQuality(50);
+  if (!writer.write(RenderImage()))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
   WriteWhole(fileName, buffer.data());
 }

@@ -14,7 +14,9 @@ int ClampToInt(long double value, long double limit) {
   if (std::isnan(value)) return 0;
   if (value > limit) return int(limit);
   if (value < -limit) return int(-limit);
-  return int(std::trunc(value));
+  // Within the limits the conversion truncates as std::trunc does, without its library
+  // call, which was most of the cost of mapping a point (painting maps every point).
+  return int(value);
 }
 
 // Extended precision (long double) as the plan files' original arithmetic used.

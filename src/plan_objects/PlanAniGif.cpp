@@ -130,6 +130,7 @@ void TPlanAniGif::Draw(Canvas& canvas, int W, int H) {
     canvas.Brush = FBrush;
     canvas.Rectangle(p1.x(), p1.y(), p2.x(), p2.y());
   } else if (!gif->screenSize().isEmpty()) {
+    const std::unique_lock<std::mutex> lock = canvas.LockSharedPictures();  // composes lazily
     const int index = FrameIndex();
     const QRect target = GdiRect(p1.x(), p1.y(), p2.x(), p2.y());
     // The composer's screens are see-through where no frame covers them: drawn as they

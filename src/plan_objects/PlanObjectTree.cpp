@@ -21,11 +21,12 @@ namespace {
 // The drawing walk in progress. A kind's Draw ends with DrawChildren; while the walk
 // draws an object, that call only notes that the children are wanted, and the walk
 // draws them right after Draw returns, which is the same order without the recursion.
+// One walk a thread: bands of a picture are drawn side by side.
 struct TChildDrawing {
   const TPlanObject* drawing = nullptr;
   bool childrenWanted = false;
 };
-TChildDrawing* gChildDrawing = nullptr;
+thread_local TChildDrawing* gChildDrawing = nullptr;
 
 struct TDrawLevel {
   TPlanObject* parent;

@@ -259,30 +259,33 @@ void TPlanText::Draw(Canvas& canvas, int W, int H) {
   const int T = std::min(p1.y(), p2.y()) + HandleSize;
   const int R = std::max(p1.x(), p2.x()) - HandleSize;
   const int B = std::max(p1.y(), p2.y()) - HandleSize;
+  const QPoint origin = FEscapement == 0 ? QPoint(L, T) : TurnedCaptionOrigin(FEscapement, L, T, R, B);
+  // Bands are copies or exports of the same paint, and would race on the member.
+  if (!canvas.IsBand()) FLastCaptionOrigin = origin;
   if (FEscapement == 0) {
-    FLastCaptionOrigin = QPoint(L, T);
     if (!FCaption.isEmpty()) DrawCaptionInRect(canvas, GdiRect(L, T, R, B));
   } else {
-    FLastCaptionOrigin = TurnedCaptionOrigin(FEscapement, L, T, R, B);
     if (!FCaption.isEmpty()) {
       const std::optional<QRegion> clip = canvas.SaveClip();
       // The bounds at the canvas's size, so that exports at other sizes cut where the
       // box is drawn.
       const QRect bounds = BoundsAt(W, H);
       canvas.IntersectClipRect(bounds);
-      DrawTurnedCaption(canvas, FLastCaptionOrigin, bounds);
+      DrawTurnedCaption(canvas, origin, bounds);
       canvas.RestoreClip(clip);
     }
   }
   if (ShowsHandles(*this)) DrawSelectionMarks(canvas, *FPlan, p1, p2);
 }
 
-TPlanText::TCaptionLayout* TPlanText::KeptLayout(Canvas& canvas, bool turned, QSize size) {
+TPlanText::TCaptionLayout* TPlanText::KeptLayout(Canvas& canvas, bool turned, QSize size,
+                                                  std::unique_ptr<TCaptionLayout>& bandLayout) {
   QPainter& painter = canvas.Painter();
   QPaintDevice* device = painter.device();
   const int dpiX = device ? device->logicalDpiX() : 0;
   const int dpiY = device ? device->logicalDpiY() : 0;
-  TCaptionLayout* kept = FLayout.get();
+  const bool band = canvas.IsBand();
+  TCaptionLayout* kept = band ? nullptr : FLayout.get();
   if (kept && kept->turned == turned && kept->caption == FCaption && kept->size == size &&
       SameLayoutFont(kept->font, canvas.Font) && kept->dpiX == dpiX && kept->dpiY == dpiY)
     return kept;
@@ -296,10 +299,13 @@ TPlanText::TCaptionLayout* TPlanText::KeptLayout(Canvas& canvas, bool turned, QS
       text.contains(QChar(0x9C)) ||
       (turned && ((canvas.Font.style & (fsUnderline | fsStrikeOut)) || text.contains(u'\n') ||
                   text.contains(u'\r') || text.contains(u'\t')))) {
-    DropLayout();
+    if (!band) DropLayout();
     return nullptr;
   }
-  if (!kept) {
+  if (band) {
+    bandLayout = std::make_unique<TCaptionLayout>();
+    kept = bandLayout.get();
+  } else if (!kept) {
     if (gCachedLayouts >= kMaxCachedLayouts) return nullptr;
     FLayout = std::make_unique<TCaptionLayout>();
     ++gCachedLayouts;
@@ -373,14 +379,15 @@ void TPlanText::BeginCaption(Canvas& canvas, bool opaqueCells) {
 
 void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
   if (rect.isEmpty() || canvas.Font.size == 0) return;
-  const TCaptionLayout* kept = KeptLayout(canvas, false, rect.size());
+  std::unique_ptr<TCaptionLayout> bandLayout;
+  const TCaptionLayout* kept = KeptLayout(canvas, false, rect.size(), bandLayout);
   if (!kept) {
     canvas.TextRect(rect, DecodePlanText(FCaption), FAlignment, true);
     return;
   }
   QPainter& painter = canvas.Painter();
   BeginCaption(canvas, canvas.Brush.style == bsSolid);
-  painter.setClipRect(rect, canvas.HasClipRegion() ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter.setClipRect(rect, canvas.HasClipRegion() || canvas.IsBand() ? Qt::IntersectClip : Qt::ReplaceClip);
   const QTextLayout& layout = kept->layout;
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine line = layout.lineAt(i);
@@ -395,7 +402,8 @@ void TPlanText::DrawCaptionInRect(Canvas& canvas, const QRect& rect) {
 
 void TPlanText::DrawTurnedCaption(Canvas& canvas, QPoint origin, const QRect& bounds) {
   if (canvas.Font.size == 0) return;  // scaled down to nothing
-  const TCaptionLayout* kept = KeptLayout(canvas, true, QSize());
+  std::unique_ptr<TCaptionLayout> bandLayout;
+  const TCaptionLayout* kept = KeptLayout(canvas, true, QSize(), bandLayout);
   QPainter& painter = canvas.Painter();
   BeginCaption(canvas, false);
   QString text;

@@ -76,8 +76,10 @@ class TPlanText : public TPlanBox {
  private:
   struct TCaptionLayout;
   // The layout of the previous paint while caption, font, form and rectangle size stay
-  // the same, else a new one; none where canvas text must draw the caption itself.
-  TCaptionLayout* KeptLayout(Canvas& canvas, bool turned, QSize size);
+  // the same, else a new one; none where canvas text must draw the caption itself. A band
+  // (other threads drawing the same text) lays out into bandLayout and keeps nothing.
+  TCaptionLayout* KeptLayout(Canvas& canvas, bool turned, QSize size,
+                             std::unique_ptr<TCaptionLayout>& bandLayout);
   void BeginCaption(Canvas& canvas, bool opaqueCells);
   // Draws the unturned caption wrapped into the rectangle.
   void DrawCaptionInRect(Canvas& canvas, const QRect& rect);

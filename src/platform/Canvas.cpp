@@ -88,11 +88,12 @@ Qt::BrushStyle HatchStyle(quint8 style) {
   }
 }
 
-// The pattern image of a brush bitmap; the last one is kept, brushes repeat a lot.
+// The pattern image of a brush bitmap; the last one is kept, brushes repeat a lot. One a
+// thread, as bands are painted side by side.
 QImage PatternImage(const std::shared_ptr<const Graphic>& bitmap) {
-  static const Graphic* lastGraphic = nullptr;
-  static std::weak_ptr<const Graphic> lastOwner;
-  static QImage lastImage;
+  thread_local const Graphic* lastGraphic = nullptr;
+  thread_local std::weak_ptr<const Graphic> lastOwner;
+  thread_local QImage lastImage;
   if (lastGraphic == bitmap.get() && !lastOwner.expired()) return lastImage;
   lastGraphic = bitmap.get();
   lastOwner = bitmap;
@@ -257,6 +258,22 @@ Canvas::Canvas(QPainter& painter, const QRect& visibleArea) : painter_(&painter)
   }
 }
 
+// The band is a clip, not a smaller device: Qt clips one-pixel lines to the device before
+// laying out their dashes, so a band device would restart them at its edges.
+Canvas::Canvas(QPaintDevice* device, const QRect& band)
+    : painter_(new QPainter), ownsPainter_(true), band_(true) {
+  if (device) painter_->begin(device);
+  Init();
+  deviceRect_ &= band;
+  UpdateClipBounds();
+  if (painter_->isActive()) painter_->setClipRect(deviceRect_, Qt::ReplaceClip);
+}
+
+std::unique_lock<std::mutex> Canvas::LockSharedPictures() const {
+  static std::mutex shared;
+  return band_ ? std::unique_lock<std::mutex>(shared) : std::unique_lock<std::mutex>();
+}
+
 Canvas::~Canvas() {
   if (ownsPainter_) {
     if (painter_->isActive()) painter_->end();
@@ -319,6 +336,7 @@ QPen Canvas::MakePen() const {
 QBrush Canvas::MakeBrush() const {
   if (Brush.style == bsClear) return QBrush(Qt::NoBrush);
   if (HasPattern(Brush)) {
+    const std::unique_lock<std::mutex> lock = LockSharedPictures();  // toImage may decode
     const QImage image = PatternImage(Brush.bitmap);
     if (!image.isNull()) return QBrush(image);
   }
@@ -528,7 +546,7 @@ void Canvas::TextRect(const QRect& rect, const QString& text, TTextAlign align, 
                                    : Qt::AlignLeft;
   if (wordWrap) flags |= Qt::TextWordWrap;
   painter_->save();
-  painter_->setClipRect(rect, clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter_->setClipRect(rect, clip_ || band_ ? Qt::IntersectClip : Qt::ReplaceClip);
   if (Brush.style == bsSolid) {
     // Opaque cells: each line's own extent, as the text is laid out.
     painter_->setBackgroundMode(Qt::OpaqueMode);
@@ -544,6 +562,8 @@ void Canvas::StretchDraw(const QRect& rect, const Graphic& graphic) {
   if (graphic.isEmpty()) return;
   RealizeFill(QBrush(Qt::NoBrush));
   realizedForShape_ = false;
+  // GIF and JPEG graphics decode and compose on first use and keep the result.
+  const std::unique_lock<std::mutex> lock = LockSharedPictures();
   graphic.draw(*painter_, rect, graphic.transparent());
 }
 
@@ -555,6 +575,7 @@ void Canvas::StretchDrawOpaque(const QRect& rect, const Graphic& graphic) {
   if (graphic.isEmpty()) return;
   RealizeFill(QBrush(Qt::NoBrush));
   realizedForShape_ = false;
+  const std::unique_lock<std::mutex> lock = LockSharedPictures();
   graphic.draw(*painter_, rect, false);
 }
 
@@ -609,13 +630,18 @@ void Canvas::SetClipRegion(const QRegion& region) {
   // Re-enabling after setClipping(false) with a region equal to the one before would
   // leave the raster engine unclipped; clearing first makes the change seen.
   painter_->setClipRegion(QRegion(), Qt::NoClip);
-  painter_->setClipRegion(region, Qt::ReplaceClip);
+  painter_->setClipRegion(band_ ? region & deviceRect_ : region, Qt::ReplaceClip);
   UpdateClipBounds();
 }
 
 void Canvas::ClearClipRegion() {
   clip_.reset();
-  painter_->setClipping(false);
+  if (band_) {
+    painter_->setClipRegion(QRegion(), Qt::NoClip);
+    painter_->setClipRect(deviceRect_, Qt::ReplaceClip);
+  } else {
+    painter_->setClipping(false);
+  }
   UpdateClipBounds();
 }
 

@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <mutex>
 #include <optional>
 
 #include "platform/GdiTypes.h"
@@ -60,6 +61,10 @@ class Canvas {
   // Draws through a painter that is active and owned elsewhere (a widget's paint event).
   // visibleArea, when given, is the part of the device that is being painted.
   explicit Canvas(QPainter& painter, const QRect& visibleArea = QRect());
+  // One band of the device, painted while other threads paint the other bands through
+  // devices of their own over the same pixels: drawing stays inside the band whatever
+  // the clip is set to.
+  Canvas(QPaintDevice* device, const QRect& band);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -80,7 +85,15 @@ class Canvas {
   TFont Font;
   int FontEscapement = 0;  // tenths of a degree, counter-clockwise
 
-  // The platform's canvas lock: painting runs on one thread here, so it only counts.
+  // Whether other threads paint other bands of the same objects at the same time (see
+  // the band constructor): drawing code must then leave what objects keep between paints
+  // as it is, and take LockSharedPictures around graphics that decode or compose lazily.
+  bool IsBand() const { return band_; }
+  // The one lock of graphics shared between bands; holds nothing on a canvas that is no
+  // band.
+  std::unique_lock<std::mutex> LockSharedPictures() const;
+
+  // The platform's canvas lock: a canvas is painted by one thread, so it only counts.
   void Lock() { ++lockCount_; }
   void Unlock() { if (lockCount_ > 0) --lockCount_; }
   int LockCount() const { return lockCount_; }
@@ -159,6 +172,7 @@ class Canvas {
   QPainter* painter_ = nullptr;
   bool ownsPainter_ = false;
   bool rasterOps_ = false;
+  bool band_ = false;
   QRect deviceRect_;
   QRect clipBounds_;
   std::optional<QRegion> clip_;

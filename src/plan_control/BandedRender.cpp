@@ -1,0 +1,108 @@
+// Banded drawing for copies and exports. The bands paint straight into the one result
+// image, so joining them copies nothing; a canvas per band clips and culls to the band,
+// and drawing code that keeps state between paints looks at Canvas::IsBand.
+
+#include "plan_control/BandedRender.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "plan_control/MolvexPlan.h"
+#include "platform/Canvas.h"
+
+namespace molvex {
+
+namespace {
+
+// Below this a thread's start and the objects every band walks outweigh the rows saved.
+constexpr qint64 kMinBandedPixels = 512 * 512;
+constexpr int kMinBandRows = 64;
+
+// Every band paints through its own image over all the result's rows (its own painter
+// and engine), clipped to its rows. rows: the result's pixels, taken once on this thread
+// (QImage::bits detaches, and so counts, on every call).
+void PaintBand(TMolvexPlan& plan, uchar* rows, qsizetype bytesPerLine, QSize size, int top,
+               int bottom) {
+  QImage(rows + bytesPerLine * top, size.width(), bottom - top, bytesPerLine, QImage::Format_RGB32)
+      .fill(Qt::white);
+  QImage whole(rows, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32);
+  Canvas canvas(&whole, QRect(0, top, size.width(), bottom - top));
+  plan.PaintTo(canvas, size.width(), size.height());
+}
+
+}  // namespace
+
+int RenderBandCount(QSize size) {
+  if (qint64(size.width()) * size.height() < kMinBandedPixels) return 1;
+  return std::clamp(QThread::idealThreadCount(), 1, std::max(1, size.height() / kMinBandRows));
+}
+
+QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
+  const int W = plan.width(), H = plan.height();
+  if (W <= 0 || H <= 0)
+    throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
+                               " x " + QByteArray::number(H) + " pixels");
+  QImage image(W, H, QImage::Format_RGB32);
+  if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
+  bands = std::clamp(bands, 1, H);
+  // What lies behind a transparent control is its parent's painting, which only the GUI
+  // thread may do.
+  if (plan.Transparent() && plan.parentWidget()) bands = 1;
+  if (bands == 1) {
+    image.fill(Qt::white);
+    Canvas canvas(&image);
+    plan.PaintTo(canvas, W, H);
+    return image;
+  }
+  // Bands are claimed one at a time by this thread and by helpers from the global pool,
+  // whose threads outlive a render, and with them the fonts and glyphs each has loaded.
+  // This thread claims bands too and waits only for bands that were claimed, so a pool
+  // that never gets to the helpers (busy, or this very render running on it) costs
+  // time, not a deadlock; a helper starting late finds nothing left and touches only the
+  // shared count.
+  struct TBands {
+    std::atomic<int> next{0};
+    int count = 0;
+    QSemaphore painted;
+  };
+  const auto bandsState = std::make_shared<TBands>();
+  bandsState->count = bands;
+  uchar* const rows = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+  const std::function<void(int)> paint = [&](int i) {
+    try {
+      PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands),
+                int(qint64(H) * (i + 1) / bands));
+    } catch (...) {
+      failures[size_t(i)] = std::current_exception();
+    }
+  };
+  const auto claim = [](const std::shared_ptr<TBands>& state, const std::function<void(int)>* paint) {
+    for (int i = state->next++; i < state->count; i = state->next++) {
+      (*paint)(i);
+      state->painted.release();
+    }
+  };
+  const int helpers = std::min(bands - 1, std::max(1, QThread::idealThreadCount() - 1));
+  try {
+    for (int h = 0; h < helpers; ++h)
+      QThreadPool::globalInstance()->start([bandsState, claim, paint = &paint] { claim(bandsState, paint); });
+  } catch (...) {
+    // Without a helper this thread paints every band itself.
+  }
+  claim(bandsState, &paint);
+  bandsState->painted.acquire(bands);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return image;
+}
+
+}  // namespace molvex

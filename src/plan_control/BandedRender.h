@@ -1,0 +1,21 @@
+#pragma once
+// Drawing a plan onto an image in horizontal bands, one thread a band.
+
+#include <QImage>
+#include <QSize>
+
+namespace molvex {
+
+class TMolvexPlan;
+
+// How many bands an image of this size is drawn in: one a core, or one where threads
+// would cost more than they save.
+int RenderBandCount(QSize size);
+
+// The plan at its control's size on an RGB32 image, in `bands` bands (1 .. the height)
+// drawn side by side; every band draws the objects in the same order as one band would,
+// so the pixels are the same whatever the count. Raises on an empty size, on lack of
+// memory, or what drawing raised.
+QImage RenderPlanImage(TMolvexPlan& plan, int bands);
+
+}  // namespace molvex

@@ -1,0 +1,132 @@
+// Copies and exports are drawn in bands side by side; whatever the number of bands, the
+// pixels must be those of one band, on plans of every kind.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include "PictureFixtures.h"
+#include "PlanFixture.h"
+#include "plan_control/BandedRender.h"
+
+namespace molvex::test {
+namespace {
+
+QByteArray Num(int v) { return QByteArray::number(v); }
+
+// Every kind piled up over a plan of 700 x 560 units: pens up to 9 pixels, dashes, hatch
+// and gradient brushes, xor pens (which show any change of order), turned texts on solid
+// cells, pictures of three types, children reaching beyond their parents, selection marks.
+QByteArray PiledUpPlan(int objects) {
+  QByteArray text = "Scale 700,560\r\nNewLayer Main,1,0\r\nNewLayer Over,1,0\r\n";
+  text += "StandardPicture P,Bitmap,1," + StreamToHex(BmpBytes(Bands(8, 4, {0xFFFF0000u, 0xFF00FF00u}))) + "\r\n";
+  text += "StandardPicture J,JPEG,0," + StreamToHex(JpegBytes(Bands(16, 16, {0xFF2040A0u, 0xFFE0C020u}))) + "\r\n";
+  text += "StandardAniGif G," + StreamToHex(GifWithDelays({10, 10})) + "\r\n";
+  const char* kinds[] = {"Box", "Ellipse", "Circle", "Line", "Polygon", "PolyLine", "TraceLine",
+                         "Picture", "Composite", "AniGif", "AniPicture", "Text"};
+  constexpr int kKinds = 12;
+  QRandomGenerator random(5);
+  for (int i = 0; i < objects; ++i) {
+    const int x = random.bounded(760) - 30, y = random.bounded(620) - 30, s = 4 + random.bounded(90);
+    const int kind = i % kKinds;
+    text += QByteArray("Object ") + kinds[kind] + "\r\nPenColor=" + Num(random.bounded(0xFFFFFF)) +
+            "\r\nPenWidth=" + Num(i % 5 == 0 ? random.bounded(10) : 1) + "\r\nPenStyle=" + Num(i % 7 % 5) +
+            "\r\nBrushColor=" + Num(random.bounded(0xFFFFFF)) + "\r\nBrushStyle=" + Num(i % 8) + "\r\n";
+    if (i % 13 == 0) text += "PenMode=14\r\n";
+    if (i % 11 == 0)
+      text += "GradientActive=1\r\nGradientStartColor=Red\r\nGradientEndColor=Blue\r\nGradientDirection=" +
+              Num(i % 4) + "\r\nGradientColors=" + Num(2 + i % 254) + "\r\n";
+    if (kind == 11)
+      text += "Caption=Room " + Num(i) + " has a caption that wraps\r\nFontSize=" + Num(6 + i % 20) +
+              "\r\nFontName=" + (i % 2 ? "DejaVu Sans" : "DejaVu Serif") + "\r\nStyle=" +
+              (i % 3 == 0 ? "BI" : i % 3 == 1 ? "U" : "") + "\r\nAlignment=" + Num(i % 3) +
+              "\r\nEscapement=" + Num((i / kKinds) % 8 * 45) + "\r\n";
+    if (kind >= 7 && kind <= 10) {
+      const char* graphic = kind == 9 ? "G" : i % 2 ? "J" : "P";
+      text += "Graphic=%" + QByteArray(graphic) + "%\r\nImageCount=2\r\n";
+      if (i % 3 == 0) text += "SelectColor=Red\r\n";
+    }
+    if (kind == 2) {
+      text += "X=" + Num(x) + "\r\nY=" + Num(y) + "\r\nRadius=" + Num(s / 2) + "\r\n";
+    } else if (kind >= 4 && kind <= 6) {
+      text += "PointCount=4\r\nX1=" + Num(x) + "\r\nY1=" + Num(y) + "\r\nX2=" + Num(x + 2 * s) +
+              "\r\nY2=" + Num(y + s / 3) + "\r\nX3=" + Num(x + s / 2) + "\r\nY3=" + Num(y + s) +
+              "\r\nX4=" + Num(x + s) + "\r\nY4=" + Num(y - s / 2) + "\r\n";
+    } else {
+      text += "X1=" + Num(x) + "\r\nY1=" + Num(y) + "\r\nX2=" + Num(x + s) + "\r\nY2=" + Num(y + s) + "\r\n";
+    }
+    if (i % 17 == 0)
+      text += "  Object Ellipse\r\n  BrushStyle=0\r\n  BrushColor=Lime\r\n  X1=" + Num(x + 60) +
+              "\r\n  Y1=" + Num(y + 50) + "\r\n  X2=" + Num(x + 90) + "\r\n  Y2=" + Num(y + 70) +
+              "\r\n    Object Text\r\n    Caption=child\r\n    BrushStyle=0\r\n    X1=" + Num(x + 80) +
+              "\r\n    Y1=" + Num(y + 60) + "\r\n    X2=" + Num(x - 40) + "\r\n    Y2=" + Num(y + 120) +
+              "\r\n    End\r\n  End\r\n";
+    text += "End\r\n";
+  }
+  return text;
+}
+
+struct TBandCase {
+  const char* name;
+  const char* sample;  // a file of samples/, or none for the piled-up plan
+  int objects;
+  TPlanOptions extraOptions;
+  QSize size;  // of the control
+};
+
+class BandedRenderTest : public ::testing::TestWithParam<TBandCase> {};
+
+TEST_P(BandedRenderTest, EveryBandCountGivesTheOneBandPixels) {
+  const TBandCase& c = GetParam();
+  TMolvexPlan plan;
+  // Frames stay put between paints.
+  plan.SetOptions((kDefaultPlanOptions & ~poAutoAnimate) | c.extraOptions);
+  if (c.sample)
+    plan.LoadFromFile(QDir(QStringLiteral(MOLVEX_SAMPLES_DIR)).filePath(QString::fromLatin1(c.sample)));
+  else
+    plan.ParsePlanText(PiledUpPlan(c.objects));
+  plan.resize(c.size);
+  plan.Resize();
+  for (int l = 0; l < plan.Layers().Count(); ++l) {
+    TPlanLayer* layer = plan.Layers()[l];
+    for (int i = 1; i < layer->Count(); i += 29) layer->Objects(i)->Select();
+  }
+
+  const QImage one = RenderPlanImage(plan, 1);
+  ASSERT_EQ(one.size(), c.size);
+  // A blank picture would match whatever the bands did.
+  QSet<QRgb> colours;
+  for (int y = 0; y < one.height(); y += 3)
+    for (int x = 0; x < one.width(); x += 3) colours.insert(one.pixel(x, y));
+  ASSERT_GT(colours.size(), 12);
+
+  const int H = c.size.height();
+  for (int bands : {2, 3, 7, 64, H}) {
+    const QImage banded = RenderPlanImage(plan, bands);
+    ASSERT_EQ(banded.size(), one.size()) << bands;
+    int wrong = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < one.width(); ++x)
+        if (banded.pixel(x, y) != one.pixel(x, y) && wrong++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(wrong, 0) << bands << " bands, first at " << first.x() << "," << first.y();
+  }
+  // What copies and exports use, with the bands chosen for the size and the machine.
+  EXPECT_EQ(plan.RenderImage(), one);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, BandedRenderTest,
+    ::testing::Values(
+        TBandCase{"Kinds", "kinds.pln", 0, 0, QSize(800, 600)},
+        TBandCase{"OfficeScaledUp", "office.pln", 0, 0, QSize(1000, 800)},
+        // Past the count at which a layer paints through its spatial index.
+        TBandCase{"PiledUp", nullptr, 2 * TLayerIndex::kMinObjects, 0, QSize(700, 560)},
+        TBandCase{"PiledUpChildrenClipped", nullptr, 300, poChildrenClipping, QSize(900, 720)}),
+    [](const ::testing::TestParamInfo<TBandCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace molvex::test
