@@ -194,9 +194,9 @@ bool PointLine(QByteArrayView text, qint64 limit, char& axis, qint64& index, qsi
 
 // Whether the first line of every point key already holds that point's value, so that a
 // save has nothing to change: one pass instead of a look-up of two keys per point.
-bool TPlanPolygon::PointLinesHoldPoints() const {
+template <class Visit>
+void TPlanPolygon::VisitPointLines(Visit visit) const {
   std::vector<quint8> seen(size_t(FPointCount), 0);
-  int matched = 0;
   for (int line = 0; line < FProperties.Count(); ++line) {
     const QByteArrayView text = FProperties.Line(line);
     char axis = 0;
@@ -207,13 +207,22 @@ bool TPlanPolygon::PointLinesHoldPoints() const {
     quint8& flags = seen[size_t(index - 1)];
     if (flags & bit) continue;
     flags |= bit;
-    const QPoint point = FPoints[size_t(index - 1)];
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, axis == 'X' ? point.x() : point.y());
-    if (text.sliced(eq + 1) != QByteArrayView(digits, written.ptr - digits)) return false;
-    ++matched;
+    if (!visit(axis, int(index - 1), text.sliced(eq + 1))) return;
   }
-  return matched == 2 * FPointCount;
+}
+
+bool TPlanPolygon::PointLinesHoldPoints() const {
+  int matched = 0;
+  bool differs = false;
+  VisitPointLines([&](char axis, int i, QByteArrayView value) {
+    char digits[16];
+    const QPoint point = FPoints[size_t(i)];
+    const auto written = std::to_chars(digits, digits + sizeof digits, axis == 'X' ? point.x() : point.y());
+    differs = value != QByteArrayView(digits, written.ptr - digits);
+    ++matched;
+    return !differs;
+  });
+  return !differs && matched == 2 * FPointCount;
 }
 
 void TPlanPolygon::FillProperties() {
@@ -308,29 +317,21 @@ void TPlanPolygon::ApplyProperties() {
   if (FPointCount == 0) return;
   // One pass over the lines: the first line of each point key decides, as a look-up by
   // "X<i>" and "Y<i>" would. Keys beyond ASCII never fold to such a key.
-  enum : quint8 { kXSeen = 1, kYSeen = 2, kXRead = 4, kYRead = 8 };
+  enum : quint8 { kXRead = 1, kYRead = 2 };
   std::vector<quint8> state(size_t(FPointCount), 0);
   std::vector<qint32> xs(size_t(FPointCount), 0);
-  for (int line = 0; line < FProperties.Count(); ++line) {
-    const QByteArrayView text = FProperties.Line(line);
-    char axis = 0;
-    qint64 index = 0;
-    qsizetype at = 0;
-    if (!PointLine(text, FPointCount, axis, index, at)) continue;
-    quint8& seen = state[size_t(index - 1)];
-    const quint8 seenBit = axis == 'X' ? kXSeen : kYSeen;
-    if (seen & seenBit) continue;
-    seen |= seenBit;
+  VisitPointLines([&](char axis, int i, QByteArrayView text) {
     qint32 value = 0;
-    if (!TryStrToInt(text.sliced(at + 1), value)) continue;
+    if (!TryStrToInt(text, value)) return true;
     if (axis == 'X') {
-      xs[size_t(index - 1)] = value;
-      seen |= kXRead;
+      xs[size_t(i)] = value;
+      state[size_t(i)] |= kXRead;
     } else {
-      FPoints[size_t(index - 1)].setY(value);
-      seen |= kYRead;
+      FPoints[size_t(i)].setY(value);
+      state[size_t(i)] |= kYRead;
     }
-  }
+    return true;
+  });
   for (int i = 0; i < FPointCount; ++i) {
     if ((state[size_t(i)] & (kXRead | kYRead)) == (kXRead | kYRead))
       FPoints[size_t(i)].setX(xs[size_t(i)]);

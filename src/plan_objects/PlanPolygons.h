@@ -78,6 +78,11 @@ class TPlanPolygon : public TPlanObject {
   void DrawVertexMarks(Canvas& canvas, const QPolygon& points) const;
   void UpdateControlPoint(int i);
   void UpdateControlPoints();
+  // Calls visit(axis, point index, value text) for the first line of each point key
+  // ("X1", "y2" ...) in one pass, until it returns false.
+  template <class Visit>
+  void VisitPointLines(Visit visit) const;
+  // Whether those lines already hold the points, so that a save changes nothing.
   bool PointLinesHoldPoints() const;
   // A plan point from a control pixel point (straight conversion).
   QPoint PlanPointOf(QPoint pixel) const;

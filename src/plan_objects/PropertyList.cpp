@@ -109,7 +109,10 @@ TPropertyList::TKeyIndex* TPropertyList::Index() const {
 }
 
 void TPropertyList::Own() {
-  if (!shared_) return;
+  if (shared_) Compact();
+}
+
+void TPropertyList::Compact() {
   QByteArray text;
   text.reserve(live_);
   for (TLine& line : lines_) {
@@ -134,18 +137,7 @@ quint32 TPropertyList::AddText(QByteArrayView line) {
 void TPropertyList::NoteDropped(qsizetype bytes) {
   dropped_ += bytes;
   // Replaced text stays behind until it outweighs the lines; then one copy drops it.
-  if (dropped_ <= 256 || dropped_ <= live_) return;
-  QByteArray text;
-  text.reserve(live_);
-  std::vector<TLine> lines = lines_;
-  for (TLine& line : lines) {
-    const char* from = text_.constData() + line.start;
-    line.start = quint32(text.size());
-    text.append(from, line.length);
-  }
-  text_ = std::move(text);
-  lines_ = std::move(lines);
-  dropped_ = 0;
+  if (dropped_ > 256 && dropped_ > live_) Compact();
 }
 
 void TPropertyList::RebuildFrom(QByteArray&& text, std::vector<TLine>&& lines) {

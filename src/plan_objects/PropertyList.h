@@ -162,6 +162,8 @@ class TPropertyList {
   void DropIndex();
   // Makes the text the list's own (lines back to back) before it changes.
   void Own();
+  // Copies the lines back to back into a new buffer of the list's own.
+  void Compact();
   // Puts a line's text at the end of the own buffer; where it starts.
   quint32 AddText(QByteArrayView line);
   void NoteDropped(qsizetype bytes);
