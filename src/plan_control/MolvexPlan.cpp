@@ -8,10 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
-#include "platform/WholeFileWrite.h"
 
 namespace molvex {
 
@@ -190,11 +190,38 @@ QByteArray TMolvexPlan::PlanScriptText() {
 }
 
 void TMolvexPlan::SaveToFile(const QString& fileName) {
-  FPlanText = PlanScriptText();
-  FPlanStrings.clear();
-
-  if (!WriteWholeFile(fileName, FPlanText))
+  // Streamed through a small buffer rather than built whole: the script of a million
+  // objects would double the memory the plan takes. Unbuffered, so that a write that
+  // fails (a full disk, a file size limit) is seen here and not lost at commit.
+  constexpr qsizetype kChunk = 1 << 20;
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  QByteArray chunk;
+  chunk.reserve(kChunk + 4096);
+  qsizetype total = 0;
+  bool failed = false;
+  const auto flush = [&] {
+    for (qint64 written = 0; !failed && written < chunk.size();) {
+      const qint64 n = file.write(chunk.constData() + written, chunk.size() - written);
+      failed = n <= 0;
+      written += n;
+    }
+    chunk.clear();
+  };
+  WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    chunk.append(a).append(b).append(c).append("\r\n", 2);
+    total += a.size() + b.size() + c.size() + 2;
+    if (chunk.size() >= kChunk) flush();
+  });
+  flush();
+  if (failed || !file.commit()) {
+    file.cancelWriting();
+    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  }
+  FLastScriptSize = total;
+  FPlanText.clear();
+  FPlanStrings.clear();
 }
 
 StringList TMolvexPlan::PlanStrings() {

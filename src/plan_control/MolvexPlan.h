@@ -548,9 +548,9 @@ class TMolvexPlan : public QWidget {
   quint8 FPressedHandle = 0;
   Picture FBackgroundPicture;
   bool FReadOnly = false;
-  // PlanStrings storage: the lines last read or written. After a file is loaded or saved
-  // it holds the file text instead of a line list; only the getter shows it, and the
-  // getter rewrites it first.
+  // PlanStrings storage: the lines last read or written. After a file is loaded it holds
+  // the file text instead of a line list (a save streams to its file and keeps no copy);
+  // only the getter shows it, and the getter rewrites it first.
   StringList FPlanStrings;
   QByteArray FPlanText;
   ColorValue FSelectColor = 0xC0C0C0;
