@@ -56,6 +56,8 @@ namespace molvex {
 
 namespace {
 
+constexpr int kPlanInfoWidth = 125;  // the object count panel at the right of the status bar
+
 constexpr char kBaseCaption[] = "Molvex Plan Editor (09.06.2000)";
 constexpr char kSettingsOrganisation[] = "Molvex Plan Editor";
 constexpr char kSettingsApplication[] = "molvex-plan-editor";
@@ -273,7 +275,7 @@ void TMainForm::BuildRegions() {
   PlanInfoPanel->setObjectName(QStringLiteral("PlanInfoPanel"));
   PlanInfoPanel->setFrameShape(QFrame::Panel);
   PlanInfoPanel->setFrameShadow(QFrame::Sunken);
-  PlanInfoPanel->setFixedWidth(125);
+  PlanInfoPanel->setFixedWidth(kPlanInfoWidth);
   bottom->addWidget(PlanInfoPanel);
   column->addWidget(BottomPanel);
 
@@ -343,7 +345,12 @@ void TMainForm::FollowDocument() {
           [this](const QString& name) { FActions->PlanMRUManager->Add(name); });
   connect(FDocument, &EditorDocument::HoverObjectChanged, this, &TMainForm::ShowHoverObject);
   connect(FDocument, &EditorDocument::CommandsChanged, this, [this] {
-    PlanInfoPanel->setText(QStringLiteral("Total objects: %1").arg(Plan->ObjectCount()));
+    const QString info = QStringLiteral("Total objects: %1").arg(Plan->ObjectCount());
+    PlanInfoPanel->setText(info);
+    // The panel's 125 px cut the count of a plan of 100,000 objects; it grows to fit.
+    const int needed = PlanInfoPanel->fontMetrics().horizontalAdvance(info) +
+                       2 * (PlanInfoPanel->frameWidth() + PlanInfoPanel->margin()) + 4;
+    PlanInfoPanel->setFixedWidth(std::max(kPlanInfoWidth, needed));
   });
   connect(FDocument, &EditorDocument::ReadingStarted, this, [this] {
     ParseProgressBar->setValue(0);

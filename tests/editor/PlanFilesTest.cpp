@@ -29,6 +29,30 @@ TEST_F(PlanFilesTest, FreshWindowHasNoFileAndNothingToSave) {
   EXPECT_EQ(Form->PlanInfoPanel->text(), "Total objects: 0");
 }
 
+// The object count panel keeps its 125 px for small plans and grows to show the count
+// of a big one whole.
+TEST_F(PlanFilesTest, ObjectCountPanelShowsABigPlansCountWhole) {
+  EXPECT_EQ(Form->PlanInfoPanel->width(), 125);
+  QByteArray script = "Scale 500,400\r\n";
+  for (int i = 0; i < 100000; ++i) script += "Object Line\r\nEnd\r\n";
+  Dialogs.OpenNames.push_back(WriteFile("big.pln", script));
+  Form->Actions().OpenButton->trigger();
+  const QLabel* panel = Form->PlanInfoPanel;
+  const auto fits = [panel] {
+    return panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth();
+  };
+  ASSERT_EQ(panel->text(), "Total objects: 100000");
+  EXPECT_TRUE(fits());
+  const int bigWidth = panel->width();
+
+  Dialogs.OpenNames.push_back(WriteFile("three.pln", LinePlan(3)));
+  Form->Actions().OpenButton->trigger();
+  EXPECT_EQ(panel->text(), "Total objects: 3");
+  EXPECT_TRUE(fits());
+  EXPECT_GE(panel->width(), 125);
+  EXPECT_LT(panel->width(), bigWidth);
+}
+
 TEST_F(PlanFilesTest, OpenReadsTheChosenFileAndNamesTheWindow) {
   const QString name = WriteFile("three.pln", LinePlan(3).replace("Scale 500,400", "Scale 640,480"));
   Dialogs.OpenNames.push_back(name);
