@@ -12,6 +12,7 @@
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
+#include "platform/WholeFileWrite.h"
 
 namespace molvex {
 
@@ -202,11 +203,7 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
   qsizetype total = 0;
   bool failed = false;
   const auto flush = [&] {
-    for (qint64 written = 0; !failed && written < chunk.size();) {
-      const qint64 n = file.write(chunk.constData() + written, chunk.size() - written);
-      failed = n <= 0;
-      written += n;
-    }
+    failed = failed || !WriteAllBytes(file, chunk);
     chunk.clear();
   };
   WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {

@@ -4,11 +4,17 @@
 // damaged file.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+class QIODevice;
 
 namespace molvex {
 
 // False when the file could not be written in full; the old file is then untouched.
-bool WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+bool WriteWholeFile(const QString& fileName, const QByteArrayView bytes);
+// Writes all the bytes to an open device, retrying short writes; false when a write fails.
+// Callers that stream a file in pieces write each piece with it.
+bool WriteAllBytes(QIODevice& device, QByteArrayView bytes);
 
 }  // namespace molvex
