@@ -6,7 +6,7 @@
 // seven.pln made by that tool.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include "HeapInUse.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,13 +128,13 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
   for (auto _ : state) {
     state.PauseTiming();
     auto control = NewPlan();
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = HeapInUse();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     control->ParsePlanText(plan.text);
     totalMs += MsSince(start);
     state.PauseTiming();
-    heapGrowth = mallinfo2().uordblks - before;
+    heapGrowth = HeapInUse() - before;
     objects = control->ObjectCount();
     read.push_back(std::move(control));
     state.ResumeTiming();

@@ -2,7 +2,7 @@
 // (about 40 MB), against the floor of merely splitting the same bytes into lines.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include "HeapInUse.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -70,11 +70,11 @@ void BM_ReadPlan(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto plan = NewPlan();
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = HeapInUse();
     state.ResumeTiming();
     plan->ParsePlanText(PlanText());
     state.PauseTiming();
-    heapGrowth = mallinfo2().uordblks - before;
+    heapGrowth = HeapInUse() - before;
     if (plan->ObjectCount() != kObjects) state.SkipWithError("not every object was read");
     plan.reset();
     state.ResumeTiming();

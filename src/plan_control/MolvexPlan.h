@@ -519,10 +519,9 @@ class TMolvexPlan : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  // Reads `count` lines given one by one; lines of `shared` text (when given) are kept
-  // as places in it rather than copied.
-  template <class LineAt>
-  void ParseLines(qsizetype count, const QByteArray* shared, LineAt lineAt);
+  // Reads a script of `count` lines from a source of its commands (see PlanReader.cpp).
+  template <class Source>
+  void ParseLines(qsizetype count, Source& source);
   // What a file read replaces, kept aside until the read ends so that a cancelled read
   // can put it back.
   struct TReadStash;

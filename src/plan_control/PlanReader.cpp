@@ -2,11 +2,15 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "codecs/PlanUtils.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/ScriptScanner.h"
 #include "plan_control/ScriptText.h"
+#include "plan_objects/PropertyLineTable.h"
+#include "platform/HugePageHeap.h"
 #include "platform/PictureText.h"
 
 namespace molvex {
@@ -29,158 +33,169 @@ QByteArrayView UpToComma(QByteArrayView s) {
   return comma < 0 ? s : s.first(comma);
 }
 
-enum Command {
-  cScale, cSetPenColor, cSetBrushColor, cSetLineWidth, cSetFont, cBackgroundPicture,
-  cStandardPicture, cStandardAniGif, cNewLayer, cObject, cEnd, cProperty
-};
+using K = TScriptCommandKind;
 
-struct Keyword {
-  QByteArrayView upper;
-  Command command;
-};
-
-constexpr Keyword kKeywords[] = {
-    {"SCALE ", cScale},
-    {"SETPENCOLOR ", cSetPenColor},
-    {"SETBRUSHCOLOR ", cSetBrushColor},
-    {"SETLINEWIDTH ", cSetLineWidth},
-    {"SETFONT ", cSetFont},
-    {"BACKGROUNDPICTURE ", cBackgroundPicture},
-    {"STANDARDPICTURE ", cStandardPicture},
-    {"STANDARDANIGIF ", cStandardAniGif},
-    {"NEWLAYER ", cNewLayer},
-    {"OBJECT ", cObject},
-    {"END", cEnd},
-};
-
-Command FindCommand(QByteArrayView line, qsizetype& keywordLength) {
-  const char first = AsciiUpper(line[0]);
-  if (first != 'S' && first != 'B' && first != 'N' && first != 'O' && first != 'E') return cProperty;
-  for (const Keyword& k : kKeywords) {
-    if (k.upper[0] == first && StartsWithUpper(line, k.upper)) {
-      keywordLength = k.upper.size();
-      return k.command;
-    }
-  }
-  return cProperty;
-}
-
-// Lines of file text as TStringList reads them: CR LF, LF or CR end a line (LF CR is
-// two ends); a zero byte ends the text; no empty line after a final line end.
-class LineScanner {
+// Where the reader takes a script's commands from, and how objects get their lines.
+// A list of lines: every line is given, property lines are copied into their object.
+class TListSource {
  public:
-  explicit LineScanner(const QByteArray& text) {
-    p_ = text.constData();
-    const void* zero = std::memchr(p_, '\0', size_t(text.size()));
-    end_ = zero ? static_cast<const char*>(zero) : p_ + text.size();
+  explicit TListSource(const StringList& lines) : lines_(lines) {}
+  bool Next(TScriptCommand& command) {
+    while (next_ < lines_.size()) {
+      const QByteArrayView line = ScriptCommandPart(lines_[next_++]);
+      if (line.isEmpty()) continue;
+      command.lineNumber = next_;
+      command.line = line;
+      qsizetype keywordLength = 0;
+      command.kind = FindScriptCommand(line, keywordLength);
+      command.argument = line.sliced(keywordLength);
+      return true;
+    }
+    return false;
   }
-  bool Next(QByteArrayView& line) {
-    if (p_ >= end_) return false;
-    if (!nextCr_ || nextCr_ < p_) nextCr_ = Find(p_, '\r');
-    if (!nextLf_ || nextLf_ < p_) nextLf_ = Find(p_, '\n');
-    const char* lineEnd = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
-    line = QByteArrayView(p_, lineEnd - p_);
-    p_ = lineEnd;
-    if (p_ < end_ && *p_ == '\r') ++p_;
-    if (p_ < end_ && *p_ == '\n') ++p_;
-    return true;
-  }
+  void AddProperty(TPlanObject* object, QByteArrayView line) { object->Properties().Append(line); }
+  void HandOver(TPlanObject*, size_t, size_t) {}
+  size_t PropertyCount() const { return 0; }
 
  private:
-  const char* Find(const char* from, char ch) const {
-    const void* hit = std::memchr(from, ch, size_t(end_ - from));
-    return hit ? static_cast<const char*>(hit) : end_;
-  }
-  const char* p_ = nullptr;
-  const char* end_ = nullptr;
-  const char* nextCr_ = nullptr;
-  const char* nextLf_ = nullptr;
+  const StringList lines_;  // shared, not copied: a handler may replace the caller's list
+  qsizetype next_ = 0;
 };
 
-// A line without its surrounding blanks and control characters and without a comment
-// after ";".
-QByteArrayView CommandPart(QByteArrayView line) {
-  line = TrimControls(line);
-  const qsizetype semicolon = line.indexOf(';');
-  return semicolon >= 0 ? line.first(semicolon) : line;
-}
+// File text whose property lines were filed into one table by a scanner: objects
+// borrow their slice of it and keep their lines where they are in the text.
+class TScannedSource {
+ public:
+  TScannedSource(const QByteArray& text, TPropertyLineBlock* block)
+      : text_(text), block_(block), scanner_(text, block, text.size() >= kConcurrentFrom) {}
+  bool Next(TScriptCommand& command) { return scanner_.Next(command); }
+  void AddProperty(TPlanObject*, QByteArrayView) {}
+  void HandOver(TPlanObject* object, size_t first, size_t end) {
+    if (end > first) object->Properties().AdoptShared(text_, block_.block, first, end - first);
+  }
+  size_t PropertyCount() const { return scanner_.PropertyCount(); }
+
+ private:
+  // Below this a second thread costs more than it saves.
+  static constexpr qsizetype kConcurrentFrom = 1 << 20;
+  // The reader's own reference to the block, dropped only after the scanner stopped.
+  struct TBlockReference {
+    TPropertyLineBlock* block;
+    ~TBlockReference() { block->Unref(); }
+  };
+  const QByteArray& text_;
+  TBlockReference block_;
+  TScriptScanner scanner_;
+};
+
+// File text too big for a shared table's 32-bit places: lines are shared one by one.
+class TTextSource {
+ public:
+  explicit TTextSource(const QByteArray& text) : text_(text), lines_(text) {}
+  bool Next(TScriptCommand& command) {
+    QByteArrayView line;
+    while (lines_.Next(line)) {
+      ++lineNumber_;
+      line = ScriptCommandPart(line);
+      if (line.isEmpty()) continue;
+      command.lineNumber = lineNumber_;
+      command.line = line;
+      qsizetype keywordLength = 0;
+      command.kind = FindScriptCommand(line, keywordLength);
+      command.argument = line.sliced(keywordLength);
+      return true;
+    }
+    return false;
+  }
+  void AddProperty(TPlanObject* object, QByteArrayView line) { object->Properties().AppendShared(text_, line); }
+  void HandOver(TPlanObject*, size_t, size_t) {}
+  size_t PropertyCount() const { return 0; }
+
+ private:
+  const QByteArray& text_;
+  TScriptLines lines_;
+  qsizetype lineNumber_ = 0;
+};
 
 }  // namespace
 
 bool HoldsPlanCommand(const QByteArray& text) {
-  LineScanner scanner(text);
+  TScriptLines lines(text);
   QByteArrayView line;
-  while (scanner.Next(line)) {
-    line = CommandPart(line);
+  while (lines.Next(line)) {
+    line = ScriptCommandPart(line);
     if (line.isEmpty()) continue;
     qsizetype keywordLength = 0;
-    const Command command = FindCommand(line, keywordLength);
-    if (command != cProperty && command != cEnd) return true;
+    const K kind = FindScriptCommand(line, keywordLength);
+    if (kind != K::Property && kind != K::End) return true;
   }
   return false;
 }
 
 void TMolvexPlan::ParsePlan(const StringList& lines) {
-  // A copy (shared, not duplicated): a handler may replace the caller's list meanwhile.
-  const StringList copy = lines;
-  qsizetype i = 0;
-  ParseLines(copy.size(), nullptr, [&]() -> QByteArrayView { return copy[i++]; });
+  TListSource source(lines);
+  ParseLines(lines.size(), source);
 }
 
 void TMolvexPlan::ParsePlanText(const QByteArray& text) {
   const QByteArray keep = text;  // the lines are views into it
   FLastScriptSize = text.size();
-  qsizetype count = 0;
-  {
-    LineScanner counter(keep);
-    QByteArrayView line;
-    while (counter.Next(line)) ++count;
+  const qsizetype count = CountScriptLines(keep);
+  if (count <= 0) return;
+  TPropertyLineBlock* block = nullptr;
+  if (keep.size() <= qsizetype(std::numeric_limits<quint32>::max()))
+    block = TPropertyLineBlock::Create(size_t(count));
+  if (!block) {
+    TTextSource source(keep);
+    ParseLines(count, source);
+    return;
   }
-  LineScanner scanner(keep);
-  ParseLines(count, &keep, [&]() -> QByteArrayView {
-    QByteArrayView line;
-    scanner.Next(line);
-    return line;
-  });
+  TScannedSource source(keep, block);
+  ParseLines(count, source);
 }
 
-template <class NextLine>
-void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine nextLine) {
+template <class Source>
+void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
   if (count <= 0) return;
   CancelDrawNewObject();
   FLayers->Clear();
   FCurrentLayer = nullptr;
 
   TPlanObject* pending = nullptr;
+  size_t pendingFirst = 0;  // where the pending object's property lines start
+  size_t propertiesSoFar = 0;
   std::vector<TPlanObject*> openBlocks;
+  THugePageHeap heap;
 
-  // The pending object's lines from shared text, handed over in one piece so that its
-  // list is allocated once at its final size.
-  std::vector<QByteArrayView> pendingLines;
-
-  auto applyPending = [&]() {
+  auto applyPending = [&](size_t propertiesEnd) {
     if (!pending) return;
     TPlanObject* object = pending;
     pending = nullptr;
-    if (shared) object->Properties().AppendShared(*shared, pendingLines);
-    pendingLines.clear();
+    source.HandOver(object, pendingFirst, propertiesEnd);
     object->ApplyProperties();
+  };
+
+  qsizetype reported = 0;
+  // Progress for every line up to `line`, as if read one by one.
+  auto reportUpTo = [&](qsizetype line) {
+    while (reported < line) {
+      ++reported;
+      DoParseProgress(int(reported * 100 / count));
+      if (FCancelReadRequested) throw EPlanReadCancelled();
+    }
   };
 
   std::exception_ptr error;
   try {
-    for (qsizetype i = 1; i <= count; ++i) {
-      QByteArrayView line = nextLine();
-      DoParseProgress(int(i * 100 / count));
-      if (FCancelReadRequested) throw EPlanReadCancelled();
-      line = CommandPart(line);
-      if (line.isEmpty()) continue;
-
-      qsizetype keywordLength = 0;
-      const Command command = FindCommand(line, keywordLength);
-      const QByteArrayView arg = line.sliced(keywordLength);
-      switch (command) {
-        case cScale: {
+    TScriptCommand c;
+    qsizetype commands = 0;
+    while (source.Next(c)) {
+      reportUpTo(c.lineNumber);
+      propertiesSoFar = c.propertiesBefore;
+      if ((++commands & 255) == 0) heap.AdviseNewHeap();
+      const QByteArrayView arg = c.argument;
+      switch (c.kind) {
+        case K::Scale: {
           const QByteArrayView a = Limit(arg, 255);
           const qsizetype comma = a.indexOf(',');
           if (comma < 0) break;
@@ -191,19 +206,19 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           if (TryStrToInt(Limit(a.sliced(comma + 1), 255), y)) FScaleY = y <= 0 ? 500 : y;
           break;
         }
-        case cSetPenColor:
+        case K::SetPenColor:
           FPen.color = ColorFromText(Limit(arg, 1000));
           break;
-        case cSetBrushColor:
+        case K::SetBrushColor:
           FBrush.color = ColorFromText(Limit(arg, 1000));
           break;
-        case cSetLineWidth: {
+        case K::SetLineWidth: {
           qint32 width = 0;
           if (TryStrToInt(Limit(arg, 1000), width) && width >= 0) FPen.width = width;
           if (FPen.width == 0) FPen.width = 1;
           break;
         }
-        case cSetFont: {
+        case K::SetFont: {
           const QByteArrayView a = Limit(arg, 1000);
           const qsizetype comma = a.indexOf(',');
           if (comma < 0) break;
@@ -217,7 +232,7 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           if (!styles.isEmpty()) FFont.style |= FontStyleFromText(styles);
           break;
         }
-        case cBackgroundPicture: {
+        case K::BackgroundPicture: {
           const qsizetype comma = arg.indexOf(',');
           if (comma < 0) break;
           const QByteArrayView type = arg.first(comma);
@@ -236,7 +251,7 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           if (!FBackgroundPicture.isEmpty()) FBackgroundPicture.setTransparent(transparent);
           break;
         }
-        case cStandardPicture: {
+        case K::StandardPicture: {
           const qsizetype comma = arg.indexOf(',');
           if (comma < 0) break;
           const QByteArray name = arg.first(comma).toByteArray();
@@ -264,7 +279,7 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           }
           break;
         }
-        case cStandardAniGif: {
+        case K::StandardAniGif: {
           const qsizetype comma = arg.indexOf(',');
           if (comma < 0) break;
           const QByteArray name = arg.first(comma).toByteArray();
@@ -279,7 +294,7 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           }
           break;
         }
-        case cNewLayer: {
+        case K::NewLayer: {
           const QByteArrayView a = Limit(arg, 255);
           const qsizetype comma = a.indexOf(',');
           if (comma < 0) break;
@@ -296,31 +311,30 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
           }
           break;
         }
-        case cObject: {
+        case K::Object: {
           AddDefaultLayerIfNone();
-          applyPending();
+          applyPending(c.propertiesBefore);
           const QByteArrayView kind = Limit(arg, 255);
           const TPlanObjectClass* cls = PlanObjectKinds().FindKind(kind);
           if (!cls || !cls->Create)
             throw EMolvexPlanException("Unknown plan object: " + kind.toByteArray());
           TPlanObject* object = cls->Create(this);
           pending = object;
+          pendingFirst = c.propertiesBefore;
           object->SetParent(openBlocks.empty() ? nullptr : openBlocks.back());
           openBlocks.push_back(object);
           break;
         }
-        case cEnd:
+        case K::End:
           if (!openBlocks.empty()) openBlocks.pop_back();
           break;
-        case cProperty:
-          // Lines read from file text stay where they are in it until an edit needs them.
-          if (pending && shared)
-            pendingLines.push_back(line);
-          else if (pending)
-            pending->Properties().Append(line);
+        case K::Property:
+          if (pending) source.AddProperty(pending, c.line);
           break;
       }
     }
+    reportUpTo(count);
+    propertiesSoFar = source.PropertyCount();
   } catch (...) {
     error = std::current_exception();
   }
@@ -330,11 +344,11 @@ void TMolvexPlan::ParseLines(qsizetype count, const QByteArray* shared, NextLine
   if (pending) {
     if (error) {
       try {
-        applyPending();
+        applyPending(propertiesSoFar);
       } catch (...) {
       }
     } else {
-      applyPending();
+      applyPending(propertiesSoFar);
     }
   }
   if (error) std::rethrow_exception(error);

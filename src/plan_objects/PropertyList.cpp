@@ -26,6 +26,13 @@ quint32 FoldedTextHash(QByteArrayView key) {
   return h;
 }
 
+// Same bytes but for the case of ASCII letters.
+bool AsciiSameText(QByteArrayView a, QByteArrayView b) {
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
 bool HasHighBytes(QByteArrayView s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -115,7 +122,9 @@ void TPropertyList::Own() {
 void TPropertyList::Compact() {
   QByteArray text;
   text.reserve(live_);
-  for (TLine& line : lines_) {
+  TLine* const lines = lines_.MutableData();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    TLine& line = lines[i];
     const char* from = text_.constData() + base_ + line.start;
     line.start = quint32(text.size());
     text.append(from, line.length);
@@ -140,14 +149,16 @@ void TPropertyList::NoteDropped(qsizetype bytes) {
   if (dropped_ > 256 && dropped_ > live_) Compact();
 }
 
-void TPropertyList::RebuildFrom(QByteArray&& text, std::vector<TLine>&& lines) {
+void TPropertyList::RebuildFrom(QByteArray&& text, TPropertyLineTable&& lines) {
   text_ = std::move(text);
   lines_ = std::move(lines);
   base_ = 0;
   dropped_ = 0;
   shared_ = false;
   live_ = 0;
-  for (TLine& line : lines_) {
+  TLine* const all = lines_.MutableData();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    TLine& line = all[i];
     line.hash = KeyHash(QByteArrayView(text_.constData() + line.start, line.length), true);
     live_ += line.length;
   }
@@ -216,6 +227,23 @@ void TPropertyList::AppendShared(const QByteArray& source, const std::vector<QBy
   for (const QByteArrayView line : lines) AppendShared(source, line);
 }
 
+void TPropertyList::AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first,
+                                size_t count) {
+  if (!IsEmpty() || !text_.isEmpty()) {
+    for (size_t i = first; i < first + count; ++i) {
+      const TLine& line = block->Lines()[i];
+      AppendShared(source, QByteArrayView(source.constData() + line.start, line.length));
+    }
+    return;
+  }
+  text_ = source;
+  base_ = dropped_ = live_ = 0;
+  shared_ = true;
+  lines_.Borrow(block, first, count);
+  for (size_t i = 0; i < count; ++i) live_ += lines_[i].length;
+  DropIndex();
+}
+
 void TPropertyList::Insert(int index, QByteArrayView line) {
   if (index >= Count()) {
     Append(line);
@@ -226,7 +254,7 @@ void TPropertyList::Insert(int index, QByteArrayView line) {
   if (LiesInText(line)) line = copy = line.toByteArray();
   Own();
   const quint32 start = AddText(line);
-  lines_.insert(lines_.begin() + index, TLine{start, quint32(line.size()), KeyHash(line, true)});
+  lines_.insert(size_t(index), TLine{start, quint32(line.size()), KeyHash(line, true)});
   live_ += line.size();
   DropIndex();
 }
@@ -239,7 +267,7 @@ void TPropertyList::SetLine(int index, QByteArrayView line) {
   Own();
   const quint32 hash = KeyHash(line, true);
   const quint32 start = AddText(line);
-  TLine& slot = lines_[size_t(index)];
+  TLine& slot = lines_.MutableData()[size_t(index)];
   const quint32 oldLength = slot.length;
   if (hash != slot.hash) DropIndex();
   slot = {start, quint32(line.size()), hash};
@@ -250,7 +278,7 @@ void TPropertyList::SetLine(int index, QByteArrayView line) {
 void TPropertyList::Remove(int index) {
   if (index < 0 || index >= Count()) return;
   const quint32 length = lines_[size_t(index)].length;
-  lines_.erase(lines_.begin() + index);
+  lines_.erase(size_t(index));
   live_ -= length;
   DropIndex();
   if (!shared_) NoteDropped(length);
@@ -265,9 +293,16 @@ void TPropertyList::Clear() {
 }
 
 int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
+  // A key without "=" that the line starts with, followed by "=", is the line's key:
+  // that settles the usual case without looking for the line's "=".
+  const bool plainKey = !key.isEmpty() && !std::memchr(key.data(), '=', size_t(key.size()));
   const auto matches = [&](int i) {
+    const QByteArrayView line = Line(i);
+    if (plainKey && line.size() > key.size() && line[key.size()] == '=' &&
+        AsciiSameText(line.first(key.size()), key))
+      return true;
     QByteArrayView lineKey;
-    return KeyOf(Line(i), lineKey) && SameKey(lineKey, key);
+    return KeyOf(line, lineKey) && SameKey(lineKey, key);
   };
   if (Count() > kIndexedCount) {
     const TKeyIndex* index = Index();
@@ -293,7 +328,8 @@ int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
 bool TPropertyList::ValueAt(int index, QByteArrayView& value) const {
   if (index < 0) return false;
   const QByteArrayView line = Line(index);
-  value = line.sliced(line.indexOf('=') + 1);
+  const void* eq = std::memchr(line.data(), '=', size_t(line.size()));  // a found line has one
+  value = line.sliced(static_cast<const char*>(eq) - line.data() + 1);
   return true;
 }
 
@@ -352,7 +388,7 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
   if (!changes) return;
   QByteArray text;
   text.reserve(live_);
-  std::vector<TLine> lines;
+  TPropertyLineTable lines;
   lines.reserve(lines_.size() + pairs.size());
   const auto add = [&](qsizetype start) {
     if (text.size() > qsizetype(std::numeric_limits<quint32>::max()))
@@ -385,7 +421,7 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
 
 void TPropertyList::MapLines(const std::function<bool(QByteArrayView, QByteArray&)>& map) {
   QByteArray text;
-  std::vector<TLine> lines;
+  TPropertyLineTable lines;
   QByteArray replaced;
   bool changed = false;
   for (int i = 0; i < Count(); ++i) {

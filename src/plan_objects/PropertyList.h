@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
+#include "plan_objects/PropertyLineTable.h"
 
 namespace molvex {
 
@@ -53,7 +54,8 @@ class TPropertyList {
 
   // The line at a position; the view lives until the list changes.
   QByteArrayView Line(int index) const {
-    const TLine& line = lines_.at(size_t(index));
+    Q_ASSERT(index >= 0 && size_t(index) < lines_.size());
+    const TLine& line = lines_[size_t(index)];
     return QByteArrayView(text_.constData() + base_ + line.start, line.length);
   }
   QByteArray LineCopy(int index) const { return Line(index).toByteArray(); }
@@ -63,6 +65,9 @@ class TPropertyList {
   // while every line so far comes from the same source; copies otherwise.
   void AppendShared(const QByteArray& source, QByteArrayView line);
   void AppendShared(const QByteArray& source, const std::vector<QByteArrayView>& lines);
+  // Takes lines [first, first + count) of a block whose starts count from the start of
+  // `source`, sharing both the block and the source until the list changes.
+  void AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first, size_t count);
   // True while the lines are still those of a shared source buffer.
   bool IsShared() const { return shared_; }
   void Insert(int index, QByteArrayView line);
@@ -129,6 +134,8 @@ class TPropertyList {
   // Key of a line; false when the line has no "=".
   static bool KeyOf(QByteArrayView line, QByteArrayView& key);
   static bool SameKey(QByteArrayView a, QByteArrayView b);
+  // The hash a line's key is filed under (lines filed elsewhere must use it).
+  static quint32 LineKeyHash(QByteArrayView line) { return KeyHash(line, true); }
 
   TPropertyList();
   TPropertyList(const TPropertyList& other);
@@ -143,11 +150,7 @@ class TPropertyList {
   // A line: where it starts (from base_) and how long it is, and a hash of its key with
   // case folded the way keys compare (ASCII fast, other text decoded), so that a
   // look-up compares numbers and only looks at the text where they match.
-  struct TLine {
-    quint32 start;
-    quint32 length;
-    quint32 hash;
-  };
+  using TLine = TPropertyLine;
   static constexpr quint32 kNoKey = 0;
   // Lists longer than this also get a table from hash to lines, built at the first
   // look-up, so that setting or finding each of n keys stays linear.
@@ -168,7 +171,7 @@ class TPropertyList {
   quint32 AddText(QByteArrayView line);
   void NoteDropped(qsizetype bytes);
   bool LiesInText(QByteArrayView line) const;
-  void RebuildFrom(QByteArray&& text, std::vector<TLine>&& lines);
+  void RebuildFrom(QByteArray&& text, TPropertyLineTable&& lines);
 
   // The own buffer, or the shared source the lines lie in. Only ever read through
   // constData(): a write to a shared buffer would copy all of it.
@@ -177,7 +180,7 @@ class TPropertyList {
   qsizetype live_ = 0;     // bytes of the lines
   qsizetype dropped_ = 0;  // bytes of replaced lines still in the own buffer
   bool shared_ = false;
-  std::vector<TLine> lines_;
+  TPropertyLineTable lines_;
   mutable std::unique_ptr<TKeyIndex> index_;
   static inline quint64 linesExamined_ = 0;
 };

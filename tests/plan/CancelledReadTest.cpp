@@ -63,6 +63,22 @@ TEST_F(CancelledReadTest, CancelledReadLeavesThePlanItsObjectsAndTheirStateAsThe
   EXPECT_EQ(HitAt(150, 150), house);
 }
 
+// A big file is scanned ahead on a second thread; a cancel must stop that too.
+TEST_F(CancelledReadTest, ACancelWhileABigFileIsScannedAheadLeavesThePlanAsItWas) {
+  const QByteArray big = ManyLinesScript(30000);
+  ASSERT_GT(big.size(), 1 << 20);
+  WriteFileBytes(file, big);
+  plan.OnParseProgress = [&](TMolvexPlan* p, int percent) {
+    if (percent >= 50) p->CancelReading();
+  };
+  EXPECT_THROW(plan.LoadFromFile(file), EPlanReadCancelled);
+  EXPECT_EQ(plan.PlanStrings(), before);
+  EXPECT_EQ(plan.ActiveObject(), house);
+  plan.OnParseProgress = nullptr;
+  plan.LoadFromFile(file);
+  EXPECT_EQ(plan.ObjectCount(), 30000);
+}
+
 TEST_F(CancelledReadTest, TheNextReadIsNotCancelledAndACancelOutsideAReadIsIgnored) {
   plan.OnParseProgress = [&](TMolvexPlan* p, int percent) {
     if (percent >= 10) p->CancelReading();

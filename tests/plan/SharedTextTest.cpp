@@ -13,31 +13,53 @@
 namespace molvex::test {
 namespace {
 
-// Two objects' lines in one text, as a file holds them (with blanks and line ends between).
+// An object's lines in a file's text (with blanks and line ends between), shared the two
+// ways a list can: line by line, or as a slice of a table the reader filled for the whole
+// text, which a neighbouring object's list borrows from as well.
+enum class TSharing { LineByLine, BorrowedTable };
+
 struct TSharedList {
-  QByteArray source = "Object Line\r\n  Name=First\r\n  X1=10\r\n  Note=a=b\r\nEnd\r\n";
+  QByteArray source =
+      "Object Line\r\n  Name=First\r\n  X1=10\r\n  Note=a=b\r\nEnd\r\nObject Box\r\n  X1=77\r\nEnd\r\n";
   TPropertyList list;
-  TSharedList() {
-    for (const char* line : {"Name=First", "X1=10", "Note=a=b"}) {
-      const qsizetype at = source.indexOf(line);
-      list.AppendShared(source, QByteArrayView(source.constData() + at, qsizetype(qstrlen(line))));
+  TPropertyList neighbour;
+  explicit TSharedList(TSharing sharing = TSharing::LineByLine) {
+    const char* lines[] = {"Name=First", "X1=10", "Note=a=b", "X1=77"};
+    if (sharing == TSharing::LineByLine) {
+      for (const char* line : lines) {
+        TPropertyList& to = qstrcmp(line, "X1=77") == 0 ? neighbour : list;
+        to.AppendShared(source, QByteArrayView(source.constData() + source.indexOf(line), qsizetype(qstrlen(line))));
+      }
+      return;
     }
+    TPropertyLineBlock* block = TPropertyLineBlock::Create(4);
+    for (int i = 0; i < 4; ++i) {
+      const qsizetype at = source.indexOf(lines[i]);
+      block->Lines()[i] = {quint32(at), quint32(qstrlen(lines[i])), TPropertyList::LineKeyHash(lines[i])};
+    }
+    list.AdoptShared(source, block, 0, 3);
+    neighbour.AdoptShared(source, block, 3, 1);
+    block->Unref();  // the lists hold it now
   }
 };
 
 TEST(SharedText, ListsShareTheSourceUntilTheirFirstChange) {
-  TSharedList shared;
-  ASSERT_TRUE(shared.list.IsShared());
-  EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=10", "Note=a=b"}));
-  // Looking and rewriting an unchanged value change nothing.
-  EXPECT_EQ(shared.list.Value("x1"), "10");
-  shared.list.SetValue("X1", "10");
-  EXPECT_TRUE(shared.list.IsShared());
-  // Dropping a line needs no copy either.
-  TPropertyList dropped = shared.list;
-  dropped.Remove(0);
-  EXPECT_TRUE(dropped.IsShared());
-  EXPECT_EQ(dropped.Lines(), Lines({"X1=10", "Note=a=b"}));
+  for (const TSharing sharing : {TSharing::LineByLine, TSharing::BorrowedTable}) {
+    TSharedList shared(sharing);
+    ASSERT_TRUE(shared.list.IsShared());
+    EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=10", "Note=a=b"}));
+    // Looking and rewriting an unchanged value change nothing.
+    EXPECT_EQ(shared.list.Value("x1"), "10");
+    shared.list.SetValue("X1", "10");
+    EXPECT_TRUE(shared.list.IsShared());
+    // Dropping a line needs no copy of the text either.
+    TPropertyList dropped = shared.list;
+    dropped.Remove(0);
+    EXPECT_TRUE(dropped.IsShared());
+    EXPECT_EQ(dropped.Lines(), Lines({"X1=10", "Note=a=b"}));
+    EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=10", "Note=a=b"})) << "a copy's change reached the original";
+    EXPECT_EQ(shared.neighbour.Value("x1"), "77");
+  }
 }
 
 // Each kind of change, made while every line still lies in the source text.
@@ -68,17 +90,20 @@ TEST(SharedText, AChangeCopiesTheLinesOutAndLeavesTheSourceAlone) {
        },
        Lines({"Name=First", "X1=10", "Note=changed"})},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSharedList shared;
-    c.change(shared.list);
-    EXPECT_FALSE(shared.list.IsShared());
-    EXPECT_EQ(shared.list.Lines(), c.expected);
-    EXPECT_EQ(shared.source, original) << "the change was written into the file's text";
-    // The list no longer depends on the text it was read from.
-    shared.source.fill('#');
-    EXPECT_EQ(shared.list.Lines(), c.expected);
-    EXPECT_EQ(shared.list.IndexOfKey("X1") >= 0, c.expected.join().contains("X1="));
+  for (const TSharing sharing : {TSharing::LineByLine, TSharing::BorrowedTable}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + std::string(sharing == TSharing::LineByLine ? ", line by line" : ", borrowed table"));
+      TSharedList shared(sharing);
+      c.change(shared.list);
+      EXPECT_FALSE(shared.list.IsShared());
+      EXPECT_EQ(shared.list.Lines(), c.expected);
+      EXPECT_EQ(shared.source, original) << "the change was written into the file's text";
+      EXPECT_EQ(shared.neighbour.Lines(), Lines({"X1=77"})) << "the change reached another object's lines";
+      // The list no longer depends on the text it was read from.
+      shared.source.fill('#');
+      EXPECT_EQ(shared.list.Lines(), c.expected);
+      EXPECT_EQ(shared.list.IndexOfKey("X1") >= 0, c.expected.join().contains("X1="));
+    }
   }
 }
 

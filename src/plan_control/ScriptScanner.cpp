@@ -1,0 +1,187 @@
+#include "plan_control/ScriptScanner.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "plan_control/ScriptText.h"
+#include "plan_objects/PropertyLineTable.h"
+#include "plan_objects/PropertyList.h"
+
+namespace molvex {
+
+namespace {
+
+struct TKeyword {
+  QByteArrayView upper;
+  TScriptCommandKind kind;
+};
+
+constexpr TKeyword kKeywords[] = {
+    {"SCALE ", TScriptCommandKind::Scale},
+    {"SETPENCOLOR ", TScriptCommandKind::SetPenColor},
+    {"SETBRUSHCOLOR ", TScriptCommandKind::SetBrushColor},
+    {"SETLINEWIDTH ", TScriptCommandKind::SetLineWidth},
+    {"SETFONT ", TScriptCommandKind::SetFont},
+    {"BACKGROUNDPICTURE ", TScriptCommandKind::BackgroundPicture},
+    {"STANDARDPICTURE ", TScriptCommandKind::StandardPicture},
+    {"STANDARDANIGIF ", TScriptCommandKind::StandardAniGif},
+    {"NEWLAYER ", TScriptCommandKind::NewLayer},
+    {"OBJECT ", TScriptCommandKind::Object},
+    {"END", TScriptCommandKind::End},
+};
+
+}  // namespace
+
+TScriptLines::TScriptLines(const QByteArray& text) {
+  p_ = text.constData();
+  const void* zero = std::memchr(p_, '\0', size_t(text.size()));
+  end_ = zero ? static_cast<const char*>(zero) : p_ + text.size();
+}
+
+const char* TScriptLines::Find(const char* from, char ch) const {
+  const void* hit = std::memchr(from, ch, size_t(end_ - from));
+  return hit ? static_cast<const char*>(hit) : end_;
+}
+
+bool TScriptLines::Next(QByteArrayView& line) {
+  if (p_ >= end_) return false;
+  if (!nextCr_ || nextCr_ < p_) nextCr_ = Find(p_, '\r');
+  if (!nextLf_ || nextLf_ < p_) nextLf_ = Find(p_, '\n');
+  const char* lineEnd = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+  line = QByteArrayView(p_, lineEnd - p_);
+  p_ = lineEnd;
+  if (p_ < end_ && *p_ == '\r') ++p_;
+  if (p_ < end_ && *p_ == '\n') ++p_;
+  return true;
+}
+
+QByteArrayView ScriptCommandPart(QByteArrayView line) {
+  line = TrimControls(line);
+  const qsizetype semicolon = line.indexOf(';');
+  return semicolon >= 0 ? line.first(semicolon) : line;
+}
+
+TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLength) {
+  keywordLength = 0;
+  const char first = AsciiUpper(line[0]);
+  if (first != 'S' && first != 'B' && first != 'N' && first != 'O' && first != 'E')
+    return TScriptCommandKind::Property;
+  for (const TKeyword& k : kKeywords) {
+    if (k.upper[0] == first && StartsWithUpper(line, k.upper)) {
+      keywordLength = k.upper.size();
+      return k.kind;
+    }
+  }
+  return TScriptCommandKind::Property;
+}
+
+qsizetype CountScriptLines(const QByteArray& text) {
+  // Every LF and every CR ends a line, but a CR LF pair ends only one; text after the
+  // last end is one line more. Counted in a plain loop the compiler can vectorise.
+  const char* p = text.constData();
+  const void* zero = std::memchr(p, '\0', size_t(text.size()));
+  const size_t size = zero ? size_t(static_cast<const char*>(zero) - p) : size_t(text.size());
+  if (size == 0) return 0;
+  size_t ends = 0;
+  for (size_t i = 0; i + 1 < size; ++i)
+    ends += size_t(p[i] == '\n') + size_t(p[i] == '\r') - size_t(p[i] == '\r' && p[i + 1] == '\n');
+  const char last = p[size - 1];
+  ends += size_t(last == '\n' || last == '\r');
+  return qsizetype(ends) + (last == '\n' || last == '\r' ? 0 : 1);
+}
+
+TScriptScanner::TScriptScanner(const QByteArray& text, TPropertyLineBlock* block, bool concurrent)
+    : text_(text), block_(block), concurrent_(concurrent) {
+  if (concurrent)
+    thread_ = std::thread([this] { Scan(); });
+  else
+    Scan();
+}
+
+TScriptScanner::~TScriptScanner() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+}
+
+bool TScriptScanner::Publish(TChunk&& chunk, size_t filed, bool last) {
+  std::unique_lock lock(mutex_);
+  // Unbounded when scanning on the reader's own thread: nobody would take chunks away.
+  if (concurrent_) changed_.wait(lock, [&] { return stop_ || ready_.size() < kAhead; });
+  if (stop_) return false;
+  if (!chunk.empty()) ready_.push_back(std::move(chunk));
+  if (last) {
+    done_ = true;
+    propertyCount_ = filed;
+  }
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+void TScriptScanner::Scan() {
+  try {
+    TScriptLines lines(text_);
+    const char* const base = text_.constData();
+    TPropertyLine* const table = block_->Lines();
+    const size_t capacity = block_->Capacity();
+    size_t filed = 0;
+    TChunk chunk;
+    chunk.reserve(kChunk);
+    QByteArrayView line;
+    qsizetype lineNumber = 0;
+    while (lines.Next(line)) {
+      ++lineNumber;
+      line = ScriptCommandPart(line);
+      if (line.isEmpty()) continue;
+      qsizetype keywordLength = 0;
+      const TScriptCommandKind kind = FindScriptCommand(line, keywordLength);
+      if (kind == TScriptCommandKind::Property) {
+        if (filed == capacity) throw std::length_error("The script has more lines than counted");
+        table[filed++] = {quint32(line.data() - base), quint32(line.size()),
+                          TPropertyList::LineKeyHash(line)};
+        continue;
+      }
+      chunk.push_back({lineNumber, line, line.sliced(keywordLength), kind, filed});
+      if (chunk.size() == kChunk) {
+        if (!Publish(std::move(chunk), filed, false)) return;
+        chunk = TChunk();
+        chunk.reserve(kChunk);
+      }
+    }
+    block_->Shrink(filed);  // sized for every line, filled with the property lines
+    Publish(std::move(chunk), filed, true);
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex_);
+      error_ = std::current_exception();
+      done_ = true;
+    }
+    changed_.notify_all();
+  }
+}
+
+bool TScriptScanner::Next(TScriptCommand& command) {
+  while (next_ == current_.size()) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !ready_.empty() || done_; });
+    if (ready_.empty()) {
+      if (error_) std::rethrow_exception(error_);
+      return false;
+    }
+    current_ = std::move(ready_.front());
+    ready_.pop_front();
+    next_ = 0;
+    lock.unlock();
+    changed_.notify_all();
+  }
+  command = current_[next_++];
+  return true;
+}
+
+}  // namespace molvex

@@ -1,0 +1,96 @@
+#pragma once
+// Splitting a plan script into its lines and commands. A big script is scanned on a
+// second thread while the reader makes the objects: the scanner finds the lines, tells
+// the commands from the property lines, and files each property line, with its key's
+// hash, into one shared table that the objects then borrow their lines from.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "codecs/PlanUtils.h"
+
+namespace molvex {
+
+class TPropertyLineBlock;
+
+enum class TScriptCommandKind {
+  Scale, SetPenColor, SetBrushColor, SetLineWidth, SetFont, BackgroundPicture,
+  StandardPicture, StandardAniGif, NewLayer, Object, End, Property
+};
+
+// A line of a script that is not empty once its blanks and comment are cut off.
+struct TScriptCommand {
+  qsizetype lineNumber = 0;     // counting from 1
+  QByteArrayView line;          // without blanks and comment
+  QByteArrayView argument;      // after the keyword
+  TScriptCommandKind kind = TScriptCommandKind::Property;
+  size_t propertiesBefore = 0;  // property lines filed before this one
+};
+
+// Lines of file text as TStringList reads them: CR LF, LF or CR end a line (LF CR is
+// two ends); a zero byte ends the text; no empty line after a final line end.
+class TScriptLines {
+ public:
+  explicit TScriptLines(const QByteArray& text);
+  bool Next(QByteArrayView& line);
+
+ private:
+  const char* Find(const char* from, char ch) const;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  const char* nextCr_ = nullptr;
+  const char* nextLf_ = nullptr;
+};
+
+// A line without its surrounding blanks and control characters and without a comment.
+QByteArrayView ScriptCommandPart(QByteArrayView line);
+// The command a (non-empty) command part starts with, and the keyword's length.
+TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLength);
+// Number of lines in the text.
+qsizetype CountScriptLines(const QByteArray& text);
+
+// Scans file text into commands, filing property lines into `block` (which must have
+// room for every line of the text; line starts count from the start of the text).
+class TScriptScanner {
+ public:
+  // `concurrent`: scan on a thread of its own, a little ahead of the reader.
+  TScriptScanner(const QByteArray& text, TPropertyLineBlock* block, bool concurrent);
+  ~TScriptScanner();
+  TScriptScanner(const TScriptScanner&) = delete;
+  TScriptScanner& operator=(const TScriptScanner&) = delete;
+
+  // The next command; false after the last. Waits for the scanning thread when needed.
+  bool Next(TScriptCommand& command);
+  // All property lines filed; known once Next returned false.
+  size_t PropertyCount() const { return propertyCount_; }
+
+ private:
+  static constexpr size_t kChunk = 2048;  // commands handed over at a time
+  static constexpr size_t kAhead = 16;    // chunks the scanner may run ahead
+  using TChunk = std::vector<TScriptCommand>;
+  void Scan();
+  // False when the reader stopped listening.
+  bool Publish(TChunk&& chunk, size_t filed, bool last);
+
+  const QByteArray text_;
+  TPropertyLineBlock* block_;
+  const bool concurrent_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TChunk> ready_;
+  bool done_ = false;
+  bool stop_ = false;
+  std::exception_ptr error_;
+  TChunk current_;
+  size_t next_ = 0;
+  size_t propertyCount_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace molvex

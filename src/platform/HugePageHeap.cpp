@@ -1,0 +1,56 @@
+#include "platform/HugePageHeap.h"
+
+#include <atomic>
+#include <cstdint>
+
+#if defined(__GLIBC__) && defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define MOLVEX_HEAP_ADVICE 1
+#endif
+
+namespace molvex {
+
+#ifdef MOLVEX_HEAP_ADVICE
+namespace {
+// The heap grows by this much beyond each request, so that most of what is advised is
+// still untouched; glibc's own default is 128 KB.
+constexpr int kGrowthStep = 32 << 20;
+constexpr int kDefaultTopPad = 128 << 10;
+std::atomic<int> openScopes{0};  // reads may nest (a handler reading another plan)
+// The whole pages inside [from, from + bytes).
+void AdvisePages(char* from, size_t bytes) {
+  const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+}  // namespace
+
+THugePageHeap::THugePageHeap() {
+  void* top = sbrk(0);
+  if (top == reinterpret_cast<void*>(-1)) return;
+  active_ = true;
+  advisedUpTo_ = static_cast<char*>(top);
+  if (openScopes++ == 0) mallopt(M_TOP_PAD, kGrowthStep);
+}
+
+THugePageHeap::~THugePageHeap() {
+  if (active_ && --openScopes == 0) mallopt(M_TOP_PAD, kDefaultTopPad);
+}
+
+void THugePageHeap::AdviseNewHeap() {
+  if (!active_) return;
+  char* top = static_cast<char*>(sbrk(0));
+  if (top == reinterpret_cast<char*>(-1)) return;
+  if (top > advisedUpTo_) AdvisePages(advisedUpTo_, size_t(top - advisedUpTo_));
+  advisedUpTo_ = top;  // also after the heap shrank: what grows again is new
+}
+#else
+THugePageHeap::THugePageHeap() = default;
+THugePageHeap::~THugePageHeap() = default;
+void THugePageHeap::AdviseNewHeap() {}
+#endif
+
+}  // namespace molvex

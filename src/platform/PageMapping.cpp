@@ -1,0 +1,67 @@
+#include "platform/PageMapping.h"
+
+#include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace molvex {
+
+namespace {
+constexpr size_t kHugeFrom = 4 << 20;  // smaller mappings could hold hardly a huge page
+
+#ifdef __linux__
+size_t PageSize() {
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  return page;
+}
+size_t RoundUp(size_t bytes) { return (bytes + PageSize() - 1) & ~(PageSize() - 1); }
+#endif
+}  // namespace
+
+TPageMapping TPageMapping::Map(size_t bytes) {
+  TPageMapping mapping;
+#ifdef __linux__
+  if (bytes < kSmallest) return mapping;
+  const size_t size = RoundUp(bytes);
+  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (data == MAP_FAILED) return mapping;
+  if (size >= kHugeFrom) madvise(data, size, MADV_HUGEPAGE);
+  mapping.data_ = data;
+  mapping.size_ = size;
+#endif
+  return mapping;
+}
+
+TPageMapping::TPageMapping(TPageMapping&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+TPageMapping& TPageMapping::operator=(TPageMapping&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+void TPageMapping::Shrink(size_t bytes) {
+#ifdef __linux__
+  if (!data_) return;
+  const size_t keep = RoundUp(bytes);
+  if (keep >= size_) return;
+  if (munmap(static_cast<char*>(data_) + keep, size_ - keep) == 0) size_ = keep;
+#endif
+}
+
+void TPageMapping::Unmap() {
+#ifdef __linux__
+  if (data_) munmap(data_, size_);
+#endif
+  data_ = nullptr;
+  size_ = 0;
+}
+
+}  // namespace molvex

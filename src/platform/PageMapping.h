@@ -1,0 +1,35 @@
+#pragma once
+// Memory taken from the system page by page, for big blocks whose unused end is given
+// back once their size is known (a block filled while a file is read, sized for the
+// worst case). Big mappings ask for huge pages: far fewer page faults to fill them.
+
+#include <cstddef>
+
+namespace molvex {
+
+class TPageMapping {
+ public:
+  // Smaller requests are not mapped: the C heap serves them better.
+  static constexpr size_t kSmallest = 1 << 20;
+  // An empty mapping when `bytes` is below kSmallest or the system refuses.
+  static TPageMapping Map(size_t bytes);
+
+  TPageMapping() = default;
+  TPageMapping(TPageMapping&& other) noexcept;
+  TPageMapping& operator=(TPageMapping&& other) noexcept;
+  TPageMapping(const TPageMapping&) = delete;
+  TPageMapping& operator=(const TPageMapping&) = delete;
+  ~TPageMapping() { Unmap(); }
+
+  void* Data() const { return data_; }
+  size_t Size() const { return size_; }
+  // Keeps the pages holding the first `bytes` and gives the rest back.
+  void Shrink(size_t bytes);
+  void Unmap();
+
+ private:
+  void* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace molvex

@@ -1,0 +1,152 @@
+// A script's lines and commands, found ahead of the reader (on a second thread for big
+// files): the same lines, commands and property table either way, and a read of big
+// file text equal to a read of its lines one by one.
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <string_view>
+
+#include "PlanFixture.h"
+#include "codecs/TextLines.h"
+#include "plan_control/ScriptScanner.h"
+#include "plan_objects/PropertyLineTable.h"
+#include "plan_objects/PropertyList.h"
+
+namespace molvex::test {
+namespace {
+
+qsizetype LinesOneByOne(const QByteArray& text) {
+  TScriptLines lines(text);
+  QByteArrayView line;
+  qsizetype count = 0;
+  while (lines.Next(line)) ++count;
+  return count;
+}
+
+TEST(ScriptScanner, LineCountAgreesWithTheLinesRead) {
+  using namespace std::string_view_literals;
+  // The text ends at its first zero byte.
+  for (const std::string_view text : {""sv, "a"sv, "a\n"sv, "a\r\n"sv, "a\n\r"sv, "\r"sv, "\n"sv, "\r\n"sv, "\r\r\n"sv,
+                                      "\n\n"sv, "a\r\nb"sv, "a\rb\n"sv, "\r\n\r\n\r"sv, "ab\0cd\n"sv, "\0\n\n"sv}) {
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    SCOPED_TRACE(bytes.toPercentEncoding().toStdString());
+    EXPECT_EQ(CountScriptLines(bytes), LinesOneByOne(bytes));
+  }
+  QRandomGenerator random(7);
+  const char alphabet[] = {'a', '\r', '\n', ';', '=', '\0'};
+  for (int round = 0; round < 2000; ++round) {
+    QByteArray bytes(random.bounded(40), ' ');
+    for (char& c : bytes) c = alphabet[random.bounded(round % 3 == 0 ? 6 : 5)];
+    SCOPED_TRACE(bytes.toPercentEncoding().toStdString());
+    ASSERT_EQ(CountScriptLines(bytes), LinesOneByOne(bytes));
+  }
+}
+
+// Objects of a few lines each, with comments, blank lines, odd line ends and nesting.
+QByteArray Script(int objects) {
+  QByteArray text = "Scale 900,700 ; size\r\n\r\nNewLayer Other,1,0\n";
+  for (int i = 0; i < objects; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    text += "Object Line\r\n  Name=L" + n + "\r\n  ; note\r\n  X1=" + QByteArray::number(i % 400) +
+            "\n  y1=5 ; five\r  X2=" + QByteArray::number(i % 400 + 10) + "\r\n  \xc4ngstr\xf6m=1\r\nEnd\r\n";
+    if (i % 1000 == 0) text += "Object Composite\r\n  Name=C" + n + "\r\nObject Box\r\n  X2=9\r\nEnd\r\nEnd\r\n";
+  }
+  return text;
+}
+
+struct TScanned {
+  std::vector<TScriptCommand> commands;
+  std::vector<TPropertyLine> properties;
+};
+
+TScanned Scan(const QByteArray& text, bool concurrent) {
+  TScanned scanned;
+  TPropertyLineBlock* block = TPropertyLineBlock::Create(size_t(CountScriptLines(text)));
+  {
+    TScriptScanner scanner(text, block, concurrent);
+    TScriptCommand command;
+    while (scanner.Next(command)) scanned.commands.push_back(command);
+    scanned.properties.assign(block->Lines(), block->Lines() + scanner.PropertyCount());
+  }
+  block->Unref();
+  return scanned;
+}
+
+TEST(ScriptScanner, ScanningAheadOnAThreadFindsWhatScanningInLineFinds) {
+  const QByteArray text = Script(30000);  // far more commands than the scanner may run ahead
+  const TScanned inLine = Scan(text, false);
+  const TScanned ahead = Scan(text, true);
+
+  ASSERT_EQ(inLine.commands.size(), 2u * 30000 + 2 + 4 * 30);
+  ASSERT_EQ(ahead.commands.size(), inLine.commands.size());
+  for (size_t i = 0; i < ahead.commands.size(); ++i) {
+    ASSERT_EQ(ahead.commands[i].lineNumber, inLine.commands[i].lineNumber) << i;
+    ASSERT_EQ(ahead.commands[i].line, inLine.commands[i].line) << i;
+    ASSERT_EQ(ahead.commands[i].kind, inLine.commands[i].kind) << i;
+    ASSERT_EQ(ahead.commands[i].propertiesBefore, inLine.commands[i].propertiesBefore) << i;
+  }
+  ASSERT_EQ(ahead.properties.size(), inLine.properties.size());
+  ASSERT_EQ(ahead.properties.size(), 5u * 30000 + 2 * 30);
+
+  // Each filed line is the line without blanks and comment, with its key's hash.
+  for (size_t i = 0; i < ahead.properties.size(); ++i) {
+    const TPropertyLine& a = ahead.properties[i];
+    const TPropertyLine& b = inLine.properties[i];
+    ASSERT_TRUE(a.start == b.start && a.length == b.length && a.hash == b.hash) << i;
+    const QByteArrayView line(text.constData() + a.start, a.length);
+    ASSERT_EQ(a.hash, TPropertyList::LineKeyHash(line)) << i;
+  }
+  const auto lineAt = [&](size_t i) {
+    return QByteArrayView(text.constData() + ahead.properties[i].start, ahead.properties[i].length);
+  };
+  EXPECT_EQ(lineAt(0), "Name=L0");
+  EXPECT_EQ(lineAt(2), "y1=5 ");
+  EXPECT_EQ(lineAt(4), "\xc4ngstr\xf6m=1");
+  // The first object's lines are those between its command and the next.
+  EXPECT_EQ(ahead.commands[2].kind, TScriptCommandKind::Object);
+  EXPECT_EQ(ahead.commands[2].argument, "Line");
+  EXPECT_EQ(ahead.commands[2].propertiesBefore, 0u);
+  EXPECT_EQ(ahead.commands[3].kind, TScriptCommandKind::End);
+  EXPECT_EQ(ahead.commands[3].propertiesBefore, 5u);
+}
+
+TEST(ScriptScanner, AReaderThatStopsEarlyStopsTheScanner) {
+  const QByteArray text = Script(30000);
+  TPropertyLineBlock* block = TPropertyLineBlock::Create(size_t(CountScriptLines(text)));
+  {
+    TScriptScanner scanner(text, block, true);
+    TScriptCommand command;
+    for (int i = 0; i < 10 && scanner.Next(command); ++i) {
+    }
+  }  // must not wait for a reader that is gone
+  block->Unref();
+}
+
+// Big file text goes the concurrent way: the plan must equal one read line by line.
+TEST(ScriptScanner, BigTextReadsAsItsLinesDo) {
+  const QByteArray text = Script(20000);
+  ASSERT_GT(text.size(), 1 << 20);
+  TMolvexPlan fromText;
+  fromText.ParsePlanText(text);
+  TMolvexPlan fromLines;
+  fromLines.ParsePlan(SplitTextLines(text));
+  ASSERT_EQ(fromText.ObjectCount(), 20000 + 2 * 20);
+  EXPECT_EQ(fromText.PlanStrings(), fromLines.PlanStrings());
+  TPlanObject* last = fromText.Layers()[0]->Objects(fromText.Layers()[0]->Count() - 1);
+  EXPECT_EQ(last->Properties().Value("Name"), "L19999");
+  EXPECT_EQ(last->Properties().Value("x2"), "409");
+}
+
+TEST(ScriptScanner, AnUnknownKindInBigTextStopsTheReadAndKeepsWhatWasRead) {
+  QByteArray text = Script(20000);
+  text.insert(text.indexOf("Object Line\r\n  Name=L15000\r\n"), "Object Nothing\r\n");
+  TMolvexPlan plan;
+  EXPECT_THROW(plan.ParsePlanText(text), EMolvexPlanException);
+  ASSERT_EQ(plan.ObjectCount(), 15000 + 2 * 15);
+  TPlanObject* last = plan.Layers()[0]->Objects(plan.Layers()[0]->Count() - 1);
+  EXPECT_EQ(last->Properties().Value("Name"), "L14999");
+}
+
+}  // namespace
+}  // namespace molvex::test
