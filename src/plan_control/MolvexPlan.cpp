@@ -12,6 +12,7 @@
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
+#include "platform/PageMapping.h"
 #include "platform/WholeFileWrite.h"
 
 namespace molvex {
@@ -174,6 +175,7 @@ QByteArray TMolvexPlan::PlanScriptText() {
   // The last script read or written is a fair guess of the size. Lines are copied into
   // place by hand: millions of small appends would cost more than the copying.
   QByteArray text(std::max(FPlanText.size(), FLastScriptSize) + 4096, Qt::Uninitialized);
+  AdviseHugePages(text.data(), size_t(text.size()));
   qsizetype used = 0;
   WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
     const qsizetype needed = used + a.size() + b.size() + c.size() + 2;

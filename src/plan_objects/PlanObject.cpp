@@ -1,5 +1,6 @@
 // TPlanObject: the common fields, the object block, selection and deletion.
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -128,13 +129,13 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
   // nested plan must not write quadratically many blanks. Iterative, so that nesting
   // depth is no limit.
   constexpr int kMaxIndent = 128;
-  const QByteArray blanks(kMaxIndent + 2, ' ');
+  static const QByteArray blanks(kMaxIndent + 2, ' ');
   struct Frame {
     TPlanObject* object;
     int indent;
     int nextChild;  // -1 before the header is written
   };
-  std::vector<Frame> stack;
+  QVarLengthArray<Frame, 8> stack;  // most blocks nest hardly at all: no allocation
   stack.push_back({this, indent, -1});
   while (!stack.empty()) {
     const size_t top = stack.size() - 1;

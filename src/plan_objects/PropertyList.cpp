@@ -1,5 +1,6 @@
 #include "plan_objects/PropertyList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -24,6 +25,19 @@ quint32 FoldedTextHash(QByteArrayView key) {
   const QString text = DecodePlanText(key);
   for (const char32_t c : text.toUcs4()) h = FnvStep(h, QChar::toCaseFolded(c));
   return h;
+}
+
+// Where the first "=" is, or -1. Keys are short: a plain loop finds it sooner than a
+// library call would start; a long run without one goes to memchr.
+inline qsizetype FindEquals(QByteArrayView text) {
+  const char* p = text.data();
+  const qsizetype size = text.size();
+  const qsizetype head = std::min<qsizetype>(size, 32);
+  for (qsizetype i = 0; i < head; ++i)
+    if (p[i] == '=') return i;
+  if (size <= head) return -1;
+  const void* eq = std::memchr(p + head, '=', size_t(size - head));
+  return eq ? static_cast<const char*>(eq) - p : -1;
 }
 
 // Same bytes but for the case of ASCII letters.
@@ -92,16 +106,21 @@ bool TPropertyList::operator==(const TPropertyList& other) const {
 void TPropertyList::DropIndex() { index_.reset(); }
 
 quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
-  QByteArrayView key = text;
-  if (isLine && !KeyOf(text, key)) return kNoKey;
+  // A line's key ends at its first "=": hashed on the way there, in one pass.
   quint32 h = kFnvBasis;
-  for (const char c : key) {
+  qsizetype i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isLine && c == '=') break;
     if (static_cast<unsigned char>(c) >= 0x80) {
+      QByteArrayView key = text;
+      if (isLine && !KeyOf(text, key)) return kNoKey;
       h = FoldedTextHash(key);
-      break;
+      return h == kNoKey ? 1 : h;
     }
     h = FnvStep(h, static_cast<unsigned char>(AsciiLower(c)));
   }
+  if (isLine && i == text.size()) return kNoKey;  // no "=": no key
   return h == kNoKey ? 1 : h;
 }
 
@@ -166,9 +185,9 @@ void TPropertyList::RebuildFrom(QByteArray&& text, TPropertyLineTable&& lines) {
 }
 
 bool TPropertyList::KeyOf(QByteArrayView line, QByteArrayView& key) {
-  const void* eq = line.isEmpty() ? nullptr : std::memchr(line.data(), '=', size_t(line.size()));
-  if (!eq) return false;
-  key = line.first(static_cast<const char*>(eq) - line.data());
+  const qsizetype eq = FindEquals(line);
+  if (eq < 0) return false;
+  key = line.first(eq);
   return true;
 }
 
@@ -295,7 +314,7 @@ void TPropertyList::Clear() {
 int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
   // A key without "=" that the line starts with, followed by "=", is the line's key:
   // that settles the usual case without looking for the line's "=".
-  const bool plainKey = !key.isEmpty() && !std::memchr(key.data(), '=', size_t(key.size()));
+  const bool plainKey = !key.isEmpty() && FindEquals(key) < 0;
   const auto matches = [&](int i) {
     const QByteArrayView line = Line(i);
     if (plainKey && line.size() > key.size() && line[key.size()] == '=' &&
@@ -328,8 +347,7 @@ int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
 bool TPropertyList::ValueAt(int index, QByteArrayView& value) const {
   if (index < 0) return false;
   const QByteArrayView line = Line(index);
-  const void* eq = std::memchr(line.data(), '=', size_t(line.size()));  // a found line has one
-  value = line.sliced(static_cast<const char*>(eq) - line.data() + 1);
+  value = line.sliced(FindEquals(line) + 1);  // a found line has one
   return true;
 }
 
@@ -347,7 +365,7 @@ void TPropertyList::SetValueAt(int index, QByteArrayView key, QByteArrayView val
     // The line keeps its key as it was read; only the value changes. Rewriting an
     // unchanged value (the usual case when a plan is saved) costs nothing.
     const QByteArrayView line = Line(index);
-    const qsizetype eq = line.indexOf('=');
+    const qsizetype eq = FindEquals(line);
     if (line.sliced(eq + 1) == value) return;
     QByteArray replaced;
     replaced.reserve(eq + 1 + value.size());
@@ -383,7 +401,7 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
     if (pairOfLine[size_t(line)] >= 0) return oneByOne();  // two keys alike: keep the order's effect
     pairOfLine[size_t(line)] = int(k);
     const QByteArrayView text = Line(line);
-    changes = changes || text.sliced(text.indexOf('=') + 1) != pairs[k].value;
+    changes = changes || text.sliced(FindEquals(text) + 1) != pairs[k].value;
   }
   if (!changes) return;
   QByteArray text;
@@ -405,7 +423,7 @@ void TPropertyList::SetValues(const std::vector<TKeyValue>& pairs) {
       continue;  // an empty value deletes the line
     } else {
       // The line keeps its key as it was read; only the value changes.
-      text.append(line.data(), line.indexOf('=') + 1);
+      text.append(line.data(), FindEquals(line) + 1);
       text.append(pairs[size_t(k)].value);
     }
     add(start);

@@ -1,5 +1,6 @@
 #include "platform/PageMapping.h"
 
+#include <cstdint>
 #include <utility>
 
 #ifdef __linux__
@@ -20,6 +21,16 @@ size_t PageSize() {
 size_t RoundUp(size_t bytes) { return (bytes + PageSize() - 1) & ~(PageSize() - 1); }
 #endif
 }  // namespace
+
+void AdviseHugePages(void* block, size_t bytes) {
+#ifdef __linux__
+  if (bytes < kHugeFrom) return;
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t begin = (from + PageSize() - 1) & ~(PageSize() - 1);
+  const std::uintptr_t end = (from + bytes) & ~(PageSize() - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 
 TPageMapping TPageMapping::Map(size_t bytes) {
   TPageMapping mapping;

@@ -7,6 +7,10 @@
 
 namespace molvex {
 
+// Asks for huge pages for the whole pages inside a big block of the C heap that nothing
+// has touched yet (a buffer about to be filled); does nothing for small blocks.
+void AdviseHugePages(void* block, size_t bytes);
+
 class TPageMapping {
  public:
   // Smaller requests are not mapped: the C heap serves them better.
