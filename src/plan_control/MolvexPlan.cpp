@@ -13,6 +13,7 @@
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
 #include "platform/PageMapping.h"
+#include "platform/WholeFileRead.h"
 #include "platform/WholeFileWrite.h"
 
 namespace molvex {
@@ -90,7 +91,7 @@ void TMolvexPlan::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EMolvexPlanException("Cannot open file " + FileNameBytes(fileName));
-  QByteArray text = file.readAll();
+  QByteArray text = ReadAllBytes(file);
   if (file.error() != QFileDevice::NoError)
     throw EMolvexPlanException("Cannot open file " + FileNameBytes(fileName));
   file.close();

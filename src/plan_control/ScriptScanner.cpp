@@ -1,6 +1,9 @@
 #include "plan_control/ScriptScanner.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 #include "plan_control/ScriptText.h"
@@ -77,13 +80,32 @@ TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLeng
 
 qsizetype CountScriptLines(const QByteArray& text) {
   // Every LF and every CR ends a line, but a CR LF pair ends only one; text after the
-  // last end is one line more. Counted in a plain loop the compiler can vectorise.
+  // last end is one line more.
   const char* p = text.constData();
   const void* zero = std::memchr(p, '\0', size_t(text.size()));
   const size_t size = zero ? size_t(static_cast<const char*>(zero) - p) : size_t(text.size());
   if (size == 0) return 0;
   size_t ends = 0;
-  for (size_t i = 0; i + 1 < size; ++i)
+  size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: an LF, or a CR not followed by an LF, adds one to its lane's
+  // byte counter, summed before it can overflow.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i none = _mm_setzero_si128();
+  while (i + 17 <= size) {
+    __m128i counts = none;
+    for (int step = 0; step < 255 && i + 17 <= size; ++step, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+      const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(bytes, cr));
+      counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), loneCr));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, none);
+    ends += size_t(_mm_cvtsi128_si64(sums)) + size_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i + 1 < size; ++i)
     ends += size_t(p[i] == '\n') + size_t(p[i] == '\r') - size_t(p[i] == '\r' && p[i + 1] == '\n');
   const char last = p[size - 1];
   ends += size_t(last == '\n' || last == '\r');

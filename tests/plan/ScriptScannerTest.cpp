@@ -36,7 +36,8 @@ TEST(ScriptScanner, LineCountAgreesWithTheLinesRead) {
   QRandomGenerator random(7);
   const char alphabet[] = {'a', '\r', '\n', ';', '=', '\0'};
   for (int round = 0; round < 2000; ++round) {
-    QByteArray bytes(random.bounded(40), ' ');
+    // Now and then long enough to be counted many blocks at a time.
+    QByteArray bytes(round % 100 == 0 ? 10000 + random.bounded(40) : random.bounded(40), ' ');
     for (char& c : bytes) c = alphabet[random.bounded(round % 3 == 0 ? 6 : 5)];
     SCOPED_TRACE(bytes.toPercentEncoding().toStdString());
     ASSERT_EQ(CountScriptLines(bytes), LinesOneByOne(bytes));
