@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,18 +202,32 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  QByteArray chunk;
-  chunk.reserve(kChunk + 4096);
+  // One buffer for the whole write, filled by hand: millions of small appends cost more.
+  std::vector<char> chunk(size_t(kChunk), '\0');
+  qsizetype used = 0;
   qsizetype total = 0;
   bool failed = false;
   const auto flush = [&] {
-    failed = failed || !WriteAllBytes(file, chunk);
-    chunk.clear();
+    failed = failed || !WriteAllBytes(file, QByteArrayView(chunk.data(), used));
+    used = 0;
+  };
+  const auto put = [&](QByteArrayView part) {
+    if (part.size() > kChunk - used) {
+      flush();
+      if (part.size() > kChunk) {  // a picture's hex line: straight through
+        failed = failed || !WriteAllBytes(file, part);
+        return;
+      }
+    }
+    if (!part.isEmpty()) std::memcpy(chunk.data() + used, part.data(), size_t(part.size()));
+    used += part.size();
   };
   WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-    chunk.append(a).append(b).append(c).append("\r\n", 2);
+    put(a);
+    put(b);
+    put(c);
+    put(QByteArrayView("\r\n", 2));
     total += a.size() + b.size() + c.size() + 2;
-    if (chunk.size() >= kChunk) flush();
   });
   flush();
   if (failed || !file.commit()) {

@@ -18,6 +18,7 @@ namespace {
 // still untouched; glibc's own default is 128 KB.
 constexpr int kGrowthStep = 32 << 20;
 constexpr int kDefaultTopPad = 128 << 10;
+constexpr int kMmapThreshold = int(4 * 1024 * 1024 * sizeof(long));  // glibc's dynamic maximum
 std::atomic<int> openScopes{0};  // reads may nest (a handler reading another plan)
 // The whole pages inside [from, from + bytes).
 void AdvisePages(char* from, size_t bytes) {
@@ -33,7 +34,19 @@ THugePageHeap::THugePageHeap() {
   if (top == reinterpret_cast<void*>(-1)) return;
   active_ = true;
   advisedUpTo_ = static_cast<char*>(top);
-  if (openScopes++ == 0) mallopt(M_TOP_PAD, kGrowthStep);
+  if (openScopes++ == 0) {
+    // Setting any of glibc's knobs stops it from raising its mmap threshold by itself
+    // as big blocks are freed, which left every block over 128 KB (a paint buffer, a
+    // write buffer) mapped and faulted afresh each time. So the thresholds are set here
+    // to where glibc's own adjustment goes, once and for the rest of the process.
+    static const bool tuned = [] {
+      mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+      mallopt(M_TRIM_THRESHOLD, 2 * kMmapThreshold);
+      return true;
+    }();
+    (void)tuned;
+    mallopt(M_TOP_PAD, kGrowthStep);
+  }
 }
 
 THugePageHeap::~THugePageHeap() {

@@ -7,7 +7,8 @@
 // While one lives, the heap grows in big steps, and each call to AdviseNewHeap marks
 // the heap grown since the last call for huge pages, before anything has touched it.
 // Where the allocator does not grow the heap that way (other C libraries, sanitizers)
-// it does nothing.
+// it does nothing. The first one fixes glibc's mmap and trim thresholds at the values
+// its own adjustment would reach (see the source).
 
 namespace molvex {
 

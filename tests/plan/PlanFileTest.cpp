@@ -166,6 +166,19 @@ TEST_F(FileTest, SaveAndLoadWithCrLf) {
   EXPECT_EQ(loaded.PlanStrings(), written);
 }
 
+// Lines longer than the writer's buffer go straight to the file, in their place.
+TEST_F(FileTest, LinesLongerThanTheWriteBufferKeepTheirPlace) {
+  plan.ParsePlan(RichScript());
+  TPlanObject* first = plan.Layers()[0]->Objects(0);
+  first->Properties().SetValue("$Long", QByteArray(3 << 20, 'L'));
+  first->Properties().SetValue("$After", "1");
+  const QByteArray expected = plan.PlanScriptText();
+  plan.SaveToFile(Path("long.pln"));
+  EXPECT_EQ(ReadFileBytes(Path("long.pln")), expected);
+  EXPECT_TRUE(expected.contains("  $Long=" + QByteArray(3 << 20, 'L') + "\r\n"));
+  EXPECT_TRUE(expected.contains("  $After=1\r\n"));
+}
+
 TEST_F(FileTest, LineEndsAsTextFilesHaveThem) {
   const struct {
     const char* text;
