@@ -188,7 +188,7 @@ QByteArray TMolvexPlan::PlanScriptText() {
       out += part.size();
     }
     used = needed;
-  });
+  }, TLineJoin::CrLfText);
   text.resize(used);
   FLastScriptSize = used;
   return text;
@@ -228,7 +228,7 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
     put(c);
     put(QByteArrayView("\r\n", 2));
     total += a.size() + b.size() + c.size() + 2;
-  });
+  }, TLineJoin::CrLfText);
   flush();
   if (failed || !file.commit()) {
     file.cancelWriting();

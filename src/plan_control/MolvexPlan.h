@@ -529,7 +529,7 @@ class TMolvexPlan : public QWidget {
   void RestoreStash(TReadStash& stash);
   void DropStash(TReadStash& stash);
   void AddDefaultLayerIfNone();
-  void WritePlanTo(const TLineSink& sink);
+  void WritePlanTo(const TLineSink& sink, TLineJoin join = TLineJoin::Separate);
   // A standard image's change notification: its users take a copy of the new image.
   void StandardPictureChanged(TPlanStandardImage* changed);
   void StandardAniGifChanged(TPlanStandardImage* changed);

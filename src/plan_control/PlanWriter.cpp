@@ -27,7 +27,7 @@ void TMolvexPlan::WritePlan(StringList& lines) {
   });
 }
 
-void TMolvexPlan::WritePlanTo(const TLineSink& sink) {
+void TMolvexPlan::WritePlanTo(const TLineSink& sink, TLineJoin join) {
   sink("Scale ", QByteArray::number(FScaleX) + "," + QByteArray::number(FScaleY), {});
   sink("SetPenColor ", ColorToText(FPen.color), {});
   sink("SetBrushColor ", ColorToText(FBrush.color), {});
@@ -61,7 +61,7 @@ void TMolvexPlan::WritePlanTo(const TLineSink& sink) {
   for (int i = 0; i < FLayers->Count(); ++i) {
     const QList<TPlanObject*> objects = FLayers->Layers(i)->ObjectList();
     for (TPlanObject* object : objects)
-      if (!object->Parent()) object->WriteBlockTo(0, sink);
+      if (!object->Parent()) object->WriteBlockTo(0, sink, join);
   }
 }
 

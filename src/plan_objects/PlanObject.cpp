@@ -124,7 +124,7 @@ void TPlanObject::WriteBlock(int indent, StringList& lines) {
   });
 }
 
-void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
+void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join) {
   // Deeper blocks are indented no further: the reader ignores indentation, and a deeply
   // nested plan must not write quadratically many blanks. Iterative, so that nesting
   // depth is no limit.
@@ -154,7 +154,14 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink) {
         });
       }
       object->FillProperties();
-      for (int i = 0; i < props.Count(); ++i) sink(pad, "  ", props.Line(i));
+      // Lines still as the file holds them go out in one piece.
+      const QByteArrayView run = join == TLineJoin::CrLfText
+                                     ? props.ScriptRun(QByteArrayView(blanks.constData(), pad.size() + 2))
+                                     : QByteArrayView();
+      if (!run.isEmpty())
+        sink(run, {}, {});
+      else
+        for (int i = 0; i < props.Count(); ++i) sink(pad, "  ", props.Line(i));
       stack[top].nextChild = 0;
     }
     if (stack[top].nextChild < object->ChildCount()) {

@@ -97,6 +97,10 @@ const TPlanObjectClass* PlanClass() {
 // Receives plan script lines as up to three pieces to join, so that the writer can
 // fill a line list or one text without building each line twice.
 using TLineSink = std::function<void(QByteArrayView a, QByteArrayView b, QByteArrayView c)>;
+// What a sink does with the pieces: keeps each line apart (a line list), or writes them
+// into one text, each followed by CR LF. Such a sink may be given many lines in one piece,
+// joined by CR LF: an object's lines as the file it was read from holds them.
+enum class TLineJoin { Separate, CrLfText };
 
 // Rectangles of the pixel world follow the drawing model of plan files: right and bottom
 // edges lie outside. GdiRect builds the QRect covering exactly that area.
@@ -150,7 +154,7 @@ class TPlanObject {
   // Appends the block and its children's blocks; iterative, so nesting depth is no limit.
   virtual void WriteBlock(int indent, StringList& lines);
   // The same block into any sink; WriteBlock is this with a line list.
-  void WriteBlockTo(int indent, const TLineSink& sink);
+  void WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join = TLineJoin::Separate);
   virtual bool PlaceNewPoint(int X, int Y, int stage) = 0;
   virtual bool IsContainer() const = 0;
   virtual TPlanObject* Clone(TPlanObject* parent) = 0;

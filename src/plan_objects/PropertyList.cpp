@@ -263,6 +263,26 @@ void TPropertyList::AdoptShared(const QByteArray& source, TPropertyLineBlock* bl
   DropIndex();
 }
 
+QByteArrayView TPropertyList::ScriptRun(QByteArrayView indent) const {
+  if (!shared_ || lines_.empty()) return {};
+  const char* const begin = text_.constData();
+  const char* const end = begin + text_.size();
+  const qsizetype step = indent.size() + 2;  // CR LF and the next line's indent
+  const char* const first = Line(0).data();
+  if (first - begin < indent.size() || std::memcmp(first - indent.size(), indent.data(), size_t(indent.size())) != 0)
+    return {};
+  const char* lineEnd = first;
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    const QByteArrayView line = Line(i);
+    if (i > 0 && line.data() != lineEnd + step) return {};
+    if (i > 0 && std::memcmp(lineEnd + 2, indent.data(), size_t(indent.size())) != 0) return {};
+    lineEnd = line.data() + line.size();
+    if (end - lineEnd < 2 || lineEnd[0] != '\r' || lineEnd[1] != '\n') return {};
+  }
+  return QByteArrayView(first - indent.size(), lineEnd - (first - indent.size()));
+}
+
 void TPropertyList::Insert(int index, QByteArrayView line) {
   if (index >= Count()) {
     Append(line);

@@ -68,6 +68,10 @@ class TPropertyList {
   // Takes lines [first, first + count) of a block whose starts count from the start of
   // `source`, sharing both the block and the source until the list changes.
   void AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first, size_t count);
+  // When the lines lie in the shared source as a script holds them, each after `indent`
+  // and followed by CR LF, the source from the first line's indent to the last line's
+  // end (its CR LF left out); empty otherwise.
+  QByteArrayView ScriptRun(QByteArrayView indent) const;
   // True while the lines are still those of a shared source buffer.
   bool IsShared() const { return shared_; }
   void Insert(int index, QByteArrayView line);

@@ -179,5 +179,52 @@ TEST_F(SharedPlanTextTest, ObjectsKeepTheirLinesWhenThePlanDropsTheFileText) {
   EXPECT_EQ(plan.Layers()[0]->Objects(2)->Properties().Value("$Room"), "R1");
 }
 
+// Unchanged objects are written by copying their lines out of the file text in one
+// piece; whatever the file's layout, the text must be what writing line by line gives.
+TEST_F(SharedPlanTextTest, ObjectsWrittenStraightFromTheFileTextEqualThoseWrittenLineByLine) {
+  // A whole object as the program writes it (an incomplete one gets lines added on
+  // writing and is written line by line anyway), then laid out in other ways.
+  TMolvexPlan writer;
+  writer.ParsePlanText("Scale 500,400\r\nObject Composite\r\nName=C\r\nObject Line\r\nX1=1\r\nEnd\r\nEnd\r\nObject Line\r\nX1=1\r\n");
+  const QByteArray canonical = writer.PlanScriptText();
+  struct Layout {
+    const char* name;
+    QByteArray separator;  // put before the top-level line's second property line
+  };
+  const Layout layouts[] = {
+      {"as written", "\r\n  "},          {"deeper indent", "\r\n    "}, {"tab", "\r\n\t"}, {"two tabs", "\r\n\t\t"},
+      {"LF only", "\n  "},                {"CR only", "\r  "},          {"a comment", ";c\r\n  "},
+      {"a blank line", "\r\n\r\n  "},      {"trailing blanks", "  \r\n  "}, {"a blank, then LF", " \n  "},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    // The last object's first line break, replaced.
+    const qsizetype lastObject = canonical.lastIndexOf("Object Line");
+    const qsizetype breakAt = canonical.indexOf("\r\n  ", canonical.indexOf("\r\n", lastObject) + 2);
+    QByteArray text = canonical;
+    text.replace(breakAt, 4, layout.separator);
+    for (bool nested : {false, true}) {
+      if (nested) {  // the same inside the composite
+        const qsizetype childBreak = canonical.indexOf("\r\n    ", canonical.indexOf("    Object Line") + 10);
+        text = canonical;
+        text.replace(childBreak, 6, "\r\n" + layout.separator.mid(layout.separator.indexOf('\n') + 1) + "  ");
+      }
+      TMolvexPlan read;
+      read.ParsePlanText(text);
+      const QByteArray whole = read.PlanScriptText();
+      EXPECT_EQ(whole, JoinTextLines(read.PlanStrings()));
+      EXPECT_EQ(whole, canonical);
+      const QString out = dir.filePath("out.pln");
+      read.SaveToFile(out);
+      EXPECT_EQ(ReadFileBytes(out), whole);
+    }
+  }
+  // Written as it was read, the lines go out in one piece each.
+  TMolvexPlan again;
+  again.ParsePlanText(canonical);
+  EXPECT_EQ(again.PlanScriptText(), canonical);
+  EXPECT_TRUE(again.Layers()[0]->Objects(0)->Properties().IsShared());
+}
+
 }  // namespace
 }  // namespace molvex::test
