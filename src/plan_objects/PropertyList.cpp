@@ -40,6 +40,15 @@ inline qsizetype FindEquals(QByteArrayView text) {
   return eq ? static_cast<const char*>(eq) - p : -1;
 }
 
+// Values are mostly a few bytes: compared in place rather than by a library call.
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Same bytes but for the case of ASCII letters.
 bool AsciiSameText(QByteArrayView a, QByteArrayView b) {
   for (qsizetype i = 0; i < a.size(); ++i)
@@ -386,7 +395,7 @@ void TPropertyList::SetValueAt(int index, QByteArrayView key, QByteArrayView val
     // unchanged value (the usual case when a plan is saved) costs nothing.
     const QByteArrayView line = Line(index);
     const qsizetype eq = FindEquals(line);
-    if (line.sliced(eq + 1) == value) return;
+    if (SameBytes(line.sliced(eq + 1), value)) return;
     QByteArray replaced;
     replaced.reserve(eq + 1 + value.size());
     replaced.append(line.data(), eq + 1);
