@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
@@ -27,6 +28,16 @@ void AdvisePages(char* from, size_t bytes) {
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
+
+// Faults in the whole pages inside [from, from + bytes) as a write would.
+void PopulatePages(char* from, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
 }  // namespace
 
 THugePageHeap::THugePageHeap() {
@@ -50,6 +61,7 @@ THugePageHeap::THugePageHeap() {
 }
 
 THugePageHeap::~THugePageHeap() {
+  for (std::thread& thread : populating_) thread.join();
   if (active_ && --openScopes == 0) mallopt(M_TOP_PAD, kDefaultTopPad);
 }
 
@@ -57,7 +69,19 @@ void THugePageHeap::AdviseNewHeap() {
   if (!active_) return;
   char* top = static_cast<char*>(sbrk(0));
   if (top == reinterpret_cast<char*>(-1)) return;
-  if (top > advisedUpTo_) AdvisePages(advisedUpTo_, size_t(top - advisedUpTo_));
+  if (top > advisedUpTo_) {
+    AdvisePages(advisedUpTo_, size_t(top - advisedUpTo_));
+    // The kernel zeroes each new page at its first touch, a fifth of a read's time on
+    // the reading thread. Another thread touches the new stretch first. Populating
+    // never changes what a page already holds, so it cannot disturb the allocator.
+    char* const from = advisedUpTo_;
+    const size_t bytes = size_t(top - advisedUpTo_);
+    try {
+      populating_.emplace_back([from, bytes] { PopulatePages(from, bytes); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the reader's own touches fault the pages in.
+    }
+  }
   advisedUpTo_ = top;  // also after the heap shrank: what grows again is new
 }
 #else

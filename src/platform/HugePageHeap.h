@@ -1,11 +1,16 @@
 #pragma once
+
+#include <thread>
+#include <vector>
 // Lets a long run of small allocations (a big plan being read) take its fresh heap in
 // huge pages. Without it every 4 KB of a plan's objects costs a page fault of its own,
 // a fifth of a read's time; the machine's transparent huge pages are only given to
 // memory that asks for them.
 //
 // While one lives, the heap grows in big steps, and each call to AdviseNewHeap marks
-// the heap grown since the last call for huge pages, before anything has touched it.
+// the heap grown since the last call for huge pages, before anything has touched it,
+// and has a thread of its own fault those pages in (the kernel zeroes them) ahead of
+// the caller.
 // Where the allocator does not grow the heap that way (other C libraries, sanitizers)
 // it does nothing. The first one fixes glibc's mmap and trim thresholds at the values
 // its own adjustment would reach (see the source).
@@ -24,6 +29,7 @@ class THugePageHeap {
 
  private:
   char* advisedUpTo_ = nullptr;
+  std::vector<std::thread> populating_;
   bool active_ = false;
 };
 
