@@ -42,14 +42,8 @@ class TListSource {
   explicit TListSource(const StringList& lines) : lines_(lines) {}
   bool Next(TScriptCommand& command) {
     while (next_ < lines_.size()) {
-      const QByteArrayView line = ScriptCommandPart(lines_[next_++]);
-      if (line.isEmpty()) continue;
-      command.lineNumber = next_;
-      command.line = line;
-      qsizetype keywordLength = 0;
-      command.kind = FindScriptCommand(line, keywordLength);
-      command.argument = line.sliced(keywordLength);
-      return true;
+      ++next_;
+      if (ReadScriptCommand(lines_[next_ - 1], next_, command)) return true;
     }
     return false;
   }
@@ -94,17 +88,8 @@ class TTextSource {
   explicit TTextSource(const QByteArray& text) : text_(text), lines_(text) {}
   bool Next(TScriptCommand& command) {
     QByteArrayView line;
-    while (lines_.Next(line)) {
-      ++lineNumber_;
-      line = ScriptCommandPart(line);
-      if (line.isEmpty()) continue;
-      command.lineNumber = lineNumber_;
-      command.line = line;
-      qsizetype keywordLength = 0;
-      command.kind = FindScriptCommand(line, keywordLength);
-      command.argument = line.sliced(keywordLength);
-      return true;
-    }
+    while (lines_.Next(line))
+      if (ReadScriptCommand(line, ++lineNumber_, command)) return true;
     return false;
   }
   void AddProperty(TPlanObject* object, QByteArrayView line) { object->Properties().AppendShared(text_, line); }

@@ -78,6 +78,17 @@ TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLeng
   return TScriptCommandKind::Property;
 }
 
+bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand& command) {
+  line = ScriptCommandPart(line);
+  if (line.isEmpty()) return false;
+  qsizetype keywordLength = 0;
+  command.lineNumber = lineNumber;
+  command.line = line;
+  command.kind = FindScriptCommand(line, keywordLength);
+  command.argument = line.sliced(keywordLength);
+  return true;
+}
+
 qsizetype CountScriptLines(const QByteArray& text) {
   // Every LF and every CR ends a line, but a CR LF pair ends only one; text after the
   // last end is one line more.
@@ -157,19 +168,17 @@ void TScriptScanner::Scan() {
     chunk.reserve(kChunk);
     QByteArrayView line;
     qsizetype lineNumber = 0;
+    TScriptCommand command;
     while (lines.Next(line)) {
-      ++lineNumber;
-      line = ScriptCommandPart(line);
-      if (line.isEmpty()) continue;
-      qsizetype keywordLength = 0;
-      const TScriptCommandKind kind = FindScriptCommand(line, keywordLength);
-      if (kind == TScriptCommandKind::Property) {
+      if (!ReadScriptCommand(line, ++lineNumber, command)) continue;
+      if (command.kind == TScriptCommandKind::Property) {
         if (filed == capacity) throw std::length_error("The script has more lines than counted");
-        table[filed++] = {quint32(line.data() - base), quint32(line.size()),
-                          TPropertyList::LineKeyHash(line)};
+        table[filed++] = {quint32(command.line.data() - base), quint32(command.line.size()),
+                          TPropertyList::LineKeyHash(command.line)};
         continue;
       }
-      chunk.push_back({lineNumber, line, line.sliced(keywordLength), kind, filed});
+      command.propertiesBefore = filed;
+      chunk.push_back(command);
       if (chunk.size() == kChunk) {
         if (!Publish(std::move(chunk), filed, false)) return;
         chunk = TChunk();

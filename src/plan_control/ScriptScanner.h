@@ -52,6 +52,9 @@ class TScriptLines {
 QByteArrayView ScriptCommandPart(QByteArrayView line);
 // The command a (non-empty) command part starts with, and the keyword's length.
 TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLength);
+// The command a line of a script holds; false for a line that is empty once its blanks
+// and comment are cut off. `propertiesBefore` is left as it was.
+bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand& command);
 // Number of lines in the text.
 qsizetype CountScriptLines(const QByteArray& text);
 
