@@ -107,13 +107,9 @@ class TTextSource {
 bool HoldsPlanCommand(const QByteArray& text) {
   TScriptLines lines(text);
   QByteArrayView line;
-  while (lines.Next(line)) {
-    line = ScriptCommandPart(line);
-    if (line.isEmpty()) continue;
-    qsizetype keywordLength = 0;
-    const K kind = FindScriptCommand(line, keywordLength);
-    if (kind != K::Property && kind != K::End) return true;
-  }
+  TScriptCommand command;
+  while (lines.Next(line))
+    if (ReadScriptCommand(line, 0, command) && command.kind != K::Property && command.kind != K::End) return true;
   return false;
 }
 

@@ -56,7 +56,6 @@ class TPropertyLineTable {
   bool empty() const { return count_ == 0; }
   const TPropertyLine* data() const { return data_; }
   const TPropertyLine& operator[](size_t i) const { return data_[i]; }
-  bool IsBorrowed() const { return block_ != nullptr; }
 
   // The table's own lines for changing: a borrowed slice is copied first.
   TPropertyLine* MutableData();

@@ -250,11 +250,6 @@ void TPropertyList::AppendShared(const QByteArray& source, QByteArrayView line) 
   Append(line);
 }
 
-void TPropertyList::AppendShared(const QByteArray& source, const std::vector<QByteArrayView>& lines) {
-  lines_.reserve(lines_.size() + lines.size());
-  for (const QByteArrayView line : lines) AppendShared(source, line);
-}
-
 void TPropertyList::AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first,
                                 size_t count) {
   if (!IsEmpty() || !text_.isEmpty()) {

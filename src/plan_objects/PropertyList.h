@@ -64,7 +64,6 @@ class TPropertyList {
   // Appends a line that lies inside `source`, sharing source's buffer instead of copying
   // while every line so far comes from the same source; copies otherwise.
   void AppendShared(const QByteArray& source, QByteArrayView line);
-  void AppendShared(const QByteArray& source, const std::vector<QByteArrayView>& lines);
   // Takes lines [first, first + count) of a block whose starts count from the start of
   // `source`, sharing both the block and the source until the list changes.
   void AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first, size_t count);

@@ -1,15 +1,15 @@
 #include "platform/HugePageHeap.h"
 
 #include <atomic>
-#include <cstdint>
 #include <system_error>
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #define MOLVEX_HEAP_ADVICE 1
 #endif
+
+#include "platform/PageMapping.h"
 
 namespace molvex {
 
@@ -21,23 +21,6 @@ constexpr int kGrowthStep = 32 << 20;
 constexpr int kDefaultTopPad = 128 << 10;
 constexpr int kMmapThreshold = int(4 * 1024 * 1024 * sizeof(long));  // glibc's dynamic maximum
 std::atomic<int> openScopes{0};  // reads may nest (a handler reading another plan)
-// The whole pages inside [from, from + bytes).
-void AdvisePages(char* from, size_t bytes) {
-  const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-// Faults in the whole pages inside [from, from + bytes) as a write would.
-void PopulatePages(char* from, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-}
 }  // namespace
 
 THugePageHeap::THugePageHeap() {
@@ -70,7 +53,7 @@ void THugePageHeap::AdviseNewHeap() {
   char* top = static_cast<char*>(sbrk(0));
   if (top == reinterpret_cast<char*>(-1)) return;
   if (top > advisedUpTo_) {
-    AdvisePages(advisedUpTo_, size_t(top - advisedUpTo_));
+    AdviseHugePagesAnySize(advisedUpTo_, size_t(top - advisedUpTo_));
     // The kernel zeroes each new page at its first touch, a fifth of a read's time on
     // the reading thread. Another thread touches the new stretch first. Populating
     // never changes what a page already holds, so it cannot disturb the allocator.

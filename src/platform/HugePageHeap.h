@@ -1,7 +1,4 @@
 #pragma once
-
-#include <thread>
-#include <vector>
 // Lets a long run of small allocations (a big plan being read) take its fresh heap in
 // huge pages. Without it every 4 KB of a plan's objects costs a page fault of its own,
 // a fifth of a read's time; the machine's transparent huge pages are only given to
@@ -14,6 +11,9 @@
 // Where the allocator does not grow the heap that way (other C libraries, sanitizers)
 // it does nothing. The first one fixes glibc's mmap and trim thresholds at the values
 // its own adjustment would reach (see the source).
+
+#include <thread>
+#include <vector>
 
 namespace molvex {
 

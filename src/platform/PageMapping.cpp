@@ -22,13 +22,31 @@ size_t RoundUp(size_t bytes) { return (bytes + PageSize() - 1) & ~(PageSize() - 
 #endif
 }  // namespace
 
-void AdviseHugePages(void* block, size_t bytes) {
 #ifdef __linux__
-  if (bytes < kHugeFrom) return;
+namespace {
+// Advice for the whole pages inside [block, block + bytes).
+void AdviseWholePages(void* block, size_t bytes, int advice) {
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t begin = (from + PageSize() - 1) & ~(PageSize() - 1);
   const std::uintptr_t end = (from + bytes) & ~(PageSize() - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+}  // namespace
+#endif
+
+void AdviseHugePages(void* block, size_t bytes) {
+  if (bytes >= kHugeFrom) AdviseHugePagesAnySize(block, bytes);
+}
+
+void AdviseHugePagesAnySize(void* block, size_t bytes) {
+#ifdef __linux__
+  AdviseWholePages(block, bytes, MADV_HUGEPAGE);
+#endif
+}
+
+void PopulatePages(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  AdviseWholePages(block, bytes, MADV_POPULATE_WRITE);
 #endif
 }
 

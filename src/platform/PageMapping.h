@@ -10,6 +10,11 @@ namespace molvex {
 // Asks for huge pages for the whole pages inside a big block of the C heap that nothing
 // has touched yet (a buffer about to be filled); does nothing for small blocks.
 void AdviseHugePages(void* block, size_t bytes);
+// The same for memory of any size (a stretch of heap just grown).
+void AdviseHugePagesAnySize(void* block, size_t bytes);
+// Faults in the whole pages inside the block as a write would, without changing what
+// any page already holds; where the system cannot, does nothing.
+void PopulatePages(void* block, size_t bytes);
 
 class TPageMapping {
  public:
