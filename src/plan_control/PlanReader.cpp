@@ -48,8 +48,9 @@ class TListSource {
     return false;
   }
   void AddProperty(TPlanObject* object, QByteArrayView line) { object->Properties().Append(line); }
-  void HandOver(TPlanObject*, size_t, size_t) {}
+  void HandOver(TPlanObject*, size_t, size_t, quint32) {}
   size_t PropertyCount() const { return 0; }
+  quint32 TailFacts() const { return kNoLineFacts; }
 
  private:
   const StringList lines_;  // shared, not copied: a handler may replace the caller's list
@@ -64,10 +65,11 @@ class TScannedSource {
       : text_(text), block_(block), scanner_(text, block, text.size() >= kConcurrentFrom) {}
   bool Next(TScriptCommand& command) { return scanner_.Next(command); }
   void AddProperty(TPlanObject*, QByteArrayView) {}
-  void HandOver(TPlanObject* object, size_t first, size_t end) {
-    if (end > first) object->Properties().AdoptShared(text_, block_.block, first, end - first);
+  void HandOver(TPlanObject* object, size_t first, size_t end, quint32 facts) {
+    if (end > first) object->Properties().AdoptShared(text_, block_.block, first, end - first, facts);
   }
   size_t PropertyCount() const { return scanner_.PropertyCount(); }
+  quint32 TailFacts() const { return scanner_.TailFacts(); }
 
  private:
   // Below this a second thread costs more than it saves.
@@ -93,8 +95,9 @@ class TTextSource {
     return false;
   }
   void AddProperty(TPlanObject* object, QByteArrayView line) { object->Properties().AppendShared(text_, line); }
-  void HandOver(TPlanObject*, size_t, size_t) {}
+  void HandOver(TPlanObject*, size_t, size_t, quint32) {}
   size_t PropertyCount() const { return 0; }
+  quint32 TailFacts() const { return kNoLineFacts; }
 
  private:
   const QByteArray& text_;
@@ -144,6 +147,17 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
 
   TPlanObject* pending = nullptr;
   size_t pendingFirst = 0;  // where the pending object's property lines start
+  // What is known of the pending object's lines: the facts of their one run, or of
+  // several runs together (whose keys were not compared with each other).
+  quint32 pendingFacts = kNoLineFacts;
+  int pendingRuns = 0;
+  size_t runStart = 0;  // where the run of lines up to the next command starts
+  const auto endRun = [&](size_t end, quint32 facts) {
+    if (end == runStart) return;
+    runStart = end;
+    if (!pending) return;
+    pendingFacts = pendingRuns++ == 0 ? facts : pendingFacts & facts & ~quint32(kKeysDistinct);
+  };
   size_t propertiesSoFar = 0;
   std::vector<TPlanObject*> openBlocks;
   THugePageHeap heap;
@@ -152,7 +166,7 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
     if (!pending) return;
     TPlanObject* object = pending;
     pending = nullptr;
-    source.HandOver(object, pendingFirst, propertiesEnd);
+    source.HandOver(object, pendingFirst, propertiesEnd, pendingRuns > 0 ? pendingFacts : kNoLineFacts);
     object->ApplyProperties();
   };
 
@@ -173,6 +187,7 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
     while (source.Next(c)) {
       reportUpTo(c.lineNumber);
       propertiesSoFar = c.propertiesBefore;
+      endRun(c.propertiesBefore, c.runFacts);
       if ((++commands & 255) == 0) heap.AdviseNewHeap();
       const QByteArrayView arg = c.argument;
       switch (c.kind) {
@@ -302,6 +317,7 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
           TPlanObject* object = cls->Create(this);
           pending = object;
           pendingFirst = c.propertiesBefore;
+          pendingRuns = 0;
           object->SetParent(openBlocks.empty() ? nullptr : openBlocks.back());
           openBlocks.push_back(object);
           break;
@@ -316,6 +332,7 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
     }
     reportUpTo(count);
     propertiesSoFar = source.PropertyCount();
+    endRun(propertiesSoFar, source.TailFacts());
   } catch (...) {
     error = std::current_exception();
   }

@@ -36,23 +36,68 @@ constexpr TKeyword kKeywords[] = {
 }  // namespace
 
 TScriptLines::TScriptLines(const QByteArray& text) {
-  p_ = text.constData();
-  const void* zero = std::memchr(p_, '\0', size_t(text.size()));
+  begin_ = p_ = text.constData();
+  readable_ = size_t(text.size());
+  const void* zero = std::memchr(p_, '\0', readable_);
   end_ = zero ? static_cast<const char*>(zero) : p_ + text.size();
 }
 
-const char* TScriptLines::Find(const char* from, char ch) const {
-  const void* hit = std::memchr(from, ch, size_t(end_ - from));
-  return hit ? static_cast<const char*>(hit) : end_;
+const TScriptLines::TMarks& TScriptLines::MarksOf(size_t block) {
+  TMarks& marks = marks_[block % 2];
+  if (markedBlock_[block % 2] == block) return marks;
+  markedBlock_[block % 2] = block;
+  const size_t start = block * 64;
+  const char* bytes = begin_ + start;
+  char tail[64];
+  if (readable_ - start < 64) {  // the last block: no reading past the text
+    std::memset(tail, 'x', sizeof tail);
+    std::memcpy(tail, bytes, readable_ - start);
+    bytes = tail;
+  }
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i blank = _mm_set1_epi8(' ');
+  marks = TMarks();
+  for (int part = 0; part < 4; ++part) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const auto mask = [&](__m128i m) { return quint64(quint32(_mm_movemask_epi8(m))) << (16 * part); };
+    marks.ends |= mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+    marks.semicolons |= mask(_mm_cmpeq_epi8(b, semicolon));
+    marks.blanks |= mask(_mm_cmpeq_epi8(b, blank));
+  }
+#else
+  marks = TMarks();
+  for (int i = 0; i < 64; ++i) {
+    const quint64 bit = quint64(1) << i;
+    if (bytes[i] == '\r' || bytes[i] == '\n') marks.ends |= bit;
+    if (bytes[i] == ';') marks.semicolons |= bit;
+    if (bytes[i] == ' ') marks.blanks |= bit;
+  }
+#endif
+  return marks;
+}
+
+qsizetype TScriptLines::FirstMarked(quint64 TMarks::*which, QByteArrayView range) {
+  if (range.isEmpty()) return -1;
+  const size_t from = size_t(range.data() - begin_);
+  const size_t to = from + size_t(range.size());
+  for (size_t block = from / 64; block * 64 < to; ++block) {
+    quint64 marked = MarksOf(block).*which;
+    if (block == from / 64) marked &= ~quint64(0) << (from % 64);
+    if (marked == 0) continue;
+    const size_t at = block * 64 + size_t(__builtin_ctzll(marked));
+    return at < to ? qsizetype(at - from) : -1;
+  }
+  return -1;
 }
 
 bool TScriptLines::Next(QByteArrayView& line) {
   if (p_ >= end_) return false;
-  if (!nextCr_ || nextCr_ < p_) nextCr_ = Find(p_, '\r');
-  if (!nextLf_ || nextLf_ < p_) nextLf_ = Find(p_, '\n');
-  const char* lineEnd = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
-  line = QByteArrayView(p_, lineEnd - p_);
-  p_ = lineEnd;
+  const qsizetype lineEnd = FirstMarked(&TMarks::ends, QByteArrayView(p_, end_ - p_));
+  line = QByteArrayView(p_, lineEnd >= 0 ? lineEnd : end_ - p_);
+  p_ += line.size();
   if (p_ < end_ && *p_ == '\r') ++p_;
   if (p_ < end_ && *p_ == '\n') ++p_;
   return true;
@@ -79,7 +124,14 @@ TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLeng
 }
 
 bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand& command) {
-  line = ScriptCommandPart(line);
+  return ReadScriptCommand(line, line.indexOf(';'), lineNumber, command);
+}
+
+bool ReadScriptCommand(QByteArrayView line, qsizetype semicolon, qsizetype lineNumber, TScriptCommand& command) {
+  // As ScriptCommandPart: blanks trimmed first, then cut at the ";" (which no trimming
+  // removes, so it lies in the trimmed part).
+  const QByteArrayView trimmed = TrimControls(line);
+  line = semicolon >= 0 ? trimmed.first(line.data() + semicolon - trimmed.data()) : trimmed;
   if (line.isEmpty()) return false;
   qsizetype keywordLength = 0;
   command.lineNumber = lineNumber;
@@ -142,6 +194,51 @@ TScriptScanner::~TScriptScanner() {
   }
 }
 
+namespace {
+
+// What can be told of a run of filed lines cheaply while they are at hand. Key hashes
+// are compared only in runs short enough for property lists to search line by line.
+class TRunFacts {
+ public:
+  void Add(const TPropertyLine& line, bool spaced) {
+    spaced_ = spaced_ || spaced;
+    if (++count_ > kSlots * 3 / 4 || line.hash == 0 || !distinct_) return;
+    // Open addressing in 64 slots; `used_` says which hold a hash of this run.
+    for (unsigned slot = line.hash >> 26;; slot = (slot + 1) % kSlots) {
+      const quint64 bit = quint64(1) << slot;
+      if (!(used_ & bit)) {
+        used_ |= bit;
+        hashes_[slot] = line.hash;
+        return;
+      }
+      if (hashes_[slot] == line.hash) {
+        distinct_ = false;
+        return;
+      }
+    }
+  }
+  // The facts of the run so far, starting a new run.
+  quint32 Take() {
+    quint32 facts = spaced_ ? kNoLineFacts : kNoSpacedLine;
+    if (distinct_ && count_ <= kSlots * 3 / 4) facts |= kKeysDistinct;
+    used_ = 0;
+    count_ = 0;
+    distinct_ = true;
+    spaced_ = false;
+    return facts;
+  }
+
+ private:
+  static constexpr unsigned kSlots = 64;
+  quint64 used_ = 0;
+  size_t count_ = 0;
+  bool distinct_ = true;
+  bool spaced_ = false;
+  quint32 hashes_[kSlots];
+};
+
+}  // namespace
+
 bool TScriptScanner::Publish(TChunk&& chunk, size_t filed, bool last) {
   std::unique_lock lock(mutex_);
   // Unbounded when scanning on the reader's own thread: nobody would take chunks away.
@@ -169,15 +266,19 @@ void TScriptScanner::Scan() {
     QByteArrayView line;
     qsizetype lineNumber = 0;
     TScriptCommand command;
+    TRunFacts run;
     while (lines.Next(line)) {
-      if (!ReadScriptCommand(line, ++lineNumber, command)) continue;
+      if (!ReadScriptCommand(line, lines.FindSemicolon(line), ++lineNumber, command)) continue;
       if (command.kind == TScriptCommandKind::Property) {
         if (filed == capacity) throw std::length_error("The script has more lines than counted");
-        table[filed++] = {quint32(command.line.data() - base), quint32(command.line.size()),
-                          TPropertyList::LineKeyHash(command.line)};
+        TPropertyLine& filedLine = table[filed++];
+        filedLine = {quint32(command.line.data() - base), quint32(command.line.size()),
+                     TPropertyList::LineKeyHash(command.line)};
+        run.Add(filedLine, lines.HasBlank(command.line) && TPropertyList::IsSpacedLine(command.line));
         continue;
       }
       command.propertiesBefore = filed;
+      command.runFacts = run.Take();
       chunk.push_back(command);
       if (chunk.size() == kChunk) {
         if (!Publish(std::move(chunk), filed, false)) return;
@@ -186,6 +287,7 @@ void TScriptScanner::Scan() {
       }
     }
     block_->Shrink(filed);  // sized for every line, filled with the property lines
+    tailFacts_ = run.Take();
     Publish(std::move(chunk), filed, true);
   } catch (...) {
     {

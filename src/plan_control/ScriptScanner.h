@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
+#include "plan_objects/PropertyLineTable.h"
 
 namespace molvex {
 
@@ -31,21 +32,42 @@ struct TScriptCommand {
   QByteArrayView argument;      // after the keyword
   TScriptCommandKind kind = TScriptCommandKind::Property;
   size_t propertiesBefore = 0;  // property lines filed before this one
+  // What the scanner found out about the property lines filed since the command before
+  // (TLineFacts); nothing when they were not filed by a scanner.
+  quint32 runFacts = kNoLineFacts;
 };
 
 // Lines of file text as TStringList reads them: CR LF, LF or CR end a line (LF CR is
 // two ends); a zero byte ends the text; no empty line after a final line end.
+// Line ends, semicolons and blanks are marked 64 bytes at a time, so that finding them
+// in a short line costs a few bit operations rather than a library call each.
 class TScriptLines {
  public:
   explicit TScriptLines(const QByteArray& text);
   bool Next(QByteArrayView& line);
+  // Where the first ";" is in a line that Next gave, or -1.
+  qsizetype FindSemicolon(QByteArrayView line) { return FirstMarked(&TMarks::semicolons, line); }
+  // Whether a line that Next gave holds a blank.
+  bool HasBlank(QByteArrayView line) { return FirstMarked(&TMarks::blanks, line) >= 0; }
 
  private:
-  const char* Find(const char* from, char ch) const;
+  struct TMarks {
+    quint64 ends = 0;  // CR or LF
+    quint64 semicolons = 0;
+    quint64 blanks = 0;
+  };
+  const TMarks& MarksOf(size_t block);
+  // Offset in `range` (which lies in the text) of the first byte marked in `which`, or -1.
+  qsizetype FirstMarked(quint64 TMarks::*which, QByteArrayView range);
+
+  const char* begin_ = nullptr;
   const char* p_ = nullptr;
-  const char* end_ = nullptr;
-  const char* nextCr_ = nullptr;
-  const char* nextLf_ = nullptr;
+  const char* end_ = nullptr;    // the first zero byte, or the end of the text
+  size_t readable_ = 0;          // bytes of the text
+  // Two blocks kept marked, by the parity of their number: a line across a block's end
+  // is looked at in both blocks more than once.
+  size_t markedBlock_[2] = {size_t(-1), size_t(-1)};
+  TMarks marks_[2];
 };
 
 // A line without its surrounding blanks and control characters and without a comment.
@@ -55,6 +77,8 @@ TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLeng
 // The command a line of a script holds; false for a line that is empty once its blanks
 // and comment are cut off. `propertiesBefore` is left as it was.
 bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand& command);
+// The same for a line whose first ";" is known to be at `semicolon` (-1: none).
+bool ReadScriptCommand(QByteArrayView line, qsizetype semicolon, qsizetype lineNumber, TScriptCommand& command);
 // Number of lines in the text.
 qsizetype CountScriptLines(const QByteArray& text);
 
@@ -72,6 +96,8 @@ class TScriptScanner {
   bool Next(TScriptCommand& command);
   // All property lines filed; known once Next returned false.
   size_t PropertyCount() const { return propertyCount_; }
+  // What is known of the property lines after the last command; once Next returned false.
+  quint32 TailFacts() const { return tailFacts_; }
 
  private:
   static constexpr size_t kChunk = 2048;  // commands handed over at a time
@@ -93,6 +119,7 @@ class TScriptScanner {
   TChunk current_;
   size_t next_ = 0;
   size_t propertyCount_ = 0;
+  quint32 tailFacts_ = kNoLineFacts;
   std::thread thread_;
 };
 

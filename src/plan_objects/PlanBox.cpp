@@ -129,10 +129,10 @@ void TPlanBox::InvalidateChange(const QRect& oldArea) {
 
 void TPlanBox::FillProperties() {
   TPlanObject::FillProperties();
-  FProperties.SetValue("X1", QByteArray::number(FX1));
-  FProperties.SetValue("Y1", QByteArray::number(FY1));
-  FProperties.SetValue("X2", QByteArray::number(FX2));
-  FProperties.SetValue("Y2", QByteArray::number(FY2));
+  WriteIntProperty("X1", FX1);
+  WriteIntProperty("Y1", FY1);
+  WriteIntProperty("X2", FX2);
+  WriteIntProperty("Y2", FY2);
 }
 
 bool TPlanBox::HitTest(int X, int Y) const {

@@ -153,9 +153,9 @@ void TPlanCircle::DragHandle(QPoint point) {
 
 void TPlanCircle::FillProperties() {
   TPlanObject::FillProperties();
-  FProperties.SetValue("X", QByteArray::number(FX));
-  FProperties.SetValue("Y", QByteArray::number(FY));
-  FProperties.SetValue("Radius", QByteArray::number(FRadius));
+  WriteIntProperty("X", FX);
+  WriteIntProperty("Y", FY);
+  WriteIntProperty("Radius", FRadius);
 }
 
 bool TPlanCircle::HitTest(int X, int Y) const {

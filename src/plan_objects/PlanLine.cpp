@@ -1,7 +1,6 @@
 // TPlanLine: a straight segment between two points in plan units.
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "plan_control/MolvexPlan.h"
@@ -18,12 +17,6 @@ inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 
 QRect Spanned(QPoint a, QPoint b, int grow) {
   return GdiRect(std::min(a.x(), b.x()) - grow, std::min(a.y(), b.y()) - grow,
                  std::max(a.x(), b.x()) + grow, std::max(a.y(), b.y()) + grow);
-}
-
-void SetNumberIn(TPropertyList& list, QByteArrayView key, int value) {
-  char buf[16];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  list.SetValue(key, QByteArrayView(buf, result.ptr - buf));
 }
 
 bool InSquare(int X, int Y, QPoint c) {
@@ -115,10 +108,10 @@ void TPlanLine::DragHandle(QPoint point) {
 
 void TPlanLine::FillProperties() {
   TPlanObject::FillProperties();
-  SetNumberIn(FProperties, "X1", FX1);
-  SetNumberIn(FProperties, "Y1", FY1);
-  SetNumberIn(FProperties, "X2", FX2);
-  SetNumberIn(FProperties, "Y2", FY2);
+  WriteIntProperty("X1", FX1);
+  WriteIntProperty("Y1", FY1);
+  WriteIntProperty("X2", FX2);
+  WriteIntProperty("Y2", FY2);
 }
 
 bool TPlanLine::HitTest(int X, int Y) const {

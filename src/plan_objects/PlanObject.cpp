@@ -288,18 +288,12 @@ void TPlanObject::RemoveSelectColor() {
 void TPlanObject::ApplyProperties() {
   TPropertyList& p = FProperties;
   // Normalise: "Key = Value" reads as "Key=Value"; leading blanks go.
-  const auto needsNormalising = [](QByteArrayView line) {
-    if (line.startsWith(' ')) return true;
-    // " = " holds an "=": look only where there is one.
-    for (qsizetype eq = line.indexOf('='); eq > 0; eq = line.indexOf('=', eq + 1))
-      if (line[eq - 1] == ' ' && eq + 1 < line.size() && line[eq + 1] == ' ') return true;
-    return false;
-  };
   bool normalise = false;
-  for (int i = 0; i < p.Count() && !normalise; ++i) normalise = needsNormalising(p.Line(i));
+  if (!p.Known(kNoSpacedLine))
+    for (int i = 0; i < p.Count() && !normalise; ++i) normalise = TPropertyList::IsSpacedLine(p.Line(i));
   if (normalise) {
     p.MapLines([&](QByteArrayView line, QByteArray& replaced) {
-      if (!needsNormalising(line)) return false;
+      if (!TPropertyList::IsSpacedLine(line)) return false;
       replaced = TrimLeftSpaces(ReplaceAll(line, " = ", "="));
       return true;
     });
@@ -307,7 +301,7 @@ void TPlanObject::ApplyProperties() {
 
   QByteArrayView v;
   qint32 n = 0;
-  auto number = [&](QByteArrayView key, qint32& out) -> int {  // 1 read, 0 unreadable, -1 absent
+  auto number = [&](TPropertyKey key, qint32& out) -> int {  // 1 read, 0 unreadable, -1 absent
     if (!p.FindValue(key, v)) return -1;
     return TryStrToInt(v, out) ? 1 : 0;
   };
@@ -467,11 +461,13 @@ void TPlanObject::InvalidateRect(const QRect& rect) const {
   FPlan->update(rect);
 }
 
-void TPlanObject::ReadIntProperty(QByteArrayView key, int& field) const {
+void TPlanObject::ReadIntProperty(TPropertyKey key, int& field) const {
   QByteArrayView value;
   qint32 number = 0;
   if (FProperties.FindValue(key, value) && TryStrToInt(value, number)) field = number;
 }
+
+void TPlanObject::WriteIntProperty(TPropertyKey key, qint64 value) { FProperties.SetValue(key, Num(value)); }
 
 int TPlanObject::PlanWidth() const { return FPlan->width(); }
 int TPlanObject::PlanHeight() const { return FPlan->height(); }

@@ -287,7 +287,9 @@ class TPlanObject {
   bool FireBlinkEvent();
   // Reads an integer key of the property list into a field; an absent key or one that is
   // not integer text leaves the field as it is.
-  void ReadIntProperty(QByteArrayView key, int& field) const;
+  void ReadIntProperty(TPropertyKey key, int& field) const;
+  // Sets an integer key of the property list, as decimal text.
+  void WriteIntProperty(TPropertyKey key, qint64 value);
   // The control's size in pixels.
   int PlanWidth() const;
   int PlanHeight() const;

@@ -29,7 +29,7 @@ void KeyTopLeft(Picture& picture) {
     bitmap->setTransparentColor(bitmap->image().pixel(0, 0));
 }
 
-bool ReadFlag(const TPropertyList& properties, QByteArrayView key, bool& flag) {
+bool ReadFlag(const TPropertyList& properties, TPropertyKey key, bool& flag) {
   QByteArrayView value;
   qint32 number = 0;
   if (!properties.FindValue(key, value) || !TryStrToInt(value, number)) return false;
@@ -285,8 +285,8 @@ void TPlanAniPicture::StopBlink() {
 
 void TPlanAniPicture::FillProperties() {
   TPlanPicture::FillProperties();
-  FProperties.SetValue("ImageCount", QByteArray::number(FImageCount));
-  FProperties.SetValue("Interval", QByteArray::number(FInterval));
+  WriteIntProperty("ImageCount", FImageCount);
+  WriteIntProperty("Interval", FInterval);
 }
 
 void TPlanAniPicture::ApplyProperties() {

@@ -227,7 +227,7 @@ bool TPlanPolygon::PointLinesHoldPoints() const {
 
 void TPlanPolygon::FillProperties() {
   TPlanObject::FillProperties();
-  FProperties.SetValue("PointCount", QByteArray::number(FPointCount));
+  WriteIntProperty("PointCount", FPointCount);
   if (PointLinesHoldPoints()) return;
   std::vector<TPropertyList::TKeyValue> points;
   points.reserve(size_t(FPointCount) * 2);

@@ -109,11 +109,11 @@ void TPlanText::FillProperties() {
   TPropertyList& p = FProperties;
   p.SetValue("Caption", FCaption);
   p.SetValue("FontName", FFont.name);
-  p.SetValue("FontSize", QByteArray::number(FFont.size));
+  WriteIntProperty("FontSize", FFont.size);
   p.SetValue("FontColor", ColorToText(FFont.color));
   p.SetValue("Style", FontStyleToText(FFont.style));
   p.SetValue("Alignment", AlignmentWord(FAlignment));
-  p.SetValue("Escapement", QByteArray::number(FEscapement));
+  WriteIntProperty("Escapement", FEscapement);
 }
 
 void TPlanText::ApplyProperties() {

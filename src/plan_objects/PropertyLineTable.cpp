@@ -67,7 +67,7 @@ TPropertyLineTable& TPropertyLineTable::operator=(const TPropertyLineTable& othe
     block_ = other.block_;
     data_ = other.data_;
     count_ = other.count_;
-    capacity_ = 0;
+    capacity_ = other.capacity_;  // the facts, which hold for the same slice
     return *this;
   }
   if (other.count_ > capacity_ || block_) {
@@ -157,13 +157,14 @@ void TPropertyLineTable::reserve(size_t count) {
   if (count > (block_ ? 0 : capacity_)) Grow(count);
 }
 
-void TPropertyLineTable::Borrow(TPropertyLineBlock* block, size_t first, size_t count) {
+void TPropertyLineTable::Borrow(TPropertyLineBlock* block, size_t first, size_t count, quint32 facts) {
   if (count > std::numeric_limits<quint32>::max()) throw std::length_error("A plan object has too many lines");
   block->Ref();
   Release();
   block_ = block;
   data_ = block->Lines() + first;
   count_ = quint32(count);
+  capacity_ = facts;
 }
 
 }  // namespace molvex

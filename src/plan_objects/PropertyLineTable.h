@@ -19,6 +19,14 @@ struct TPropertyLine {
   quint32 hash;
 };
 
+// What the filer of a block found out about a slice of its lines, so that readers of
+// the slice can skip work.
+enum TLineFacts : quint32 {
+  kNoLineFacts = 0,
+  kKeysDistinct = 1,  // no two lines share a key hash
+  kNoSpacedLine = 2,  // no line is written "Key = Value" or after blanks
+};
+
 // A reference-counted block of lines, filled once by its maker and read-only after.
 class TPropertyLineBlock {
  public:
@@ -64,8 +72,11 @@ class TPropertyLineTable {
   void erase(size_t index);
   void clear();
   void reserve(size_t count);
-  // Lines [first, first + count) of a block, borrowed instead of copied.
-  void Borrow(TPropertyLineBlock* block, size_t first, size_t count);
+  // Lines [first, first + count) of a block, borrowed instead of copied, and what is
+  // known of them.
+  void Borrow(TPropertyLineBlock* block, size_t first, size_t count, quint32 facts);
+  // What is known of a borrowed slice (TLineFacts); nothing once the table changed.
+  quint32 Facts() const { return block_ ? capacity_ : kNoLineFacts; }
 
  private:
   void Release();
@@ -73,7 +84,9 @@ class TPropertyLineTable {
 
   TPropertyLine* data_ = nullptr;
   quint32 count_ = 0;
-  quint32 capacity_ = 0;                // 0 while borrowed or empty
+  // Room for own lines (0 when empty). A borrowed slice has no room of its own: there
+  // it holds the slice's facts.
+  quint32 capacity_ = 0;
   TPropertyLineBlock* block_ = nullptr;  // the block a borrowed slice lies in
 };
 

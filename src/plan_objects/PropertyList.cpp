@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <QtEndian>
+
 #include "codecs/TextCase.h"
 
 namespace molvex {
@@ -19,12 +21,36 @@ constexpr quint32 kFnvBasis = 2166136261u;
 inline quint32 FnvStep(quint32 h, quint32 unit) { return (h ^ unit) * 16777619u; }
 
 // Keys with bytes beyond ASCII compare by the locale's case folding of their decoded
-// text, so they hash the folded code points; an ASCII key folds to the same units.
+// text, so they hash the folded code points; one that folds to ASCII alone hashes as
+// that ASCII key does.
 quint32 FoldedTextHash(QByteArrayView key) {
+  const QList<uint> units = DecodePlanText(key).toUcs4();
+  QByteArray ascii;
+  ascii.reserve(units.size());
   quint32 h = kFnvBasis;
-  const QString text = DecodePlanText(key);
-  for (const char32_t c : text.toUcs4()) h = FnvStep(h, QChar::toCaseFolded(c));
-  return h;
+  for (const uint unit : units) {
+    const char32_t folded = QChar::toCaseFolded(char32_t(unit));
+    h = FnvStep(h, folded);
+    if (folded < 0x80) ascii.append(char(folded));
+  }
+  if (ascii.size() == units.size()) return TKeyWordHash::OfAscii(ascii.constData(), ascii.size());
+  return h == 0 ? 1 : h;
+}
+
+constexpr quint64 kEveryByte = 0x0101010101010101ull;
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+
+// ASCII letters of a word of ASCII bytes in lower case, all eight at once.
+inline quint64 LowerWord(quint64 word) {
+  const quint64 fromA = (word + kEveryByte * (0x80 - 'A')) & kHighBits;
+  const quint64 pastZ = (word + kEveryByte * (0x80 - 'Z' - 1)) & kHighBits;
+  return word | ((fromA & ~pastZ) >> 2);
+}
+
+// The lowest byte of a word equal to `c` has its high bit set (higher ones may be wrong).
+inline quint64 BytesEqual(quint64 word, char c) {
+  const quint64 x = word ^ (kEveryByte * static_cast<unsigned char>(c));
+  return (x - kEveryByte) & ~x & kHighBits;
 }
 
 // Where the first "=" is, or -1. Keys are short: a plain loop finds it sooner than a
@@ -115,22 +141,41 @@ bool TPropertyList::operator==(const TPropertyList& other) const {
 void TPropertyList::DropIndex() { index_.reset(); }
 
 quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
-  // A line's key ends at its first "=": hashed on the way there, in one pass.
-  quint32 h = kFnvBasis;
-  qsizetype i = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (isLine && c == '=') break;
-    if (static_cast<unsigned char>(c) >= 0x80) {
+  // A line's key ends at its first "=": hashed on the way there, a word at a time.
+  const char* const p = text.data();
+  const qsizetype size = text.size();
+  quint64 h = TKeyWordHash::kStart;
+  qsizetype at = 0;
+  bool ended = false;  // at the line's "="
+  while (at < size) {
+    const qsizetype available = std::min<qsizetype>(size - at, 8);
+    quint64 word = 0;
+    if (available == 8)
+      std::memcpy(&word, p + at, 8);
+    else
+      std::memcpy(&word, p + at, size_t(available));
+    word = qFromLittleEndian(word);
+    qsizetype taken = available;
+    if (isLine) {
+      quint64 equals = BytesEqual(word, '=');
+      if (available < 8) equals &= (quint64(1) << (8 * available)) - 1;
+      if (equals) {
+        taken = qsizetype(__builtin_ctzll(equals) / 8);
+        ended = true;
+        word &= taken == 0 ? 0 : ~quint64(0) >> (64 - 8 * taken);
+      }
+    }
+    if (word & kHighBits) {
       QByteArrayView key = text;
       if (isLine && !KeyOf(text, key)) return kNoKey;
-      h = FoldedTextHash(key);
-      return h == kNoKey ? 1 : h;
+      return FoldedTextHash(key);
     }
-    h = FnvStep(h, static_cast<unsigned char>(AsciiLower(c)));
+    if (taken > 0) h = TKeyWordHash::Add(h, LowerWord(word));
+    at += taken;
+    if (ended) break;
   }
-  if (isLine && i == text.size()) return kNoKey;  // no "=": no key
-  return h == kNoKey ? 1 : h;
+  if (isLine && !ended) return kNoKey;  // no "=": no key
+  return TKeyWordHash::Finish(h, at);
 }
 
 TPropertyList::TKeyIndex* TPropertyList::Index() const {
@@ -212,6 +257,15 @@ bool TPropertyList::SameKey(QByteArrayView a, QByteArrayView b) {
   return SameTextLocale(a, b);
 }
 
+bool TPropertyList::IsSpacedLine(QByteArrayView line) {
+  if (line.startsWith(' ')) return true;
+  // " = " holds an "=": look only where there is one. A line starting with "=" reads
+  // as it is.
+  for (qsizetype eq = line.indexOf('='); eq > 0; eq = line.indexOf('=', eq + 1))
+    if (line[eq - 1] == ' ' && eq + 1 < line.size() && line[eq + 1] == ' ') return true;
+  return false;
+}
+
 bool TPropertyList::LiesInText(QByteArrayView line) const {
   const char* begin = text_.constData();
   return !line.isEmpty() && line.data() >= begin && line.data() < begin + text_.size();
@@ -251,7 +305,7 @@ void TPropertyList::AppendShared(const QByteArray& source, QByteArrayView line) 
 }
 
 void TPropertyList::AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first,
-                                size_t count) {
+                                size_t count, quint32 facts) {
   if (!IsEmpty() || !text_.isEmpty()) {
     for (size_t i = first; i < first + count; ++i) {
       const TLine& line = block->Lines()[i];
@@ -262,7 +316,7 @@ void TPropertyList::AdoptShared(const QByteArray& source, TPropertyLineBlock* bl
   text_ = source;
   base_ = dropped_ = live_ = 0;
   shared_ = true;
-  lines_.Borrow(block, first, count);
+  lines_.Borrow(block, first, count, facts);
   for (size_t i = 0; i < count; ++i) live_ += lines_[i].length;
   DropIndex();
 }
@@ -335,52 +389,87 @@ void TPropertyList::Clear() {
   DropIndex();
 }
 
-int TPropertyList::IndexOfHashed(QByteArrayView key, quint32 wanted) const {
-  // A key without "=" that the line starts with, followed by "=", is the line's key:
-  // that settles the usual case without looking for the line's "=".
-  const bool plainKey = !key.isEmpty() && FindEquals(key) < 0;
+TPropertyKey TPropertyList::RuntimeKey(QByteArrayView text) {
+  return TPropertyKey(text, KeyHash(text, false), !text.isEmpty() && FindEquals(text) < 0);
+}
+
+int TPropertyList::Find(const TPropertyKey& key, qsizetype* valueStart) const {
+  const quint32 wanted = key.hash != kNoKey ? key.hash : KeyHash(key.text, false);
+  qsizetype value = 0;
   const auto matches = [&](int i) {
     const QByteArrayView line = Line(i);
-    if (plainKey && line.size() > key.size() && line[key.size()] == '=' &&
-        AsciiSameText(line.first(key.size()), key))
+    // A plain key that the line starts with, followed by "=", is the line's key: that
+    // settles the usual case without looking for the line's "=".
+    if (key.plain && line.size() > key.text.size() && line[key.text.size()] == '=' &&
+        AsciiSameText(line.first(key.text.size()), key.text)) {
+      value = key.text.size() + 1;
       return true;
+    }
     QByteArrayView lineKey;
-    return KeyOf(line, lineKey) && SameKey(lineKey, key);
+    if (!KeyOf(line, lineKey) || !SameKey(lineKey, key.text)) return false;
+    value = lineKey.size() + 1;
+    return true;
   };
-  if (Count() > kIndexedCount) {
+  const auto found = [&](int i) {
+    if (valueStart) *valueStart = value;
+    return i;
+  };
+  const int count = Count();
+  if (count > kIndexedCount) {
     const TKeyIndex* index = Index();
     const auto chain = index->chains.find(wanted);
     if (chain == index->chains.end()) return -1;
     for (int i = chain->second.first; i >= 0; i = index->next[size_t(i)]) {
       ++linesExamined_;
-      if (matches(i)) return i;
+      if (matches(i)) return found(i);
     }
     return -1;
   }
-  const int count = Count();
+  const TLine* const lines = lines_.data();
+  if (Known(kKeysDistinct)) {
+    // One line at most has the hash: the search may start anywhere.
+    const int start = std::min<int>(lookupStart_.line.load(std::memory_order_relaxed), count);
+    int i = start;
+    while (i < count && lines[i].hash != wanted) ++i;
+    if (i == count) {
+      for (i = 0; i < start && lines[i].hash != wanted; ++i) {
+      }
+      if (i == start) {
+        linesExamined_ += quint64(count);
+        return -1;
+      }
+    }
+    linesExamined_ += quint64(i >= start ? i - start : count - start + i) + 1;
+    if (!matches(i)) return -1;
+    lookupStart_.line.store(quint16(i + 1), std::memory_order_relaxed);
+    return found(i);
+  }
   for (int i = 0; i < count; ++i) {
-    if (lines_[size_t(i)].hash == wanted && matches(i)) {
+    if (lines[i].hash == wanted && matches(i)) {
       linesExamined_ += quint64(i) + 1;
-      return i;
+      return found(i);
     }
   }
   linesExamined_ += quint64(count);
   return -1;
 }
 
-bool TPropertyList::ValueAt(int index, QByteArrayView& value) const {
+bool TPropertyList::FoundValue(const TPropertyKey& key, QByteArrayView& value) const {
+  qsizetype start = 0;
+  const int index = Find(key, &start);
   if (index < 0) return false;
-  const QByteArrayView line = Line(index);
-  value = line.sliced(FindEquals(line) + 1);  // a found line has one
+  value = Line(index).sliced(start);
   return true;
 }
 
-QByteArray TPropertyList::ValueCopy(int index) const {
+QByteArray TPropertyList::ValueCopy(const TPropertyKey& key) const {
   QByteArrayView value;
-  return ValueAt(index, value) ? value.toByteArray() : QByteArray();
+  return FoundValue(key, value) ? value.toByteArray() : QByteArray();
 }
 
-void TPropertyList::SetValueAt(int index, QByteArrayView key, QByteArrayView value) {
+void TPropertyList::SetFound(const TPropertyKey& key, QByteArrayView value) {
+  qsizetype start = 0;
+  const int index = Find(key, &start);
   if (value.isEmpty()) {
     if (index >= 0) Remove(index);
     return;
@@ -389,18 +478,17 @@ void TPropertyList::SetValueAt(int index, QByteArrayView key, QByteArrayView val
     // The line keeps its key as it was read; only the value changes. Rewriting an
     // unchanged value (the usual case when a plan is saved) costs nothing.
     const QByteArrayView line = Line(index);
-    const qsizetype eq = FindEquals(line);
-    if (SameBytes(line.sliced(eq + 1), value)) return;
+    if (SameBytes(line.sliced(start), value)) return;
     QByteArray replaced;
-    replaced.reserve(eq + 1 + value.size());
-    replaced.append(line.data(), eq + 1);
+    replaced.reserve(start + value.size());
+    replaced.append(line.data(), start);
     replaced.append(value.data(), value.size());
     SetLine(index, replaced);
     return;
   }
   QByteArray line;
-  line.reserve(key.size() + 1 + value.size());
-  line.append(key.data(), key.size());
+  line.reserve(key.text.size() + 1 + value.size());
+  line.append(key.text.data(), key.text.size());
   line.append('=');
   line.append(value.data(), value.size());
   Append(line);

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -21,25 +22,60 @@
 
 namespace molvex {
 
+// The hash of a key whose characters, case folded, are all ASCII: its lower-cased bytes
+// taken eight at a time (little-endian, the last word padded with zeros), so that a
+// key costs a multiplication a word rather than one a byte.
+struct TKeyWordHash {
+  static constexpr quint64 kStart = 0x243F6A8885A308D3ull;
+  static constexpr quint64 kFactor = 0x9E3779B97F4A7C15ull;
+  static constexpr quint64 Add(quint64 h, quint64 word) {
+    h = (h ^ word) * kFactor;
+    return h ^ (h >> 29);
+  }
+  // Never 0, which stands for "no key".
+  static constexpr quint32 Finish(quint64 h, qsizetype size) {
+    h = (h ^ quint64(size)) * kFactor;
+    const quint32 folded = quint32(h >> 32) ^ quint32(h);
+    return folded == 0 ? 1 : folded;
+  }
+  // The hash of ASCII bytes; 0 when one is beyond ASCII.
+  static constexpr quint32 OfAscii(const char* key, qsizetype size) {
+    quint64 h = kStart;
+    for (qsizetype at = 0; at < size; at += 8) {
+      quint64 word = 0;
+      for (qsizetype i = at; i < size && i < at + 8; ++i) {
+        const char c = key[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return 0;
+        word |= quint64(static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c)) << (8 * (i - at));
+      }
+      h = Add(h, word);
+    }
+    return Finish(h, size);
+  }
+};
+
 // A key written into the program: its hash is worked out when the program is built, so a
 // look-up by it costs no hashing. Keys beyond ASCII (hash 0) are hashed when looked up.
 struct TPropertyKey {
   template <qsizetype N>
-  consteval TPropertyKey(const char (&key)[N]) : text(key, N - 1), hash(AsciiKeyHash(key, N - 1)) {}
+  consteval TPropertyKey(const char (&key)[N])
+      : text(key, N - 1), hash(AsciiKeyHash(key, N - 1)), plain(IsPlain(key, N - 1)) {}
+  // A key known only when the program runs.
+  constexpr TPropertyKey(QByteArrayView key, quint32 keyHash, bool isPlain)
+      : text(key), hash(keyHash), plain(isPlain) {}
 
-  // The list's own hash for ASCII text (FNV-1a of the lower-cased bytes, never 0).
-  static constexpr quint32 AsciiKeyHash(const char* key, qsizetype size) {
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < size; ++i) {
-      const char c = key[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return 0;
-      h = (h ^ static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c)) * 16777619u;
-    }
-    return h == 0 ? 1 : h;
+  // The list's own hash for ASCII text (never 0); 0 beyond ASCII.
+  static constexpr quint32 AsciiKeyHash(const char* key, qsizetype size) { return TKeyWordHash::OfAscii(key, size); }
+  // A key without "=": a line holding it followed by "=" has it as its key.
+  static constexpr bool IsPlain(const char* key, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+      if (key[i] == '=') return false;
+    return size > 0;
   }
 
   QByteArrayView text;
   quint32 hash;
+  bool plain;
 };
 
 class TPropertyList {
@@ -65,8 +101,10 @@ class TPropertyList {
   // while every line so far comes from the same source; copies otherwise.
   void AppendShared(const QByteArray& source, QByteArrayView line);
   // Takes lines [first, first + count) of a block whose starts count from the start of
-  // `source`, sharing both the block and the source until the list changes.
-  void AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first, size_t count);
+  // `source`, sharing both the block and the source until the list changes; `facts`
+  // (TLineFacts) is what the block's filer found out about them.
+  void AdoptShared(const QByteArray& source, TPropertyLineBlock* block, size_t first, size_t count,
+                   quint32 facts = kNoLineFacts);
   // When the lines lie in the shared source as a script holds them, each after `indent`
   // and followed by CR LF, the source from the first line's indent to the last line's
   // end (its CR LF left out); empty otherwise.
@@ -79,40 +117,34 @@ class TPropertyList {
   void Clear();
 
   // Position of the first line whose key equals the given one ignoring case; -1 if none.
-  int IndexOfKey(TPropertyKey key) const {
-    return IndexOfHashed(key.text, key.hash != kNoKey ? key.hash : KeyHash(key.text, false));
-  }
+  int IndexOfKey(TPropertyKey key) const { return Find(key, nullptr); }
   template <class K>
     requires kRuntimeKey<K>
   int IndexOfKey(const K& key) const {
-    const QByteArrayView text(key);
-    return IndexOfHashed(text, KeyHash(text, false));
+    return Find(RuntimeKey(QByteArrayView(key)), nullptr);
   }
   // The value of the first line with that key (the text after the first "="); false if none.
-  bool FindValue(TPropertyKey key, QByteArrayView& value) const {
-    return ValueAt(IndexOfKey(key), value);
-  }
+  bool FindValue(TPropertyKey key, QByteArrayView& value) const { return FoundValue(key, value); }
   template <class K>
     requires kRuntimeKey<K>
   bool FindValue(const K& key, QByteArrayView& value) const {
-    return ValueAt(IndexOfKey(key), value);
+    return FoundValue(RuntimeKey(QByteArrayView(key)), value);
   }
   // The value, or empty when the key is absent.
-  QByteArray Value(TPropertyKey key) const { return ValueCopy(IndexOfKey(key)); }
+  QByteArray Value(TPropertyKey key) const { return ValueCopy(key); }
   template <class K>
     requires kRuntimeKey<K>
   QByteArray Value(const K& key) const {
-    return ValueCopy(IndexOfKey(key));
+    return ValueCopy(RuntimeKey(QByteArrayView(key)));
   }
   // Non-empty value: replace the first matching line in place with Key=Value, or append
   // it. Empty value: delete the first matching line.
   // The replaced line keeps the letter case of its key.
-  void SetValue(TPropertyKey key, QByteArrayView value) { SetValueAt(IndexOfKey(key), key.text, value); }
+  void SetValue(TPropertyKey key, QByteArrayView value) { SetFound(key, value); }
   template <class K>
     requires kRuntimeKey<K>
   void SetValue(const K& key, QByteArrayView value) {
-    const QByteArrayView text(key);
-    SetValueAt(IndexOfKey(text), text, value);
+    SetFound(RuntimeKey(QByteArrayView(key)), value);
   }
   // SetValue for each pair in order, in one pass over the list; the keys must differ
   // from each other ignoring case. Objects with thousands of keys (a long outline) set
@@ -139,6 +171,11 @@ class TPropertyList {
   static bool SameKey(QByteArrayView a, QByteArrayView b);
   // The hash a line's key is filed under (lines filed elsewhere must use it).
   static quint32 LineKeyHash(QByteArrayView line) { return KeyHash(line, true); }
+  // A line written "Key = Value" or after blanks, which objects read as "Key=Value".
+  static bool IsSpacedLine(QByteArrayView line);
+  // Whether whoever filed the lines found this out about them (TLineFacts); always false
+  // once the list has changed.
+  bool Known(TLineFacts facts) const { return (lines_.Facts() & facts) == facts; }
 
   TPropertyList();
   TPropertyList(const TPropertyList& other);
@@ -159,10 +196,12 @@ class TPropertyList {
   // look-up, so that setting or finding each of n keys stays linear.
   static constexpr int kIndexedCount = 48;
   static quint32 KeyHash(QByteArrayView line, bool isLine);
-  int IndexOfHashed(QByteArrayView key, quint32 hash) const;
-  bool ValueAt(int index, QByteArrayView& value) const;
-  QByteArray ValueCopy(int index) const;
-  void SetValueAt(int index, QByteArrayView key, QByteArrayView value);
+  static TPropertyKey RuntimeKey(QByteArrayView text);
+  // The first line with the key, and where its value starts in it; -1 if none.
+  int Find(const TPropertyKey& key, qsizetype* valueStart) const;
+  bool FoundValue(const TPropertyKey& key, QByteArrayView& value) const;
+  QByteArray ValueCopy(const TPropertyKey& key) const;
+  void SetFound(const TPropertyKey& key, QByteArrayView value);
   struct TKeyIndex;
   TKeyIndex* Index() const;
   void DropIndex();
@@ -183,6 +222,16 @@ class TPropertyList {
   qsizetype live_ = 0;     // bytes of the lines
   qsizetype dropped_ = 0;  // bytes of replaced lines still in the own buffer
   bool shared_ = false;
+  // Where the last look-up ended. Objects read and write their keys in the order they
+  // list them, so in a list of distinct keys the next look-up starts there. Relaxed:
+  // a stale place only costs time. Copies start afresh.
+  struct TLookupStart {
+    std::atomic<quint16> line{0};
+    TLookupStart() = default;
+    TLookupStart(const TLookupStart&) {}
+    TLookupStart& operator=(const TLookupStart&) { return *this; }
+  };
+  mutable TLookupStart lookupStart_;
   TPropertyLineTable lines_;
   mutable std::unique_ptr<TKeyIndex> index_;
   static inline quint64 linesExamined_ = 0;

@@ -36,6 +36,23 @@ TEST(PropertyList, LookupIgnoresCaseAndFindsTheFirst) {
   }
 }
 
+// Keys are hashed eight bytes at a time: a key of any length, and a key written into the
+// program, must find its line in any case, and a longer or shorter key must not.
+TEST(PropertyList, KeysOfEveryLengthFindTheirLineInAnyCase) {
+  const QByteArray letters = "GradientStartColor_X1y2Z3";
+  TPropertyList list;
+  for (qsizetype n = 1; n <= letters.size(); ++n) list.Append(letters.first(n).toUpper() + "=" + QByteArray::number(n));
+  for (qsizetype n = 1; n <= letters.size(); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(list.Value(letters.first(n).toLower()), QByteArray::number(n));
+    EXPECT_EQ(list.IndexOfKey(letters.first(n) + "=" ), -1);
+  }
+  EXPECT_EQ(list.Value("gradientstartcolor"), "18");
+  EXPECT_EQ(list.Value("GradientStartColor"), "18");
+  EXPECT_EQ(list.Value("GradientStartColo"), "17");
+  EXPECT_EQ(list.Value("GradientStartColorX"), "");
+}
+
 // A reference: the first line whose key compares equal, found by looking at every line.
 int IndexByScan(const TPropertyList& list, QByteArrayView key) {
   for (int i = 0; i < list.Count(); ++i) {

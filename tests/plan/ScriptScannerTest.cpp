@@ -44,6 +44,92 @@ TEST(ScriptScanner, LineCountAgreesWithTheLinesRead) {
   }
 }
 
+// The lines as the rules say, byte by byte: where each starts and how long it is.
+std::vector<std::pair<qsizetype, qsizetype>> LinesByTheRules(const QByteArray& text) {
+  std::vector<std::pair<qsizetype, qsizetype>> lines;
+  const qsizetype zero = text.indexOf('\0');
+  const qsizetype end = zero >= 0 ? zero : text.size();
+  qsizetype p = 0;
+  while (p < end) {
+    qsizetype e = p;
+    while (e < end && text[e] != '\r' && text[e] != '\n') ++e;
+    lines.emplace_back(p, e - p);
+    p = e;
+    if (p < end && text[p] == '\r') ++p;
+    if (p < end && text[p] == '\n') ++p;
+  }
+  return lines;
+}
+
+TEST(ScriptScanner, LinesSemicolonsAndBlanksAreFoundAsTheRulesSay) {
+  QRandomGenerator random(11);
+  const char alphabet[] = {'a', '=', ' ', ';', '\r', '\n', '\0'};
+  for (int round = 0; round < 3000; ++round) {
+    // Lines from none to several blocks of 64 bytes long; zero bytes now and then.
+    const int size = round % 50 == 0 ? 1000 + random.bounded(200) : random.bounded(200);
+    const int newlineOdds = 2 + random.bounded(round % 4 == 0 ? 200 : 20);
+    QByteArray text(size, 'a');
+    for (char& c : text) {
+      const int roll = random.bounded(newlineOdds);
+      c = roll == 0 ? alphabet[4 + random.bounded(round % 5 == 0 ? 3 : 2)] : alphabet[random.bounded(4)];
+    }
+    SCOPED_TRACE(text.toPercentEncoding().toStdString());
+    const auto expected = LinesByTheRules(text);
+    TScriptLines lines(text);
+    QByteArrayView line;
+    size_t i = 0;
+    while (lines.Next(line)) {
+      ASSERT_LT(i, expected.size());
+      ASSERT_EQ(line.data() - text.constData(), expected[i].first) << i;
+      ASSERT_EQ(line.size(), expected[i].second) << i;
+      ASSERT_EQ(lines.FindSemicolon(line), line.indexOf(';')) << i;
+      ASSERT_EQ(lines.HasBlank(line), line.contains(' ')) << i;
+      ++i;
+    }
+    ASSERT_EQ(i, expected.size());
+  }
+}
+
+// The facts the scanner files for each object's run of lines, read off its End command.
+std::vector<quint32> RunFacts(const QByteArray& text) {
+  std::vector<quint32> facts;
+  TPropertyLineBlock* block = TPropertyLineBlock::Create(size_t(CountScriptLines(text)));
+  {
+    TScriptScanner scanner(text, block, false);
+    TScriptCommand command;
+    while (scanner.Next(command))
+      if (command.kind == TScriptCommandKind::End) facts.push_back(command.runFacts);
+  }
+  block->Unref();
+  return facts;
+}
+
+TEST(ScriptScanner, RunsOfLinesAreFiledWithWhatIsKnownOfThem) {
+  QByteArray many = "Object Line\r\n";
+  for (int i = 0; i < 49; ++i) many += "  K" + QByteArray::number(i) + "=1\r\n";
+  const struct {
+    const char* what;
+    QByteArray text;
+    quint32 facts;
+  } cases[] = {
+      {"distinct keys", "Object Line\r\n  X1=1\r\n  Y1=2\r\n  Caption=a b\r\n  NoKey\r\nEnd\r\n",
+       kKeysDistinct | kNoSpacedLine},
+      {"a key twice, in other case", "Object Line\r\n  X1=1\r\n  Y1=2\r\n  x1=3\r\nEnd\r\n", kNoSpacedLine},
+      {"a key twice, beyond ASCII", "Object Line\r\n  \xc4=1\r\n  \xc4=2\r\nEnd\r\n", kNoSpacedLine},
+      {"Key = Value", "Object Line\r\n  X1 = 1\r\n  Y1=2\r\nEnd\r\n", kKeysDistinct},
+      {"spaced in a later \"=\"", "Object Line\r\n  Note=a = b\r\nEnd\r\n", kKeysDistinct},
+      {"blanks cut off by a comment", "Object Line\r\n  X1=1 ; a = b\r\nEnd\r\n", kKeysDistinct | kNoSpacedLine},
+      {"too many lines to compare keys", many + "End\r\n", kNoSpacedLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunFacts(c.text), std::vector<quint32>{c.facts});
+  }
+  // Each run starts afresh.
+  EXPECT_EQ(RunFacts("Object Line\r\n  X1 = 1\r\n  x1 = 2\r\nEnd\r\nObject Box\r\n  X1=1\r\nEnd\r\n"),
+            (std::vector<quint32>{kNoLineFacts, kKeysDistinct | kNoSpacedLine}));
+}
+
 // Objects of a few lines each, with comments, blank lines, odd line ends and nesting.
 QByteArray Script(int objects) {
   QByteArray text = "Scale 900,700 ; size\r\n\r\nNewLayer Other,1,0\n";
@@ -137,6 +223,32 @@ TEST(ScriptScanner, BigTextReadsAsItsLinesDo) {
   TPlanObject* last = fromText.Layers()[0]->Objects(fromText.Layers()[0]->Count() - 1);
   EXPECT_EQ(last->Properties().Value("Name"), "L19999");
   EXPECT_EQ(last->Properties().Value("x2"), "409");
+}
+
+// Look-ups may skip ahead in lines known to hold each key once: a key given twice (the
+// first one counts) or a "Key = Value" line must still read as line by line.
+TEST(ScriptScanner, BigTextWithRepeatedKeysAndSpacedLinesReadsAsItsLinesDo) {
+  QByteArray text = "Scale 900,700\r\n";
+  for (int i = 0; text.size() < (1 << 20) + 1000; ++i) {
+    const QByteArray n = QByteArray::number(i % 300);
+    if (i % 2 == 0)
+      text += "Object Line\r\n  X1=" + n + "\r\n  Name=L\r\n  PenWidth=2\r\n  x1=999\r\n  Y1=" + n +
+              "\r\n  X2=5\r\n  Y2=6\r\nEnd\r\n";
+    else
+      text += "Object Line\r\n  Name=L\r\n  X1=" + n + "\r\n  Y1 = " + n + "\r\n  X2=5\r\n  Y2=6\r\nEnd\r\n";
+  }
+  TMolvexPlan fromText;
+  fromText.ParsePlanText(text);
+  TMolvexPlan fromLines;
+  fromLines.ParsePlan(SplitTextLines(text));
+  ASSERT_EQ(fromText.ObjectCount(), fromLines.ObjectCount());
+  ASSERT_GT(fromText.ObjectCount(), 10000);
+  for (int i = 0; i < fromText.Layers()[0]->Count(); i += 97) {
+    const std::vector<int> expected{i % 300, i % 300, 5, 6};
+    EXPECT_EQ(fromText.Layers()[0]->Objects(i)->GetGeometry(), expected) << i;
+    EXPECT_EQ(fromLines.Layers()[0]->Objects(i)->GetGeometry(), expected) << i;
+  }
+  EXPECT_EQ(fromText.PlanStrings(), fromLines.PlanStrings());
 }
 
 TEST(ScriptScanner, AnUnknownKindInBigTextStopsTheReadAndKeepsWhatWasRead) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "PlanFixture.h"
@@ -114,6 +115,43 @@ TEST(SharedText, RepeatedEditsDoNotGrowTheListWithoutBound) {
   EXPECT_EQ(shared.list.Value("X1"), "99999");
   EXPECT_EQ(shared.list.Lines(), Lines({"Name=First", "X1=99999", "Note=a=b"}));
   EXPECT_LT(shared.list.TextSize(), 64);
+}
+
+// A list known to hold each key once may start a look-up where the last one ended:
+// look-ups in any order find what a search from the first line finds, and a change,
+// which may repeat a key, ends the knowing.
+TEST(SharedText, LookUpsInAnyOrderFindWhatASearchFromTheTopFinds) {
+  const QList<QByteArray> lines = {"Name=N", "ID=4", "Layer=1", "X1=10", "Y1=20", "NoKey", "x2=30", "Y2 =40", "\xc4=5"};
+  QByteArray source;
+  for (const QByteArray& line : lines) source += "  " + line + "\r\n";
+  TPropertyLineBlock* block = TPropertyLineBlock::Create(size_t(lines.size()));
+  for (int i = 0; i < lines.size(); ++i)
+    block->Lines()[i] = {quint32(source.indexOf(lines[i])), quint32(lines[i].size()), TPropertyList::LineKeyHash(lines[i])};
+  TPropertyList known;
+  known.AdoptShared(source, block, 0, size_t(lines.size()), kKeysDistinct | kNoSpacedLine);
+  block->Unref();
+  TPropertyList plain;
+  for (const QByteArray& line : lines) plain.Append(line);
+  ASSERT_TRUE(known.Known(kKeysDistinct));
+  ASSERT_FALSE(plain.Known(kKeysDistinct));
+
+  const QList<QByteArray> keys = {"Name", "ID", "layer", "X1", "Y1", "X2", "Y2 ", "Y2", "\xe4", "Missing", "NoKey", "", "X1=10"};
+  QRandomGenerator random(5);
+  for (int round = 0; round < 500; ++round) {
+    const QByteArray& key = keys[random.bounded(keys.size())];
+    SCOPED_TRACE(key.toStdString());
+    ASSERT_EQ(known.IndexOfKey(key), plain.IndexOfKey(key));
+    ASSERT_EQ(known.Value(key), plain.Value(key));
+  }
+  EXPECT_EQ(known.Value("x1"), "10");
+
+  // After a change the list knows nothing: a repeated key is found at its first line.
+  known.SetValue("Y1", "21");
+  EXPECT_FALSE(known.Known(kKeysDistinct));
+  EXPECT_FALSE(known.Known(kNoSpacedLine));
+  known.Append("X1=99");
+  for (const char* key : {"Name", "X1", "Y1"}) EXPECT_EQ(known.IndexOfKey(QByteArray(key)), plain.IndexOfKey(QByteArray(key)));
+  EXPECT_EQ(known.Value("X1"), "10");
 }
 
 class SharedPlanTextTest : public PlanTest {
