@@ -42,9 +42,8 @@ TScriptLines::TScriptLines(const QByteArray& text) {
   end_ = zero ? static_cast<const char*>(zero) : p_ + text.size();
 }
 
-const TScriptLines::TMarks& TScriptLines::MarksOf(size_t block) {
+const TScriptLines::TMarks& TScriptLines::Mark(size_t block) {
   TMarks& marks = marks_[block % 2];
-  if (markedBlock_[block % 2] == block) return marks;
   markedBlock_[block % 2] = block;
   const size_t start = block * 64;
   const char* bytes = begin_ + start;
@@ -58,6 +57,7 @@ const TScriptLines::TMarks& TScriptLines::MarksOf(size_t block) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i equals = _mm_set1_epi8('=');
   const __m128i blank = _mm_set1_epi8(' ');
   marks = TMarks();
   for (int part = 0; part < 4; ++part) {
@@ -65,6 +65,7 @@ const TScriptLines::TMarks& TScriptLines::MarksOf(size_t block) {
     const auto mask = [&](__m128i m) { return quint64(quint32(_mm_movemask_epi8(m))) << (16 * part); };
     marks.ends |= mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
     marks.semicolons |= mask(_mm_cmpeq_epi8(b, semicolon));
+    marks.equals |= mask(_mm_cmpeq_epi8(b, equals));
     marks.blanks |= mask(_mm_cmpeq_epi8(b, blank));
   }
 #else
@@ -73,19 +74,16 @@ const TScriptLines::TMarks& TScriptLines::MarksOf(size_t block) {
     const quint64 bit = quint64(1) << i;
     if (bytes[i] == '\r' || bytes[i] == '\n') marks.ends |= bit;
     if (bytes[i] == ';') marks.semicolons |= bit;
+    if (bytes[i] == '=') marks.equals |= bit;
     if (bytes[i] == ' ') marks.blanks |= bit;
   }
 #endif
   return marks;
 }
 
-qsizetype TScriptLines::FirstMarked(quint64 TMarks::*which, QByteArrayView range) {
-  if (range.isEmpty()) return -1;
-  const size_t from = size_t(range.data() - begin_);
-  const size_t to = from + size_t(range.size());
-  for (size_t block = from / 64; block * 64 < to; ++block) {
-    quint64 marked = MarksOf(block).*which;
-    if (block == from / 64) marked &= ~quint64(0) << (from % 64);
+qsizetype TScriptLines::FirstMarkedBeyond(quint64 TMarks::*which, size_t from, size_t to) {
+  for (size_t block = from / 64 + 1; block * 64 < to; ++block) {
+    const quint64 marked = MarksOf(block).*which;
     if (marked == 0) continue;
     const size_t at = block * 64 + size_t(__builtin_ctzll(marked));
     return at < to ? qsizetype(at - from) : -1;
@@ -272,8 +270,10 @@ void TScriptScanner::Scan() {
       if (command.kind == TScriptCommandKind::Property) {
         if (filed == capacity) throw std::length_error("The script has more lines than counted");
         TPropertyLine& filedLine = table[filed++];
-        filedLine = {quint32(command.line.data() - base), quint32(command.line.size()),
-                     TPropertyList::LineKeyHash(command.line)};
+        const qsizetype equals = lines.FindEquals(command.line);
+        const quint32 hash =
+            equals < 0 ? 0 : TPropertyList::KeyHashInText(command.line.first(equals), lines.ReadableEnd());
+        filedLine = {quint32(command.line.data() - base), quint32(command.line.size()), hash};
         run.Add(filedLine, lines.HasBlank(command.line) && TPropertyList::IsSpacedLine(command.line));
         continue;
       }

@@ -47,18 +47,38 @@ class TScriptLines {
   bool Next(QByteArrayView& line);
   // Where the first ";" is in a line that Next gave, or -1.
   qsizetype FindSemicolon(QByteArrayView line) { return FirstMarked(&TMarks::semicolons, line); }
-  // Whether a line that Next gave holds a blank.
+  // Where the first "=" is in a line that Next gave (or a part of one), or -1.
+  qsizetype FindEquals(QByteArrayView line) { return FirstMarked(&TMarks::equals, line); }
+  // Whether a line that Next gave (or a part of one) holds a blank.
   bool HasBlank(QByteArrayView line) { return FirstMarked(&TMarks::blanks, line) >= 0; }
+  // Where the text stops being readable: bytes up to here may be loaded a word at a time.
+  const char* ReadableEnd() const { return begin_ + readable_; }
 
  private:
   struct TMarks {
     quint64 ends = 0;  // CR or LF
     quint64 semicolons = 0;
+    quint64 equals = 0;
     quint64 blanks = 0;
   };
-  const TMarks& MarksOf(size_t block);
+  const TMarks& MarksOf(size_t block) {
+    return markedBlock_[block % 2] == block ? marks_[block % 2] : Mark(block);
+  }
+  const TMarks& Mark(size_t block);
   // Offset in `range` (which lies in the text) of the first byte marked in `which`, or -1.
-  qsizetype FirstMarked(quint64 TMarks::*which, QByteArrayView range);
+  qsizetype FirstMarked(quint64 TMarks::*which, QByteArrayView range) {
+    if (range.isEmpty()) return -1;
+    const size_t from = size_t(range.data() - begin_);
+    const size_t to = from + size_t(range.size());
+    const quint64 marked = (MarksOf(from / 64).*which) & (~quint64(0) << (from % 64));
+    if (marked != 0) {
+      const size_t at = (from & ~size_t(63)) + size_t(__builtin_ctzll(marked));
+      return at < to ? qsizetype(at - from) : -1;
+    }
+    return (from | 63) + 1 < to ? FirstMarkedBeyond(which, from, to) : -1;
+  }
+  // The same for a range running into the blocks after its first.
+  qsizetype FirstMarkedBeyond(quint64 TMarks::*which, size_t from, size_t to);
 
   const char* begin_ = nullptr;
   const char* p_ = nullptr;

@@ -47,11 +47,6 @@ inline quint64 LowerWord(quint64 word) {
   return word | ((fromA & ~pastZ) >> 2);
 }
 
-// The lowest byte of a word equal to `c` has its high bit set (higher ones may be wrong).
-inline quint64 BytesEqual(quint64 word, char c) {
-  const quint64 x = word ^ (kEveryByte * static_cast<unsigned char>(c));
-  return (x - kEveryByte) & ~x & kHighBits;
-}
 
 // Where the first "=" is, or -1. Keys are short: a plain loop finds it sooner than a
 // library call would start; a long run without one goes to memchr.
@@ -140,42 +135,31 @@ bool TPropertyList::operator==(const TPropertyList& other) const {
 
 void TPropertyList::DropIndex() { index_.reset(); }
 
-quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
-  // A line's key ends at its first "=": hashed on the way there, a word at a time.
-  const char* const p = text.data();
-  const qsizetype size = text.size();
+quint32 TPropertyList::KeyHashInText(QByteArrayView key, const char* readableEnd) {
+  const char* const p = key.data();
+  const qsizetype size = key.size();
   quint64 h = TKeyWordHash::kStart;
-  qsizetype at = 0;
-  bool ended = false;  // at the line's "="
-  while (at < size) {
-    const qsizetype available = std::min<qsizetype>(size - at, 8);
+  for (qsizetype at = 0; at < size; at += 8) {
+    const qsizetype taken = std::min<qsizetype>(size - at, 8);
     quint64 word = 0;
-    if (available == 8)
+    if (readableEnd - (p + at) >= 8) {
       std::memcpy(&word, p + at, 8);
-    else
-      std::memcpy(&word, p + at, size_t(available));
-    word = qFromLittleEndian(word);
-    qsizetype taken = available;
-    if (isLine) {
-      quint64 equals = BytesEqual(word, '=');
-      if (available < 8) equals &= (quint64(1) << (8 * available)) - 1;
-      if (equals) {
-        taken = qsizetype(__builtin_ctzll(equals) / 8);
-        ended = true;
-        word &= taken == 0 ? 0 : ~quint64(0) >> (64 - 8 * taken);
-      }
+      word = qFromLittleEndian(word);
+      if (taken < 8) word &= ~quint64(0) >> (64 - 8 * taken);
+    } else {
+      std::memcpy(&word, p + at, size_t(taken));
+      word = qFromLittleEndian(word);
     }
-    if (word & kHighBits) {
-      QByteArrayView key = text;
-      if (isLine && !KeyOf(text, key)) return kNoKey;
-      return FoldedTextHash(key);
-    }
-    if (taken > 0) h = TKeyWordHash::Add(h, LowerWord(word));
-    at += taken;
-    if (ended) break;
+    if (word & kHighBits) return FoldedTextHash(key);
+    h = TKeyWordHash::Add(h, LowerWord(word));
   }
-  if (isLine && !ended) return kNoKey;  // no "=": no key
-  return TKeyWordHash::Finish(h, at);
+  return TKeyWordHash::Finish(h, size);
+}
+
+quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
+  // A line's key ends at its first "=".
+  if (isLine && !KeyOf(text, text)) return kNoKey;
+  return KeyHashInText(text, text.data() + text.size());
 }
 
 TPropertyList::TKeyIndex* TPropertyList::Index() const {

@@ -171,6 +171,9 @@ class TPropertyList {
   static bool SameKey(QByteArrayView a, QByteArrayView b);
   // The hash a line's key is filed under (lines filed elsewhere must use it).
   static quint32 LineKeyHash(QByteArrayView line) { return KeyHash(line, true); }
+  // The hash of a key that lies in text readable up to `readableEnd` (so that it may be
+  // loaded a word at a time); the same as a line with that key is filed under.
+  static quint32 KeyHashInText(QByteArrayView key, const char* readableEnd);
   // A line written "Key = Value" or after blanks, which objects read as "Key=Value".
   static bool IsSpacedLine(QByteArrayView line);
   // Whether whoever filed the lines found this out about them (TLineFacts); always false

@@ -90,6 +90,31 @@ TEST(ScriptScanner, LinesSemicolonsAndBlanksAreFoundAsTheRulesSay) {
   }
 }
 
+// Keys are loaded a word at a time where the text goes on far enough: a key at the very
+// end of the text (here of its allocation) hashes as it does anywhere else.
+TEST(ScriptScanner, KeysAtTheEndOfTheTextAreFiledWithTheirHash) {
+  for (int length = 1; length <= 12; ++length) {
+    for (const QByteArray& tail : {QByteArray("="), QByteArray("=1"), QByteArray("=12345678")}) {
+      const QByteArray script = "Object Line\r\n  " + QByteArray("xY_9aBcD\xc4zQw").first(length) + tail;
+      std::vector<char> exact(script.begin(), script.end());  // no slack after the last byte
+      const QByteArray text = QByteArray::fromRawData(exact.data(), qsizetype(exact.size()));
+      SCOPED_TRACE(script.toStdString());
+      TPropertyLineBlock* block = TPropertyLineBlock::Create(size_t(CountScriptLines(text)));
+      {
+        TScriptScanner scanner(text, block, false);
+        TScriptCommand command;
+        while (scanner.Next(command)) {
+        }
+        ASSERT_EQ(scanner.PropertyCount(), 1u);
+        const TPropertyLine& line = block->Lines()[0];
+        EXPECT_EQ(line.hash, TPropertyList::LineKeyHash(QByteArrayView(text.constData() + line.start, line.length)));
+        EXPECT_NE(line.hash, 0u);
+      }
+      block->Unref();
+    }
+  }
+}
+
 // The facts the scanner files for each object's run of lines, read off its End command.
 std::vector<quint32> RunFacts(const QByteArray& text) {
   std::vector<quint32> facts;
