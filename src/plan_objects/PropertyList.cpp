@@ -70,10 +70,28 @@ inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
   return true;
 }
 
-// Same bytes but for the case of ASCII letters.
+// Same bytes (of views of one size) but for the case of ASCII letters; eight at a time
+// while both have eight left.
 bool AsciiSameText(QByteArrayView a, QByteArrayView b) {
-  for (qsizetype i = 0; i < a.size(); ++i)
+  qsizetype i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    quint64 x = 0;
+    quint64 y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x == y) continue;
+    if ((x | y) & kHighBits) break;  // the bytes beyond ASCII compare one by one
+    if (LowerWord(x) != LowerWord(y)) return false;
+  }
+  for (; i < a.size(); ++i)
     if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// Whether `text` starts with the (short) bytes of `prefix`.
+inline bool StartsWithBytes(const char* text, QByteArrayView prefix) {
+  for (qsizetype i = 0; i < prefix.size(); ++i)
+    if (text[i] != prefix[i]) return false;
   return true;
 }
 
@@ -311,14 +329,14 @@ QByteArrayView TPropertyList::ScriptRun(QByteArrayView indent) const {
   const char* const end = begin + text_.size();
   const qsizetype step = indent.size() + 2;  // CR LF and the next line's indent
   const char* const first = Line(0).data();
-  if (first - begin < indent.size() || std::memcmp(first - indent.size(), indent.data(), size_t(indent.size())) != 0)
+  if (first - begin < indent.size() || !StartsWithBytes(first - indent.size(), indent))
     return {};
   const char* lineEnd = first;
   const int count = Count();
   for (int i = 0; i < count; ++i) {
     const QByteArrayView line = Line(i);
     if (i > 0 && line.data() != lineEnd + step) return {};
-    if (i > 0 && std::memcmp(lineEnd + 2, indent.data(), size_t(indent.size())) != 0) return {};
+    if (i > 0 && !StartsWithBytes(lineEnd + 2, indent)) return {};
     lineEnd = line.data() + line.size();
     if (end - lineEnd < 2 || lineEnd[0] != '\r' || lineEnd[1] != '\n') return {};
   }
