@@ -101,12 +101,6 @@ bool TScriptLines::Next(QByteArrayView& line) {
   return true;
 }
 
-QByteArrayView ScriptCommandPart(QByteArrayView line) {
-  line = TrimControls(line);
-  const qsizetype semicolon = line.indexOf(';');
-  return semicolon >= 0 ? line.first(semicolon) : line;
-}
-
 TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLength) {
   keywordLength = 0;
   const char first = AsciiUpper(line[0]);
@@ -126,8 +120,8 @@ bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand
 }
 
 bool ReadScriptCommand(QByteArrayView line, qsizetype semicolon, qsizetype lineNumber, TScriptCommand& command) {
-  // As ScriptCommandPart: blanks trimmed first, then cut at the ";" (which no trimming
-  // removes, so it lies in the trimmed part).
+  // Blanks and control characters trimmed first, then cut at the ";" (which no trimming
+  // removes, so it lies in the trimmed part); blanks before the ";" stay.
   const QByteArrayView trimmed = TrimControls(line);
   line = semicolon >= 0 ? trimmed.first(line.data() + semicolon - trimmed.data()) : trimmed;
   if (line.isEmpty()) return false;
@@ -200,7 +194,7 @@ class TRunFacts {
  public:
   void Add(const TPropertyLine& line, bool spaced) {
     spaced_ = spaced_ || spaced;
-    if (++count_ > kSlots * 3 / 4 || line.hash == 0 || !distinct_) return;
+    if (++count_ > kComparedLines || line.hash == 0 || !distinct_) return;
     // Open addressing in 64 slots; `used_` says which hold a hash of this run.
     for (unsigned slot = line.hash >> 26;; slot = (slot + 1) % kSlots) {
       const quint64 bit = quint64(1) << slot;
@@ -218,7 +212,7 @@ class TRunFacts {
   // The facts of the run so far, starting a new run.
   quint32 Take() {
     quint32 facts = spaced_ ? kNoLineFacts : kNoSpacedLine;
-    if (distinct_ && count_ <= kSlots * 3 / 4) facts |= kKeysDistinct;
+    if (distinct_ && count_ <= kComparedLines) facts |= kKeysDistinct;
     used_ = 0;
     count_ = 0;
     distinct_ = true;
@@ -228,6 +222,8 @@ class TRunFacts {
 
  private:
   static constexpr unsigned kSlots = 64;
+  static constexpr size_t kComparedLines = TPropertyList::kLinearSearchLines;
+  static_assert(kComparedLines <= kSlots * 3 / 4, "room to spare in the open addressing");
   quint64 used_ = 0;
   size_t count_ = 0;
   bool distinct_ = true;

@@ -39,7 +39,7 @@ struct TScriptCommand {
 
 // Lines of file text as TStringList reads them: CR LF, LF or CR end a line (LF CR is
 // two ends); a zero byte ends the text; no empty line after a final line end.
-// Line ends, semicolons and blanks are marked 64 bytes at a time, so that finding them
+// Line ends, semicolons, "=" and blanks are marked 64 bytes at a time, so that finding them
 // in a short line costs a few bit operations rather than a library call each.
 class TScriptLines {
  public:
@@ -90,8 +90,6 @@ class TScriptLines {
   TMarks marks_[2];
 };
 
-// A line without its surrounding blanks and control characters and without a comment.
-QByteArrayView ScriptCommandPart(QByteArrayView line);
 // The command a (non-empty) command part starts with, and the keyword's length.
 TScriptCommandKind FindScriptCommand(QByteArrayView line, qsizetype& keywordLength);
 // The command a line of a script holds; false for a line that is empty once its blanks

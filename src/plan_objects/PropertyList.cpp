@@ -15,8 +15,6 @@ namespace {
 
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 constexpr quint32 kFnvBasis = 2166136261u;
 inline quint32 FnvStep(quint32 h, quint32 unit) { return (h ^ unit) * 16777619u; }
 
@@ -46,7 +44,6 @@ inline quint64 LowerWord(quint64 word) {
   const quint64 pastZ = (word + kEveryByte * (0x80 - 'Z' - 1)) & kHighBits;
   return word | ((fromA & ~pastZ) >> 2);
 }
-
 
 // Where the first "=" is, or -1. Keys are short: a plain loop finds it sooner than a
 // library call would start; a long run without one goes to memchr.
@@ -417,7 +414,7 @@ int TPropertyList::Find(const TPropertyKey& key, qsizetype* valueStart) const {
     return i;
   };
   const int count = Count();
-  if (count > kIndexedCount) {
+  if (count > kLinearSearchLines) {
     const TKeyIndex* index = Index();
     const auto chain = index->chains.find(wanted);
     if (chain == index->chains.end()) return -1;

@@ -180,6 +180,11 @@ class TPropertyList {
   // once the list has changed.
   bool Known(TLineFacts facts) const { return (lines_.Facts() & facts) == facts; }
 
+  // Lists up to this long are searched line by line; longer ones also get a table from
+  // hash to lines, built at the first look-up, so that setting or finding each of n keys
+  // stays linear.
+  static constexpr int kLinearSearchLines = 48;
+
   TPropertyList();
   TPropertyList(const TPropertyList& other);
   TPropertyList& operator=(const TPropertyList& other);
@@ -195,9 +200,6 @@ class TPropertyList {
   // look-up compares numbers and only looks at the text where they match.
   using TLine = TPropertyLine;
   static constexpr quint32 kNoKey = 0;
-  // Lists longer than this also get a table from hash to lines, built at the first
-  // look-up, so that setting or finding each of n keys stays linear.
-  static constexpr int kIndexedCount = 48;
   static quint32 KeyHash(QByteArrayView line, bool isLine);
   static TPropertyKey RuntimeKey(QByteArrayView text);
   // The first line with the key, and where its value starts in it; -1 if none.
