@@ -1,7 +1,8 @@
 // The drawing and PNG writing of `molvex-plan export` on generated plans of 100,000
 // objects at their actual size (1000 x 800): the seven shape kinds, and every kind (texts
 // and pictures included). Drawing in one band and in the bands the machine gets; PNG
-// writing at several zlib levels. Skipped when the generator beside the project is absent.
+// writing through Qt at several zlib levels, and as export writes it, in one part and in
+// as many as it uses. Skipped when the generator beside the project is absent.
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "plan_control/BandedRender.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
+#include "platform/PngWriter.h"
 
 using namespace molvex;
 
@@ -83,6 +85,26 @@ void BM_PngWrite(benchmark::State& state) {
 BENCHMARK(BM_PngWrite)
     ->ArgNames({"every_kind", "quality"})
     ->ArgsProduct({{0, 1}, {-1, 50, 60, 70, 80}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What export writes: unfiltered rows at level 4 in parts. range(1): the parts (0: as
+// many as export uses).
+void BM_OpaquePng(benchmark::State& state) {
+  TMolvexPlan* plan = Plan(int(state.range(0)));
+  if (!plan) {
+    state.SkipWithError("genplan.py not found or failed");
+    return;
+  }
+  const QImage image = RenderPlanImage(*plan, 1);
+  const int parts = state.range(1) > 0 ? int(state.range(1)) : PngPartCount(image);
+  state.counters["parts"] = parts;
+  qint64 size = 0;
+  for (auto _ : state) size = EncodeOpaquePng(image, parts).size();
+  state.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_OpaquePng)
+    ->ArgNames({"every_kind", "parts"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

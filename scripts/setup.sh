@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
-  libgif-dev libjpeg-dev libuemf-dev
+  libgif-dev libjpeg-dev libuemf-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb xauth
   # make fuzz: clang with libFuzzer and the sanitizer runtimes

@@ -1,7 +1,6 @@
 // Drawing the plan: window painting, printing and export to pictures and documents.
 
 #include <QFile>
-#include <QImageWriter>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -21,6 +20,7 @@
 #include "platform/Canvas.h"
 #include "platform/GifImage.h"
 #include "platform/JpegImage.h"
+#include "platform/PngWriter.h"
 #include "platform/WholeFileWrite.h"
 
 namespace molvex {
@@ -150,15 +150,10 @@ void TMolvexPlan::SaveToGif(const QString& fileName) {
 }
 
 void TMolvexPlan::SaveToPng(const QString& fileName) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  // Qt's quality 50 is zlib level 4: half the time of its default level 6 on a 1000 x 800
-  // plan of 100,000 objects, for a file 2 to 5 % bigger (bench_ExportBench).
-  writer.setQuality(50);
-  if (!writer.write(RenderImage()))
-    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  WriteWhole(fileName, buffer.data());
+  const QImage image = RenderImage();
+  const QByteArray png = EncodeOpaquePng(image, PngPartCount(image));
+  if (png.isEmpty()) throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
+  WriteWhole(fileName, png);
 }
 
 // SVG and PDF are made in memory and written in one go like every other format, so a
