@@ -12,6 +12,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/JsonWriter.h"
 #include "cli/KindInfo.h"
+#include "cli/ProcessEnd.h"
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
 #include "plan_control/MolvexPlan.h"
@@ -50,6 +51,7 @@ int CommandWrite(const QStringList& args, std::ostream& out) {
     out.flush();
     if (!out) throw EMolvexPlanException("Cannot write to standard output");
   }
+  DoneWith(plan);
   return kExitOk;
 }
 
@@ -59,6 +61,7 @@ int CommandInfo(const QStringList& args, std::ostream& out) {
   const QByteArray json = PlanInfoJson(*plan);
   out.write(json.constData(), json.size());
   out.flush();
+  DoneWith(plan);
   return kExitOk;
 }
 
@@ -198,14 +201,15 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 }  // namespace
 
-int RunCli(int argc, char** argv) {
+void RunCli(int argc, char** argv) {
   // The tool never shows a window; without a chosen platform it needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments();
   args.removeFirst();
-  return RunCommand(args, std::cout, std::cerr);
+  LeaveToProcessEnd();
+  EndProcess(RunCommand(args, std::cout, std::cerr));
 }
 
 }  // namespace molvex::cli

@@ -13,8 +13,9 @@ namespace molvex::cli {
 
 enum ExitCode { kExitOk = 0, kExitError = 1, kExitUsage = 2 };
 
-// Runs the tool; creates the Qt application itself (offscreen unless a platform is set).
-int RunCli(int argc, char** argv);
+// Runs the tool and ends the process with its exit status; creates the Qt application
+// itself (offscreen unless a platform is set).
+[[noreturn]] void RunCli(int argc, char** argv);
 
 // The command line without the program name; output and errors go to the given streams.
 // A QApplication must exist.

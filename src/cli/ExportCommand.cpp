@@ -2,6 +2,8 @@
 
 #include "cli/ExportCommand.h"
 
+#include "cli/ProcessEnd.h"
+
 #include <QRegularExpression>
 #include <memory>
 
@@ -71,6 +73,7 @@ int CommandExport(const QStringList& args) {
   plan->resize(size);
   plan->Resize();
   ((*plan).*save)(files[1]);
+  DoneWith(plan);
   return 0;
 }
 

@@ -1,3 +1,3 @@
 #include "cli/CliCommands.h"
 
-int main(int argc, char** argv) { return molvex::cli::RunCli(argc, argv); }
+int main(int argc, char** argv) { molvex::cli::RunCli(argc, argv); }
