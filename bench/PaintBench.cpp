@@ -74,22 +74,30 @@ void BM_DragRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_DragRepaint)->Unit(benchmark::kMillisecond);
 
-// A generated plan of every kind (texts, pictures, composites, GIFs included), as the
-// generator beside the project makes it; skipped when the generator is absent.
-void BM_PaintGeneratedPlan(benchmark::State& state) {
+// A generated plan of every kind (texts, pictures, composites, GIFs included) of this
+// many objects on a control of 1000 x 800, as the generator beside the project makes it;
+// null when the generator is absent or fails.
+std::unique_ptr<TMolvexPlan> GeneratedPlan(int objects) {
   BenchApplication();
   const QString generator = QStringLiteral(MOLVEX_SOURCE_DIR "/../shared/tools/genplan.py");
   QTemporaryDir dir;
   const QString prefix = dir.filePath(QStringLiteral("plan"));
   if (!QFileInfo::exists(generator) ||
-      QProcess::execute(QStringLiteral("python3"), {generator, QStringLiteral("--objects"), QString::number(state.range(0)),
-                                                    QStringLiteral("--no-svg"), QStringLiteral("-o"), prefix}) != 0) {
-    state.SkipWithError("genplan.py not found or failed");
-    return;
-  }
+      QProcess::execute(QStringLiteral("python3"), {generator, QStringLiteral("--objects"), QString::number(objects),
+                                                    QStringLiteral("--no-svg"), QStringLiteral("-o"), prefix}) != 0)
+    return nullptr;
   auto plan = std::make_unique<TMolvexPlan>();
   plan->resize(1000, 800);
   plan->LoadFromFile(prefix + QStringLiteral(".pln"));
+  return plan;
+}
+
+void BM_PaintGeneratedPlan(benchmark::State& state) {
+  auto plan = GeneratedPlan(int(state.range(0)));
+  if (!plan) {
+    state.SkipWithError("genplan.py not found or failed");
+    return;
+  }
   QImage image(1000, 800, QImage::Format_RGB32);
   for (auto _ : state) {
     Canvas canvas(&image);
@@ -98,6 +106,24 @@ void BM_PaintGeneratedPlan(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PaintGeneratedPlan)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same plan painted as its window is (a paint event over the whole control), on the
+// GUI thread alone (bands 1) and in the bands chosen for the machine (bands 0).
+void BM_WindowPaintGeneratedPlan(benchmark::State& state) {
+  auto plan = GeneratedPlan(int(state.range(0)));
+  if (!plan) {
+    state.SkipWithError("genplan.py not found or failed");
+    return;
+  }
+  plan->SetPaintBands(int(state.range(1)));
+  QImage image(1000, 800, QImage::Format_RGB32);
+  for (auto _ : state) plan->render(&image);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WindowPaintGeneratedPlan)
+    ->ArgNames({"objects", "bands"})
+    ->Args({100'000, 1})->Args({100'000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

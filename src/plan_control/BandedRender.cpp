@@ -44,6 +44,51 @@ int RenderBandCount(QSize size) {
   return std::clamp(QThread::idealThreadCount(), 1, std::max(1, size.height() / kMinBandRows));
 }
 
+void PaintInBands(int bands, const std::function<void(int)>& paint) {
+  if (bands <= 1) {
+    if (bands == 1) paint(0);
+    return;
+  }
+  // Bands are claimed one at a time by this thread and by helpers from the global pool,
+  // whose threads outlive a paint, and with them the fonts and glyphs each has loaded.
+  // This thread claims bands too and waits only for bands that were claimed, so a pool
+  // that never gets to the helpers (busy, or this very paint running on it) costs
+  // time, not a deadlock; a helper starting late finds nothing left and touches only the
+  // shared count.
+  struct TBands {
+    std::atomic<int> next{0};
+    int count = 0;
+    QSemaphore painted;
+  };
+  const auto bandsState = std::make_shared<TBands>();
+  bandsState->count = bands;
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+  const std::function<void(int)> guarded = [&](int i) {
+    try {
+      paint(i);
+    } catch (...) {
+      failures[size_t(i)] = std::current_exception();
+    }
+  };
+  const auto claim = [](const std::shared_ptr<TBands>& state, const std::function<void(int)>* paint) {
+    for (int i = state->next++; i < state->count; i = state->next++) {
+      (*paint)(i);
+      state->painted.release();
+    }
+  };
+  const int helpers = std::min(bands - 1, std::max(1, QThread::idealThreadCount() - 1));
+  try {
+    for (int h = 0; h < helpers; ++h)
+      QThreadPool::globalInstance()->start([bandsState, claim, paint = &guarded] { claim(bandsState, paint); });
+  } catch (...) {
+    // Without a helper this thread paints every band itself.
+  }
+  claim(bandsState, &guarded);
+  bandsState->painted.acquire(bands);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
 QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
   const int W = plan.width(), H = plan.height();
   if (W <= 0 || H <= 0)
@@ -61,47 +106,11 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
     plan.PaintTo(canvas, W, H);
     return image;
   }
-  // Bands are claimed one at a time by this thread and by helpers from the global pool,
-  // whose threads outlive a render, and with them the fonts and glyphs each has loaded.
-  // This thread claims bands too and waits only for bands that were claimed, so a pool
-  // that never gets to the helpers (busy, or this very render running on it) costs
-  // time, not a deadlock; a helper starting late finds nothing left and touches only the
-  // shared count.
-  struct TBands {
-    std::atomic<int> next{0};
-    int count = 0;
-    QSemaphore painted;
-  };
-  const auto bandsState = std::make_shared<TBands>();
-  bandsState->count = bands;
   uchar* const rows = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
-  const std::function<void(int)> paint = [&](int i) {
-    try {
-      PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands),
-                int(qint64(H) * (i + 1) / bands));
-    } catch (...) {
-      failures[size_t(i)] = std::current_exception();
-    }
-  };
-  const auto claim = [](const std::shared_ptr<TBands>& state, const std::function<void(int)>* paint) {
-    for (int i = state->next++; i < state->count; i = state->next++) {
-      (*paint)(i);
-      state->painted.release();
-    }
-  };
-  const int helpers = std::min(bands - 1, std::max(1, QThread::idealThreadCount() - 1));
-  try {
-    for (int h = 0; h < helpers; ++h)
-      QThreadPool::globalInstance()->start([bandsState, claim, paint = &paint] { claim(bandsState, paint); });
-  } catch (...) {
-    // Without a helper this thread paints every band itself.
-  }
-  claim(bandsState, &paint);
-  bandsState->painted.acquire(bands);
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  PaintInBands(bands, [&](int i) {
+    PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands), int(qint64(H) * (i + 1) / bands));
+  });
   return image;
 }
 

@@ -67,6 +67,10 @@ class TPlanLayer {
   TPlanLayer(const TPlanLayer&) = delete;
   TPlanLayer& operator=(const TPlanLayer&) = delete;
 
+  // Whether painting `area` of a W x H control is a partial repaint, for which a big
+  // layer asks its spatial index rather than walking its list.
+  static bool IsPartialPaint(const QRect& area, int W, int H);
+
   TMolvexPlan* Plan() const { return FPlan; }
   const QByteArray& Name() const { return FName; }
   void SetName(const QByteArray& name) { FName = name; }
@@ -488,6 +492,10 @@ class TMolvexPlan : public QWidget {
   // one on top. Nothing while the update lock is held. In window painting only,
   // OnPaintUnderLayers runs between the background and the layers.
   void PaintTo(Canvas& canvas, int W, int H);
+  // PaintTo in two steps: everything under the layers, then the layers alone (each
+  // raises nothing and draws nothing while the update lock is held).
+  void PaintUnderLayers(Canvas& canvas);
+  void PaintLayers(Canvas& canvas, int W, int H);
   // Prints on one page within PrintMargins, with a thin black frame; white pens and
   // fonts print in WhiteReplacementColor. Raises when the printer cannot start.
   void Print(QPrinter& printer);
@@ -509,6 +517,10 @@ class TMolvexPlan : public QWidget {
   QImage RenderImage();
   // Shows the layers over the whole screen, at screen size, until the next click or key.
   void PaintToDesktop();
+  // How many bands, one a thread, a window paint is drawn in: 0 (the default) lets the
+  // area, the cores and the number of objects decide; 1 paints on the GUI thread alone.
+  int PaintBands() const { return FPaintBands; }
+  void SetPaintBands(int bands) { FPaintBands = std::max(0, bands); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -571,6 +583,9 @@ class TMolvexPlan : public QWidget {
   TPlanOptions FOptions = kDefaultPlanOptions;
   bool FPrinting = false;
   bool FPaintingWindow = false;  // PaintTo runs for the window, not for a copy
+  int FPaintBands = 0;
+  int WindowPaintBands(const QRect& area) const;
+  void PaintWindowInBands(QPainter& painter, const QRect& area, int bands);
   QMargins FPrintMargins{50, 50, 50, 50};
   TSelectedObjectList FSelectedObjects;
   bool FSelectionMoved = false;

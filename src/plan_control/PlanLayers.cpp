@@ -94,6 +94,10 @@ void TPlanLayer::ClearObjects() {
   while (!FObjects.isEmpty()) DeleteObject(0);
 }
 
+bool TPlanLayer::IsPartialPaint(const QRect& area, int W, int H) {
+  return qint64(area.width()) * area.height() * kPartialPaintShare <= qint64(W) * H;
+}
+
 void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   if (FPlan->UpdateLock() > 0 || !FVisible) return;
   // A small area of a big layer (a window repaint after a drag): only the objects the
@@ -102,7 +106,7 @@ void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() &&
       H == FPlan->height()) {
     const QRect area = canvas.ClipRect();
-    if (qint64(area.width()) * area.height() * kPartialPaintShare <= qint64(W) * H) {
+    if (IsPartialPaint(area, W, H)) {
       if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(this);
       std::vector<TPlanObject*> objects;
       if (FSpatialIndex->DrawCandidatesIn(area, objects)) {

@@ -61,15 +61,34 @@ class DesktopOverlay : public QWidget {
 }  // namespace
 
 void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
+  PaintUnderLayers(canvas);
+  PaintLayers(canvas, W, H);
+}
+
+namespace {
+
+// The state a canvas starts the plan's painting with.
+void StartCanvas(Canvas& canvas, const TFont& font, const TPen& pen, const TBrush& brush, ColorValue color) {
+  canvas.Font = font;
+  canvas.Pen = pen;
+  canvas.Brush = brush;
+  canvas.Brush.color = color;
+  canvas.Brush.style = bsSolid;
+  canvas.Brush.bitmap.reset();
+}
+
+// Window paints smaller than this, or of fewer objects, are quicker on one thread than
+// the image and the helpers banding costs.
+constexpr qint64 kMinBandedWindowPixels = 512 * 512;
+constexpr int kMinBandedWindowObjects = 2000;
+
+}  // namespace
+
+void TMolvexPlan::PaintUnderLayers(Canvas& canvas) {
   if (FDestroying || FUpdateLock > 0) return;
   canvas.Lock();
   try {
-    canvas.Font = FFont;
-    canvas.Pen = FPen;
-    canvas.Brush = FBrush;
-    canvas.Brush.color = FColor;
-    canvas.Brush.style = bsSolid;
-    canvas.Brush.bitmap.reset();
+    StartCanvas(canvas, FFont, FPen, FBrush, FColor);
     if (!FPrinting) canvas.FillRect(canvas.ClipRect());
     if (FTransparent && parentWidget()) {
       // What the parent paints behind the control: its background and its own drawing,
@@ -88,6 +107,18 @@ void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
       OnPaintUnderLayers(this, painter, canvas.ClipRect());
       painter.restore();
     }
+  } catch (...) {
+    canvas.Unlock();
+    throw;
+  }
+  canvas.Unlock();
+}
+
+void TMolvexPlan::PaintLayers(Canvas& canvas, int W, int H) {
+  if (FDestroying || FUpdateLock > 0) return;
+  canvas.Lock();
+  try {
+    StartCanvas(canvas, FFont, FPen, FBrush, FColor);
     for (int i = 0; i < FLayers->Count(); ++i) {
       TPlanLayer* layer = FLayers->Layers(i);
       if (layer != FCurrentLayer && layer->Visible()) layer->Draw(canvas, W, H);
@@ -100,19 +131,71 @@ void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
   canvas.Unlock();
 }
 
+int TMolvexPlan::WindowPaintBands(const QRect& area) const {
+  if (FPaintBands == 1 || FDestroying || FUpdateLock > 0) return 1;
+  // What lies behind a transparent control is its parent's painting, which cannot be
+  // drawn into an image of our own; a scaled window would blur the image.
+  if ((FTransparent && parentWidget()) || devicePixelRatioF() != 1.0) return 1;
+  if (FPaintBands > 1) return std::min(FPaintBands, std::max(1, area.height()));
+  if (qint64(area.width()) * area.height() < kMinBandedWindowPixels) return 1;
+  // A small part of a big control (zoomed in) is drawn through the layers' spatial
+  // indexes, which bands cannot ask.
+  if (TPlanLayer::IsPartialPaint(area, width(), height())) return 1;
+  if (ObjectCount() < kMinBandedWindowObjects) return 1;
+  return RenderBandCount(area.size());
+}
+
+// Under the layers is drawn first, on this thread (a host's OnPaintUnderLayers is GUI
+// code); then the layers, band by band, into the same image; then the image is copied to
+// the window. Objects draw in device coordinates, so the image stands for the area only.
+void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int bands) {
+  QImage image(area.size(), QImage::Format_RGB32);
+  if (image.isNull()) {
+    Canvas canvas(painter, area);
+    PaintTo(canvas, width(), height());
+    return;
+  }
+  // Text is laid out for the window's resolution, as it would be on the window.
+  image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+  image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+  {
+    Canvas canvas(&image, area.topLeft(), area);
+    PaintUnderLayers(canvas);
+  }
+  const int W = width(), H = height();
+  // An image takes one painter at a time: every band paints through an image of its own
+  // over the same pixels, taken once here (bits() detaches, and so counts, on every call).
+  uchar* const rows = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  PaintInBands(bands, [&](int i) {
+    const int top = area.top() + int(qint64(area.height()) * i / bands);
+    const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / bands);
+    QImage band(rows, area.width(), area.height(), bytesPerLine, QImage::Format_RGB32);
+    band.setDotsPerMeterX(image.dotsPerMeterX());
+    band.setDotsPerMeterY(image.dotsPerMeterY());
+    Canvas canvas(&band, area.topLeft(), QRect(area.left(), top, area.width(), bottom - top));
+    PaintLayers(canvas, W, H);
+  });
+  painter.drawImage(area.topLeft(), image);
+}
+
 void TMolvexPlan::Paint() {
   QPainter painter(this);
-  {
-    Canvas canvas(painter, FPaintArea.isNull() ? rect() : FPaintArea);
-    FPaintingWindow = true;
-    try {
+  const QRect area = FPaintArea.isNull() ? rect() : FPaintArea;
+  FPaintingWindow = true;
+  try {
+    const int bands = WindowPaintBands(area);
+    if (bands > 1) {
+      PaintWindowInBands(painter, area, bands);
+    } else {
+      Canvas canvas(painter, area);
       PaintTo(canvas, width(), height());
-    } catch (...) {
-      FPaintingWindow = false;
-      throw;
     }
+  } catch (...) {
     FPaintingWindow = false;
+    throw;
   }
+  FPaintingWindow = false;
   painter.end();
   DoAfterPaint();
 }

@@ -269,6 +269,16 @@ Canvas::Canvas(QPaintDevice* device, const QRect& band)
   if (painter_->isActive()) painter_->setClipRect(deviceRect_, Qt::ReplaceClip);
 }
 
+Canvas::Canvas(QImage* image, QPoint origin, const QRect& band)
+    : painter_(new QPainter), ownsPainter_(true), band_(true) {
+  if (image) painter_->begin(image);
+  Init();
+  if (painter_->isActive()) painter_->translate(-origin.x(), -origin.y());
+  deviceRect_ = deviceRect_.translated(origin) & band;
+  UpdateClipBounds();
+  if (painter_->isActive()) painter_->setClipRect(deviceRect_, Qt::ReplaceClip);
+}
+
 std::unique_lock<std::mutex> Canvas::LockSharedPictures() const {
   static std::mutex shared;
   return band_ ? std::unique_lock<std::mutex>(shared) : std::unique_lock<std::mutex>();

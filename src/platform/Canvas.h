@@ -65,6 +65,10 @@ class Canvas {
   // devices of their own over the same pixels: drawing stays inside the band whatever
   // the clip is set to.
   Canvas(QPaintDevice* device, const QRect& band);
+  // A band as above, painted into an image that holds only part of the device: the
+  // image's pixel (0, 0) is the device point `origin`. Drawing, clips and the band stay in
+  // the device's coordinates.
+  Canvas(QImage* image, QPoint origin, const QRect& band);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -127,6 +128,50 @@ INSTANTIATE_TEST_SUITE_P(
         TBandCase{"PiledUp", nullptr, 2 * TLayerIndex::kMinObjects, 0, QSize(700, 560)},
         TBandCase{"PiledUpChildrenClipped", nullptr, 300, poChildrenClipping, QSize(900, 720)}),
     [](const ::testing::TestParamInfo<TBandCase>& info) { return std::string(info.param.name); });
+
+// The window of a big plan is painted in bands too, into an image of the painted area
+// alone; under the layers (the host's part) first, on the GUI thread. Areas that start
+// off the origin show a band drawn at the wrong place; the host's fill and line show
+// one drawn over the layers or not at all.
+TEST(BandedWindowPaint, EveryBandCountGivesTheOneThreadPixelsOfAnyArea) {
+  TMolvexPlan plan;
+  plan.SetOptions(kDefaultPlanOptions & ~poAutoAnimate);
+  plan.ParsePlanText(PiledUpPlan(2400));
+  plan.resize(QSize(900, 720));
+  plan.Resize();
+  TPlanLayer* layer = plan.Layers()[0];
+  for (int i = 1; i < layer->Count(); i += 31) layer->Objects(i)->Select();
+  plan.OnPaintUnderLayers = [](TMolvexPlan*, QPainter& painter, const QRect&) {
+    painter.fillRect(QRect(100, 90, 333, 211), QColor(250, 240, 200));
+    painter.setPen(Qt::blue);
+    painter.drawLine(0, 0, 899, 719);
+  };
+  const auto paint = [&plan](const QRect& area, int bands) {
+    plan.SetPaintBands(bands);
+    return plan.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  for (const QRect& area : {QRect(0, 0, 900, 720), QRect(37, 55, 601, 533), QRect(0, 400, 900, 320)}) {
+    const QImage one = paint(area, 1);
+    ASSERT_EQ(one.size(), area.size());
+    // The host's line shows where no object covers it.
+    int hostPixels = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x)
+        if (one.pixel(x, y) == qRgb(0, 0, 255)) ++hostPixels;
+    ASSERT_GT(hostPixels, 20);
+    for (int bands : {0, 2, 5}) {
+      const QImage banded = paint(area, bands);
+      ASSERT_EQ(banded.size(), one.size());
+      int wrong = 0;
+      QPoint first(-1, -1);
+      for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+          if (banded.pixel(x, y) != one.pixel(x, y) && wrong++ == 0) first = QPoint(x, y);
+      EXPECT_EQ(wrong, 0) << bands << " bands over " << area.x() << "," << area.y() << " " << area.width()
+                          << "x" << area.height() << ", first at " << first.x() << "," << first.y();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace molvex::test
