@@ -10,13 +10,23 @@ namespace {
 
 ColorValue gWhiteReplacementColor = 0x000000;
 
+// Adding and taking away 1.5 * 2^63 rounds a long double below 2^62 to the nearest
+// integer: the sum keeps no bit below the units in the x87's 64-bit significand.
+constexpr long double kToNearestInteger = 0x3p62L;
+
 int ClampToInt(long double value, long double limit) {
   if (std::isnan(value)) return 0;
   if (value > limit) return int(limit);
   if (value < -limit) return int(-limit);
-  // Within the limits the conversion truncates as std::trunc does, without its library
-  // call, which was most of the cost of mapping a point (painting maps every point).
-  return int(value);
+  // Truncates as std::trunc does. A plain int(value) switches the x87 rounding mode to
+  // truncation and back around every conversion, and those switches stall the pipeline:
+  // they were most of the cost of mapping a point, which painting does for every point.
+  // So: the nearest integer, a step back towards zero where that went past the value,
+  // then a conversion of that integer (exact in a double) by SSE, which truncates as is.
+  long double nearest = (value + kToNearestInteger) - kToNearestInteger;
+  if (value >= 0 && nearest > value) nearest -= 1;
+  if (value < 0 && nearest < value) nearest += 1;
+  return int(double(nearest));
 }
 
 // Extended precision (long double) as the plan files' original arithmetic used.

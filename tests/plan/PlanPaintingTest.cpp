@@ -6,9 +6,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "PlanFixture.h"
 #include "plan_objects/GradientFill.h"
@@ -152,6 +155,34 @@ TEST_F(PaintingTest, PlanUnitsMapToPixelsByTruncation) {
     EXPECT_EQ(image.pixel(c.pixel - 1, 0), kBlack) << c.scaleX << " on " << c.width;
     EXPECT_EQ(image.pixel(c.pixel + 1, 0), kBlack) << c.scaleX << " on " << c.width;
   }
+}
+
+// Mapping truncates the extended-precision product towards zero, however the conversion
+// is done: against std::trunc of the same long double for sizes and scales where the
+// product lands just below, on and just above whole pixels, both signs, and the clamp.
+TEST(PlanToPixelMapping, TruncatesTheExtendedProductTowardsZero) {
+  const auto expected = [](int v, int size, int scale) {
+    const long double product = static_cast<long double>(size) / scale * v;
+    if (product > kPixelLimit) return kPixelLimit;
+    if (product < -kPixelLimit) return -kPixelLimit;
+    return int(std::trunc(product));
+  };
+  QRandomGenerator random(11);
+  int belowWhole = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int size = 1 + int(random.bounded(i % 3 == 0 ? 5000u : 100u));
+    const int scale = 1 + int(random.bounded(i % 2 ? 1000u : 10u));
+    // Multiples of the scale land on whole pixels or a hair either side of them.
+    int v = i % 4 == 0 ? scale * (int(random.bounded(2001u)) - 1000) : int(random.bounded(200001u)) - 100000;
+    if (i % 97 == 0) v = (i % 2 ? 1 : -1) * int(random.bounded(2147483647u));
+    const long double product = static_cast<long double>(size) / scale * v;
+    if (product != std::trunc(product) && std::abs(product - std::round(product)) < 1e-9L) ++belowWhole;
+    ASSERT_EQ(PlanToPixelX(v, size, scale), expected(v, size, scale)) << v << " " << size << "/" << scale;
+    ASSERT_EQ(TPlanToPixel(size, size, scale, scale)(QPoint(v, -v)), QPoint(expected(v, size, scale), expected(-v, size, scale)))
+        << v << " " << size << "/" << scale;
+  }
+  // The cases that need the extended precision did come up.
+  EXPECT_GT(belowWhole, 100);
 }
 
 TEST_F(PaintingTest, DoublingTheWidthDoublesHorizontalPositions) {
