@@ -14,7 +14,8 @@ ColorValue gWhiteReplacementColor = 0x000000;
 // integer: the sum keeps no bit below the units in the x87's 64-bit significand.
 constexpr long double kToNearestInteger = 0x3p62L;
 
-int ClampToInt(long double value, long double limit) {
+// Inlined: it runs for every point mapped.
+[[gnu::always_inline]] inline int ClampToInt(long double value, long double limit) {
   if (std::isnan(value)) return 0;
   if (value > limit) return int(limit);
   if (value < -limit) return int(-limit);
