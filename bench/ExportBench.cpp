@@ -63,14 +63,21 @@ BENCHMARK(BM_RenderImage)
     ->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): the plan; range(1): Qt's PNG quality (-1: its default, zlib level 6).
-void BM_PngWrite(benchmark::State& state) {
+// The plan of range(0) drawn on one thread; null, with the benchmark skipped, when the
+// plan could not be made.
+QImage DrawnPlan(benchmark::State& state) {
   TMolvexPlan* plan = Plan(int(state.range(0)));
   if (!plan) {
     state.SkipWithError("genplan.py not found or failed");
-    return;
+    return {};
   }
-  const QImage image = RenderPlanImage(*plan, 1);
+  return RenderPlanImage(*plan, 1);
+}
+
+// range(0): the plan; range(1): Qt's PNG quality (-1: its default, zlib level 6).
+void BM_PngWrite(benchmark::State& state) {
+  const QImage image = DrawnPlan(state);
+  if (image.isNull()) return;
   qint64 size = 0;
   for (auto _ : state) {
     QBuffer buffer;
@@ -90,12 +97,8 @@ BENCHMARK(BM_PngWrite)
 // What export writes: unfiltered rows at level 4 in parts. range(1): the parts (0: as
 // many as export uses).
 void BM_OpaquePng(benchmark::State& state) {
-  TMolvexPlan* plan = Plan(int(state.range(0)));
-  if (!plan) {
-    state.SkipWithError("genplan.py not found or failed");
-    return;
-  }
-  const QImage image = RenderPlanImage(*plan, 1);
+  const QImage image = DrawnPlan(state);
+  if (image.isNull()) return;
   const int parts = state.range(1) > 0 ? int(state.range(1)) : PngPartCount(image);
   state.counters["parts"] = parts;
   qint64 size = 0;

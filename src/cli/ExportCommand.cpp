@@ -2,11 +2,10 @@
 
 #include "cli/ExportCommand.h"
 
-#include "cli/ProcessEnd.h"
-
 #include <QRegularExpression>
 #include <memory>
 
+#include "cli/ProcessEnd.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/ExportFormats.h"
 #include "plan_control/MolvexPlan.h"

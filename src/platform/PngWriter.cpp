@@ -138,7 +138,7 @@ QByteArray EncodeOpaquePng(const QImage& source, int parts) {
       if (!part.ok) return {};
       deflated += qsizetype(part.deflated.size());
     }
-    out.reserve(deflated + deflated / kMaxChunk * 12 + 128);
+    out.reserve(deflated + (deflated / kMaxChunk + qsizetype(split.size())) * 12 + 160);
     out.append(kSignature, sizeof kSignature);
     QByteArray header;
     AppendBigEndian(header, quint32(image.width()));
@@ -152,19 +152,21 @@ QByteArray EncodeOpaquePng(const QImage& source, int parts) {
       density.append('\x01');  // per metre
       AppendChunk(out, "pHYs", density.constData(), density.size());
     }
-    // The zlib stream: its header, the parts, and the checksum of all the rows.
-    QByteArray stream;
-    stream.reserve(deflated + 6);
+    // The zlib stream, which IDAT chunks split anywhere: its header, the parts straight
+    // from their buffers, and the checksum of all the rows.
     const char zlibHeader[] = {0x78, 0x5E};  // deflate, 32 KB window, "default" level
-    stream.append(zlibHeader, 2);
+    AppendChunk(out, "IDAT", zlibHeader, 2);
     uLong adler = adler32(0, nullptr, 0);
     for (const TPart& part : split) {
-      stream.append(reinterpret_cast<const char*>(part.deflated.data()), qsizetype(part.deflated.size()));
+      const auto* data = reinterpret_cast<const char*>(part.deflated.data());
+      const qsizetype size = qsizetype(part.deflated.size());
+      for (qsizetype at = 0; at < size; at += kMaxChunk)
+        AppendChunk(out, "IDAT", data + at, std::min(kMaxChunk, size - at));
       adler = adler32_combine(adler, part.adler, z_off_t(part.length));
     }
-    AppendBigEndian(stream, quint32(adler));
-    for (qsizetype at = 0; at < stream.size(); at += kMaxChunk)
-      AppendChunk(out, "IDAT", stream.constData() + at, std::min(kMaxChunk, stream.size() - at));
+    QByteArray checksum;
+    AppendBigEndian(checksum, quint32(adler));
+    AppendChunk(out, "IDAT", checksum.constData(), checksum.size());
     AppendChunk(out, "IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     return {};
