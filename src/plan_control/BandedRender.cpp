@@ -4,17 +4,13 @@
 
 #include "plan_control/BandedRender.h"
 
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/ParallelParts.h"
 #include "platform/Canvas.h"
 
 namespace molvex {
@@ -44,51 +40,6 @@ int RenderBandCount(QSize size) {
   return std::clamp(QThread::idealThreadCount(), 1, std::max(1, size.height() / kMinBandRows));
 }
 
-void PaintInBands(int bands, const std::function<void(int)>& paint) {
-  if (bands <= 1) {
-    if (bands == 1) paint(0);
-    return;
-  }
-  // Bands are claimed one at a time by this thread and by helpers from the global pool,
-  // whose threads outlive a paint, and with them the fonts and glyphs each has loaded.
-  // This thread claims bands too and waits only for bands that were claimed, so a pool
-  // that never gets to the helpers (busy, or this very paint running on it) costs
-  // time, not a deadlock; a helper starting late finds nothing left and touches only the
-  // shared count.
-  struct TBands {
-    std::atomic<int> next{0};
-    int count = 0;
-    QSemaphore painted;
-  };
-  const auto bandsState = std::make_shared<TBands>();
-  bandsState->count = bands;
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
-  const std::function<void(int)> guarded = [&](int i) {
-    try {
-      paint(i);
-    } catch (...) {
-      failures[size_t(i)] = std::current_exception();
-    }
-  };
-  const auto claim = [](const std::shared_ptr<TBands>& state, const std::function<void(int)>* paint) {
-    for (int i = state->next++; i < state->count; i = state->next++) {
-      (*paint)(i);
-      state->painted.release();
-    }
-  };
-  const int helpers = std::min(bands - 1, std::max(1, QThread::idealThreadCount() - 1));
-  try {
-    for (int h = 0; h < helpers; ++h)
-      QThreadPool::globalInstance()->start([bandsState, claim, paint = &guarded] { claim(bandsState, paint); });
-  } catch (...) {
-    // Without a helper this thread paints every band itself.
-  }
-  claim(bandsState, &guarded);
-  bandsState->painted.acquire(bands);
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
-}
-
 QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
   const int W = plan.width(), H = plan.height();
   if (W <= 0 || H <= 0)
@@ -108,7 +59,7 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
   }
   uchar* const rows = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
-  PaintInBands(bands, [&](int i) {
+  RunInParts(bands, [&](int i) {
     PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands), int(qint64(H) * (i + 1) / bands));
   });
   return image;

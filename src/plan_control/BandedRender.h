@@ -1,10 +1,9 @@
 #pragma once
 // Drawing a plan onto an image in horizontal bands, one thread a band: copies, exports
-// and (through PaintInBands) big window paints.
+// and big window paints.
 
 #include <QImage>
 #include <QSize>
-#include <functional>
 
 namespace molvex {
 
@@ -19,10 +18,5 @@ int RenderBandCount(QSize size);
 // so the pixels are the same whatever the count. Raises on an empty size, on lack of
 // memory, or what drawing raised.
 QImage RenderPlanImage(TMolvexPlan& plan, int bands);
-
-// Calls paint(0) .. paint(bands - 1), each once, on this thread and on helpers from the
-// global thread pool, and returns when all are done; then rethrows what the first
-// failing band raised.
-void PaintInBands(int bands, const std::function<void(int)>& paint);
 
 }  // namespace molvex

@@ -13,7 +13,6 @@
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
-#include "platform/PageMapping.h"
 #include "platform/WholeFileRead.h"
 #include "platform/WholeFileWrite.h"
 
@@ -173,27 +172,6 @@ void TMolvexPlan::DropStash(TReadStash& stash) {
   stash.pictures.clear();
 }
 
-QByteArray TMolvexPlan::PlanScriptText() {
-  // The last script read or written is a fair guess of the size. Lines are copied into
-  // place by hand: millions of small appends would cost more than the copying.
-  QByteArray text(std::max(FPlanText.size(), FLastScriptSize) + 4096, Qt::Uninitialized);
-  AdviseHugePages(text.data(), size_t(text.size()));
-  qsizetype used = 0;
-  WritePlanTo([&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-    const qsizetype needed = used + a.size() + b.size() + c.size() + 2;
-    if (needed > text.size()) text.resize(std::max(needed, 2 * text.size()));
-    char* out = text.data() + used;
-    for (const QByteArrayView part : {a, b, c, QByteArrayView("\r\n", 2)}) {
-      if (!part.isEmpty()) std::memcpy(out, part.data(), size_t(part.size()));
-      out += part.size();
-    }
-    used = needed;
-  }, TLineJoin::CrLfText);
-  text.resize(used);
-  FLastScriptSize = used;
-  return text;
-}
-
 void TMolvexPlan::SaveToFile(const QString& fileName) {
   // Streamed through a small buffer rather than built whole: the script of a million
   // objects would double the memory the plan takes. Unbuffered, so that a write that
@@ -205,7 +183,6 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
   // One buffer for the whole write, filled by hand: millions of small appends cost more.
   std::vector<char> chunk(size_t(kChunk), '\0');
   qsizetype used = 0;
-  qsizetype total = 0;
   bool failed = false;
   const auto flush = [&] {
     failed = failed || !WriteAllBytes(file, QByteArrayView(chunk.data(), used));
@@ -227,14 +204,12 @@ void TMolvexPlan::SaveToFile(const QString& fileName) {
     put(b);
     put(c);
     put(QByteArrayView("\r\n", 2));
-    total += a.size() + b.size() + c.size() + 2;
   }, TLineJoin::CrLfText);
   flush();
   if (failed || !file.commit()) {
     file.cancelWriting();
     throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
   }
-  FLastScriptSize = total;
   FPlanText.clear();
   FPlanStrings.clear();
 }

@@ -542,6 +542,10 @@ class TMolvexPlan : public QWidget {
   void DropStash(TReadStash& stash);
   void AddDefaultLayerIfNone();
   void WritePlanTo(const TLineSink& sink, TLineJoin join = TLineJoin::Separate);
+  // The lines before the objects: scale, pen, brush, background, layers, libraries.
+  void WriteHeaderTo(const TLineSink& sink);
+  // The objects without a parent, in the order they are written.
+  std::vector<TPlanObject*> TopLevelObjects() const;
   // A standard image's change notification: its users take a copy of the new image.
   void StandardPictureChanged(TPlanStandardImage* changed);
   void StandardAniGifChanged(TPlanStandardImage* changed);
@@ -595,7 +599,6 @@ class TMolvexPlan : public QWidget {
   QRect FBatchArea;
   std::unique_ptr<TPlanLayers> FLayers;
   bool FReadingFile = false;
-  qsizetype FLastScriptSize = 0;
   bool FCancelReadRequested = false;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;

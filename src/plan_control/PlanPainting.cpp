@@ -16,6 +16,7 @@
 
 #include "plan_control/BandedRender.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/ParallelParts.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/GifImage.h"
@@ -167,7 +168,7 @@ void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int b
   // over the same pixels, taken once here (bits() detaches, and so counts, on every call).
   uchar* const rows = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
-  PaintInBands(bands, [&](int i) {
+  RunInParts(bands, [&](int i) {
     const int top = area.top() + int(qint64(area.height()) * i / bands);
     const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / bands);
     QImage band(rows, area.width(), area.height(), bytesPerLine, QImage::Format_RGB32);

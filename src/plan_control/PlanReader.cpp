@@ -123,7 +123,6 @@ void TMolvexPlan::ParsePlan(const StringList& lines) {
 
 void TMolvexPlan::ParsePlanText(const QByteArray& text) {
   const QByteArray keep = text;  // the lines are views into it
-  FLastScriptSize = text.size();
   const qsizetype count = CountScriptLines(keep);
   if (count <= 0) return;
   TPropertyLineBlock* block = nullptr;

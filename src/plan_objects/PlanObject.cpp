@@ -124,7 +124,33 @@ void TPlanObject::WriteBlock(int indent, StringList& lines) {
   });
 }
 
-void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join) {
+void TPlanObject::PrepareLinesForWriting() {
+  // Iterative, as WriteBlockTo is: nesting depth is no limit.
+  QVarLengthArray<TPlanObject*, 8> pending;
+  pending.push_back(this);
+  while (!pending.empty()) {
+    TPlanObject* object = pending.back();
+    pending.pop_back();
+    object->PrepareOwnLines();
+    for (TPlanObject* child : object->FChildren) pending.push_back(child);
+  }
+}
+
+void TPlanObject::PrepareOwnLines() {
+  TPropertyList& props = FProperties;
+  bool indented = false;
+  for (int i = 0; i < props.Count() && !indented; ++i) indented = props.Line(i).startsWith(' ');
+  if (indented) {
+    props.MapLines([](QByteArrayView line, QByteArray& replaced) {
+      if (!line.startsWith(' ')) return false;
+      replaced = TrimLeftSpaces(line);
+      return true;
+    });
+  }
+  FillProperties();
+}
+
+void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join, TBlockLines lines) {
   // Deeper blocks are indented no further: the reader ignores indentation, and a deeply
   // nested plan must not write quadratically many blanks. Iterative, so that nesting
   // depth is no limit.
@@ -143,17 +169,8 @@ void TPlanObject::WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join
     const QByteArrayView pad(blanks.constData(), std::clamp(stack[top].indent, 0, kMaxIndent));
     if (stack[top].nextChild < 0) {
       sink(pad, "Object ", object->GetObjectType());
-      TPropertyList& props = object->FProperties;
-      bool indented = false;
-      for (int i = 0; i < props.Count() && !indented; ++i) indented = props.Line(i).startsWith(' ');
-      if (indented) {
-        props.MapLines([](QByteArrayView line, QByteArray& replaced) {
-          if (!line.startsWith(' ')) return false;
-          replaced = TrimLeftSpaces(line);
-          return true;
-        });
-      }
-      object->FillProperties();
+      if (lines == TBlockLines::Fill) object->PrepareOwnLines();
+      const TPropertyList& props = object->FProperties;
       // Lines still as the file holds them go out in one piece.
       const QByteArrayView run = join == TLineJoin::CrLfText
                                      ? props.ScriptRun(QByteArrayView(blanks.constData(), pad.size() + 2))

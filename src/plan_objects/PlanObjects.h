@@ -101,6 +101,10 @@ using TLineSink = std::function<void(QByteArrayView a, QByteArrayView b, QByteAr
 // into one text, each followed by CR LF. Such a sink may be given many lines in one piece,
 // joined by CR LF: an object's lines as the file it was read from holds them.
 enum class TLineJoin { Separate, CrLfText };
+// Whether WriteBlockTo first brings each object's property lines up to date with its
+// fields, or finds that done already by PrepareLinesForWriting (which many threads
+// may do for many objects before one writes them out).
+enum class TBlockLines { Fill, Filled };
 
 // Rectangles of the pixel world follow the drawing model of plan files: right and bottom
 // edges lie outside. GdiRect builds the QRect covering exactly that area.
@@ -154,13 +158,21 @@ class TPlanObject {
   // Appends the block and its children's blocks; iterative, so nesting depth is no limit.
   virtual void WriteBlock(int indent, StringList& lines);
   // The same block into any sink; WriteBlock is this with a line list.
-  void WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join = TLineJoin::Separate);
+  void WriteBlockTo(int indent, const TLineSink& sink, TLineJoin join = TLineJoin::Separate,
+                    TBlockLines lines = TBlockLines::Fill);
+  // What WriteBlockTo does to the property lines of the block and its children before it
+  // writes them. Touches nothing but those objects' own lists, so that blocks without
+  // a shared child may be prepared on different threads at once.
+  void PrepareLinesForWriting();
   virtual bool PlaceNewPoint(int X, int Y, int stage) = 0;
   virtual bool IsContainer() const = 0;
   virtual TPlanObject* Clone(TPlanObject* parent) = 0;
   virtual void Draw(Canvas& canvas, int W, int H) = 0;
   virtual void DragTo(QPoint point);
   virtual void DragHandle(QPoint point) = 0;
+  // Brings the property lines up to date with the fields. Big plans are written on all
+  // cores, so this may run for different objects at once: it touches nothing but the
+  // object's own list.
   virtual void FillProperties();
   // Tears the object down and frees it; the object must not be used afterwards.
   virtual void Delete();
@@ -322,6 +334,9 @@ class TPlanObject {
   friend class TPlanLayer;
   friend class TPlanLayers;
   void DeleteChildrenAndFree();
+  // PrepareLinesForWriting for this object alone: lines written after blanks lose them,
+  // and FillProperties.
+  void PrepareOwnLines();
   TPlanLayer* FListedIn = nullptr;
 };
 

@@ -158,8 +158,8 @@ class TPropertyList {
   // changes.
   void MapLines(const std::function<bool(QByteArrayView line, QByteArray& replaced)>& map);
 
-  // Lines looked at by all look-ups so far: lets tests check that the work per key
-  // stays bounded however long a list grows.
+  // Lines looked at by all look-ups on this thread so far: lets tests check that the
+  // work per key stays bounded however long a list grows.
   static quint64 LinesExamined() { return linesExamined_; }
 
   StringList Lines() const;
@@ -239,7 +239,8 @@ class TPropertyList {
   mutable TLookupStart lookupStart_;
   TPropertyLineTable lines_;
   mutable std::unique_ptr<TKeyIndex> index_;
-  static inline quint64 linesExamined_ = 0;
+  // Per thread: lists of different objects may be searched on several threads at once.
+  static inline thread_local quint64 linesExamined_ = 0;
 };
 
 }  // namespace molvex

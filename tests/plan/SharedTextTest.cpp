@@ -264,5 +264,67 @@ TEST_F(SharedPlanTextTest, ObjectsWrittenStraightFromTheFileTextEqualThoseWritte
   EXPECT_TRUE(again.Layers()[0]->Objects(0)->Properties().IsShared());
 }
 
+// A big plan is prepared and written on all cores, a part of its objects at a time. The
+// text must be what writing each object on its own gives, with edits that only a write
+// brings into the lines (a changed ID, a line added after blanks, a spaced line) spread
+// over every part, composites among them.
+TEST_F(SharedPlanTextTest, APlanWrittenOnAllCoresEqualsItsObjectsWrittenOneByOne) {
+  QByteArray script = "Scale 500,400\r\nNewLayer Walls,1,0\r\nNewLayer Rooms,1,0\r\n";
+  constexpr int kObjects = 5000;
+  for (int i = 0; i < kObjects; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    const QByteArray layer = "  Layer=" + QByteArray::number(i % 2) + "\r\n";
+    if (i % 3 == 0)
+      script += "Object Composite\r\n  Name=C" + n + "\r\n" + layer + "  Object Line\r\n    X1=" + n +
+                "\r\n    Y2=7\r\n  End\r\n  Object Circle\r\n    X=" + n + "\r\n    Radius=4\r\n  End\r\nEnd\r\n";
+    else
+      script += "Object Box\r\n  Name=B" + n + "\r\n" + layer + "  X1=" + n + "\r\n  Y1=1\r\n  X2=" +
+                QByteArray::number(i + 9) + "\r\n  Y2=8\r\n  $Room = R" + n + "\r\nEnd\r\n";
+  }
+  const auto readAndEdit = [&script](TMolvexPlan& p) {
+    p.resize(500, 400);
+    p.ParsePlanText(script);
+    for (int layer = 0; layer < 2; ++layer) {
+      const QList<TPlanObject*> objects = p.Layers()[layer]->ObjectList();
+      for (qsizetype i = 0; i < objects.size(); i += 97) {
+        objects[i]->SetID(int(i) + 1);
+        objects[i]->Properties().Append("   $Note=n" + QByteArray::number(i));
+        if (objects[i]->ChildCount() > 0) objects[i]->GetChild(1)->SetID(-int(i));
+      }
+    }
+  };
+  TMolvexPlan expectedPlan;
+  readAndEdit(expectedPlan);
+  readAndEdit(plan);
+  ASSERT_EQ(plan.ObjectCount(), kObjects + 2 * ((kObjects + 2) / 3));
+
+  const QByteArray written = plan.PlanScriptText();
+  // The one-by-one text: the header, then each top-level object's block.
+  StringList expected;
+  for (const QByteArray& line : expectedPlan.PlanStrings()) {
+    if (line.startsWith("Object ")) break;
+    expected.append(line);
+  }
+  for (int layer = 0; layer < 2; ++layer)
+    for (TPlanObject* object : expectedPlan.Layers()[layer]->ObjectList())
+      if (!object->Parent()) {
+        StringList block;
+        object->WriteBlock(0, block);
+        expected.append(block);
+      }
+  EXPECT_EQ(written, JoinTextLines(expected));
+  EXPECT_TRUE(written.contains("\r\n  $Note=n0\r\n"));
+  // The other two ways of writing, each on a plan of its own: a plan written once has
+  // its lines up to date.
+  TMolvexPlan listed;
+  readAndEdit(listed);
+  EXPECT_EQ(JoinTextLines(listed.PlanStrings()), written);
+  TMolvexPlan saved;
+  readAndEdit(saved);
+  const QString out = dir.filePath("out.pln");
+  saved.SaveToFile(out);
+  EXPECT_EQ(ReadFileBytes(out), written);
+}
+
 }  // namespace
 }  // namespace molvex::test
