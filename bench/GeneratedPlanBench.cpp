@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -77,6 +78,14 @@ double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// CPU time of all the process's threads: a read's helpers (the scanner, the page
+// faulting) count too, and the figure swings less with the machine than wall time.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void SetCounters(benchmark::State& state, const QString& name, double totalMs) {
   const QByteArray& text = Plan(name).text;
   state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
@@ -120,6 +129,7 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
   const TGeneratedPlan& plan = Plan(name);
   if (!plan.error.isEmpty()) return state.SkipWithError(plan.error.toUtf8().constData());
   double totalMs = 0;
+  double cpuMs = 0;
   size_t heapGrowth = 0;
   int objects = 0;
   // Every plan read stays until the end, so that each read, like an editor's first,
@@ -131,8 +141,10 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
     const size_t before = HeapInUse();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     control->ParsePlanText(plan.text);
     totalMs += MsSince(start);
+    cpuMs += ProcessCpuMs() - cpuStart;
     state.PauseTiming();
     heapGrowth = HeapInUse() - before;
     objects = control->ObjectCount();
@@ -143,6 +155,7 @@ void BM_ReadPlan(benchmark::State& state, const QString& name) {
   SetCounters(state, name, totalMs);
   // The file's text is shared with the caller here, so all the growth is beyond it.
   state.counters["heap_B_per_object"] = double(heapGrowth) / std::max(objects, 1);
+  state.counters["cpu_ms_all_threads"] = cpuMs / double(std::max<int64_t>(state.iterations(), 1));
   state.counters["objects"] = objects;
 }
 
@@ -152,13 +165,17 @@ void BM_WritePlan(benchmark::State& state, const QString& name) {
   auto control = NewPlan();
   control->ParsePlanText(plan.text);
   double totalMs = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     const QByteArray text = control->PlanScriptText();
     totalMs += MsSince(start);
+    cpuMs += ProcessCpuMs() - cpuStart;
     if (text != plan.text) state.SkipWithError("the plan written differs from the plan read");
   }
   SetCounters(state, name, totalMs);
+  state.counters["cpu_ms_all_threads"] = cpuMs / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 }  // namespace

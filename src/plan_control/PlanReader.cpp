@@ -123,18 +123,20 @@ void TMolvexPlan::ParsePlan(const StringList& lines) {
 
 void TMolvexPlan::ParsePlanText(const QByteArray& text) {
   const QByteArray keep = text;  // the lines are views into it
-  const qsizetype count = CountScriptLines(keep);
-  if (count <= 0) return;
+  if (keep.isEmpty() || keep.front() == '\0') return;  // no line at all
+  // The table is sized for the worst case, so that the scanner can start at once: its
+  // untouched pages cost nothing, and the tail is given back when the scan ends. Lines
+  // are counted (for the progress) meanwhile.
   TPropertyLineBlock* block = nullptr;
   if (keep.size() <= qsizetype(std::numeric_limits<quint32>::max()))
-    block = TPropertyLineBlock::Create(size_t(count));
+    block = TPropertyLineBlock::Create(MostScriptPropertyLines(keep.size()));
   if (!block) {
     TTextSource source(keep);
-    ParseLines(count, source);
+    ParseLines(CountScriptLines(keep), source);
     return;
   }
   TScannedSource source(keep, block);
-  ParseLines(count, source);
+  ParseLines(CountScriptLines(keep), source);
 }
 
 template <class Source>

@@ -99,9 +99,13 @@ bool ReadScriptCommand(QByteArrayView line, qsizetype lineNumber, TScriptCommand
 bool ReadScriptCommand(QByteArrayView line, qsizetype semicolon, qsizetype lineNumber, TScriptCommand& command);
 // Number of lines in the text.
 qsizetype CountScriptLines(const QByteArray& text);
+// The most property lines a text of `bytes` bytes can hold: each takes a byte and a line
+// end, but the last. A scanner's table of this size needs no count of the lines first.
+inline size_t MostScriptPropertyLines(qsizetype bytes) { return size_t(bytes) / 2 + 1; }
 
 // Scans file text into commands, filing property lines into `block` (which must have
-// room for every line of the text; line starts count from the start of the text).
+// room for every property line of the text, MostScriptPropertyLines; line starts count
+// from the start of the text).
 class TScriptScanner {
  public:
   // `concurrent`: scan on a thread of its own, a little ahead of the reader.

@@ -55,7 +55,9 @@ TPageMapping TPageMapping::Map(size_t bytes) {
 #ifdef __linux__
   if (bytes < kSmallest) return mapping;
   const size_t size = RoundUp(bytes);
-  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  // Not reserved: a worst-case size may exceed the machine's memory, and only the pages
+  // filled are ever used.
+  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (data == MAP_FAILED) return mapping;
   if (size >= kHugeFrom) madvise(data, size, MADV_HUGEPAGE);
   mapping.data_ = data;

@@ -115,6 +115,43 @@ TEST(ScriptScanner, KeysAtTheEndOfTheTextAreFiledWithTheirHash) {
   }
 }
 
+// The scanner's table is sized before the lines are counted, for the most property lines
+// a text of its size can hold. The densest texts, one byte a line with every kind of line
+// end, fill it to the last slot.
+TEST(ScriptScanner, TheTableSizedByTheTextHoldsTheDensestScripts) {
+  struct Case {
+    const char* name;
+    QByteArray end;
+    bool endsWithLineEnd;
+  };
+  const Case cases[] = {{"LF", "\n", false},    {"CR", "\r", false},    {"CR LF", "\r\n", false},
+                        {"LF, last too", "\n", true}, {"CR LF, last too", "\r\n", true}};
+  for (const Case& c : cases) {
+    for (const int lines : {1, 2, 7, 1000}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lines) + " lines");
+      QByteArray text;
+      for (int i = 0; i < lines; ++i) text += "x" + (i + 1 < lines || c.endsWithLineEnd ? c.end : QByteArray());
+      TPropertyLineBlock* block = TPropertyLineBlock::Create(MostScriptPropertyLines(text.size()));
+      {
+        TScriptScanner scanner(text, block, false);
+        TScriptCommand command;
+        EXPECT_FALSE(scanner.Next(command));  // property lines only: no command
+        EXPECT_EQ(scanner.PropertyCount(), size_t(lines));
+      }
+      block->Unref();
+    }
+  }
+  // The same through a plan, big enough to be scanned on a thread of its own.
+  QByteArray script = "Object Line\n";
+  for (int i = 0; i < 700'000; ++i) script += "a\n";
+  script += "X1=5";
+  TMolvexPlan plan;
+  plan.ParsePlanText(script);
+  ASSERT_EQ(plan.ObjectCount(), 1);
+  EXPECT_EQ(static_cast<TPlanLine*>(plan.Layers()[0]->Objects(0))->X1(), 5);
+  EXPECT_EQ(plan.Layers()[0]->Objects(0)->Properties().Count(), 700'001);
+}
+
 // The facts the scanner files for each object's run of lines, read off its End command.
 std::vector<quint32> RunFacts(const QByteArray& text) {
   std::vector<quint32> facts;
