@@ -35,15 +35,8 @@ quint32 FoldedTextHash(QByteArrayView key) {
   return h == 0 ? 1 : h;
 }
 
-constexpr quint64 kEveryByte = 0x0101010101010101ull;
-constexpr quint64 kHighBits = 0x8080808080808080ull;
-
-// ASCII letters of a word of ASCII bytes in lower case, all eight at once.
-inline quint64 LowerWord(quint64 word) {
-  const quint64 fromA = (word + kEveryByte * (0x80 - 'A')) & kHighBits;
-  const quint64 pastZ = (word + kEveryByte * (0x80 - 'Z' - 1)) & kHighBits;
-  return word | ((fromA & ~pastZ) >> 2);
-}
+constexpr quint64 kHighBits = TKeyWordHash::kHighBits;
+constexpr quint64 LowerWord(quint64 word) { return TKeyWordHash::LowerWord(word); }
 
 // Where the first "=" is, or -1. Keys are short: a plain loop finds it sooner than a
 // library call would start; a long run without one goes to memchr.
@@ -150,26 +143,7 @@ bool TPropertyList::operator==(const TPropertyList& other) const {
 
 void TPropertyList::DropIndex() { index_.reset(); }
 
-quint32 TPropertyList::KeyHashInText(QByteArrayView key, const char* readableEnd) {
-  const char* const p = key.data();
-  const qsizetype size = key.size();
-  quint64 h = TKeyWordHash::kStart;
-  for (qsizetype at = 0; at < size; at += 8) {
-    const qsizetype taken = std::min<qsizetype>(size - at, 8);
-    quint64 word = 0;
-    if (readableEnd - (p + at) >= 8) {
-      std::memcpy(&word, p + at, 8);
-      word = qFromLittleEndian(word);
-      if (taken < 8) word &= ~quint64(0) >> (64 - 8 * taken);
-    } else {
-      std::memcpy(&word, p + at, size_t(taken));
-      word = qFromLittleEndian(word);
-    }
-    if (word & kHighBits) return FoldedTextHash(key);
-    h = TKeyWordHash::Add(h, LowerWord(word));
-  }
-  return TKeyWordHash::Finish(h, size);
-}
+quint32 TPropertyList::FoldedKeyHash(QByteArrayView key) { return FoldedTextHash(key); }
 
 quint32 TPropertyList::KeyHash(QByteArrayView text, bool isLine) {
   // A line's key ends at its first "=".

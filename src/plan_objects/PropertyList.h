@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -37,6 +40,14 @@ struct TKeyWordHash {
     h = (h ^ quint64(size)) * kFactor;
     const quint32 folded = quint32(h >> 32) ^ quint32(h);
     return folded == 0 ? 1 : folded;
+  }
+  static constexpr quint64 kEveryByte = 0x0101010101010101ull;
+  static constexpr quint64 kHighBits = 0x8080808080808080ull;
+  // ASCII letters of a word of ASCII bytes in lower case, all eight at once.
+  static constexpr quint64 LowerWord(quint64 word) {
+    const quint64 fromA = (word + kEveryByte * (0x80 - 'A')) & kHighBits;
+    const quint64 pastZ = (word + kEveryByte * (0x80 - 'Z' - 1)) & kHighBits;
+    return word | ((fromA & ~pastZ) >> 2);
   }
   // The hash of ASCII bytes; 0 when one is beyond ASCII.
   static constexpr quint32 OfAscii(const char* key, qsizetype size) {
@@ -173,7 +184,28 @@ class TPropertyList {
   static quint32 LineKeyHash(QByteArrayView line) { return KeyHash(line, true); }
   // The hash of a key that lies in text readable up to `readableEnd` (so that it may be
   // loaded a word at a time); the same as a line with that key is filed under.
-  static quint32 KeyHashInText(QByteArrayView key, const char* readableEnd);
+  // Inline: a scanner hashes every key of a file.
+  static quint32 KeyHashInText(QByteArrayView key, const char* readableEnd) {
+    const char* const p = key.data();
+    const qsizetype size = key.size();
+    quint64 h = TKeyWordHash::kStart;
+    for (qsizetype at = 0; at < size; at += 8) {
+      const qsizetype taken = std::min<qsizetype>(size - at, 8);
+      quint64 word = 0;
+      if (readableEnd - (p + at) >= 8) {
+        std::memcpy(&word, p + at, 8);
+        word = qFromLittleEndian(word);
+        if (taken < 8) word &= ~quint64(0) >> (64 - 8 * taken);
+      } else {
+        std::memcpy(&word, p + at, size_t(taken));
+        word = qFromLittleEndian(word);
+      }
+      if (word & TKeyWordHash::kHighBits) [[unlikely]]
+        return FoldedKeyHash(key);
+      h = TKeyWordHash::Add(h, TKeyWordHash::LowerWord(word));
+    }
+    return TKeyWordHash::Finish(h, size);
+  }
   // A line written "Key = Value" or after blanks, which objects read as "Key=Value".
   static bool IsSpacedLine(QByteArrayView line);
   // Whether whoever filed the lines found this out about them (TLineFacts); always false
@@ -201,6 +233,8 @@ class TPropertyList {
   using TLine = TPropertyLine;
   static constexpr quint32 kNoKey = 0;
   static quint32 KeyHash(QByteArrayView line, bool isLine);
+  // The hash of a key with bytes beyond ASCII.
+  static quint32 FoldedKeyHash(QByteArrayView key);
   static TPropertyKey RuntimeKey(QByteArrayView text);
   // The first line with the key, and where its value starts in it; -1 if none.
   int Find(const TPropertyKey& key, qsizetype* valueStart) const;
