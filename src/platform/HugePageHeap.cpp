@@ -1,5 +1,6 @@
 #include "platform/HugePageHeap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kGrowthStep = 32 << 20;
 constexpr int kDefaultTopPad = 128 << 10;
 constexpr int kMmapThreshold = int(4 * 1024 * 1024 * sizeof(long));  // glibc's dynamic maximum
+// Populated at a time, so that a stop waits for two huge pages at most.
+constexpr size_t kPopulateStep = 4 << 20;
 std::atomic<int> openScopes{0};  // reads may nest (a handler reading another plan)
 }  // namespace
 
@@ -44,6 +47,9 @@ THugePageHeap::THugePageHeap() {
 }
 
 THugePageHeap::~THugePageHeap() {
+  // What is still unpopulated when the reading ends is heap the read did not need: its
+  // zeroing must not hold up the end of the read.
+  stopPopulating_.store(true, std::memory_order_relaxed);
   for (std::thread& thread : populating_) thread.join();
   if (active_ && --openScopes == 0) mallopt(M_TOP_PAD, kDefaultTopPad);
 }
@@ -60,7 +66,10 @@ void THugePageHeap::AdviseNewHeap() {
     char* const from = advisedUpTo_;
     const size_t bytes = size_t(top - advisedUpTo_);
     try {
-      populating_.emplace_back([from, bytes] { PopulatePages(from, bytes); });
+      populating_.emplace_back([from, bytes, stop = &stopPopulating_] {
+        for (size_t done = 0; done < bytes && !stop->load(std::memory_order_relaxed); done += kPopulateStep)
+          PopulatePages(from + done, std::min(kPopulateStep, bytes - done));
+      });
     } catch (const std::system_error&) {
       // No thread to spare: the reader's own touches fault the pages in.
     }

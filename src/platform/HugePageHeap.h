@@ -7,11 +7,12 @@
 // While one lives, the heap grows in big steps, and each call to AdviseNewHeap marks
 // the heap grown since the last call for huge pages, before anything has touched it,
 // and has a thread of its own fault those pages in (the kernel zeroes them) ahead of
-// the caller.
+// the caller, until the scope ends.
 // Where the allocator does not grow the heap that way (other C libraries, sanitizers)
 // it does nothing. The first one fixes glibc's mmap and trim thresholds at the values
 // its own adjustment would reach (see the source).
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,8 @@ class THugePageHeap {
  private:
   char* advisedUpTo_ = nullptr;
   std::vector<std::thread> populating_;
+  // Set when the scope ends; the populating threads stop at their next step.
+  std::atomic<bool> stopPopulating_{false};
   bool active_ = false;
 };
 
