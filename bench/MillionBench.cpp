@@ -1,8 +1,9 @@
 // A plan of 1,000,000 objects of every kind in one plan widget: read from its file,
-// drawn once, hit at many points of the current layer, written back; the time of each
-// step and the memory the whole process holds at its peak (the file text included) per
-// object. The target is at most 2 KB per object. The plan is the file given (argument
-// or MOLVEX_MILLION_PLAN), else one generated for the run (about 420 MB, ~100 s).
+// drawn once, hit at many points of the current layer, written back, replaced by an
+// empty plan; the time of each step and the memory the whole process holds at its peak
+// (the file text included) per object. The target is at most 2 KB per object. The plan
+// is the file given (argument or MOLVEX_MILLION_PLAN), else one generated for the run
+// (about 420 MB, ~100 s).
 // Runs for minutes, so `bench/run` leaves it out unless MOLVEX_BENCH_MILLION is set
 // (`make bench-million`).
 //
@@ -92,6 +93,15 @@ void BM_4_Write(benchmark::State& state) {
   MemoryCounters(state);
 }
 
+// Replacing the plan by an empty one, as opening another plan or a new one does: every
+// object deleted.
+void BM_5_Replace(benchmark::State& state) {
+  TMolvexPlan& plan = LoadedPlan();
+  const double objects = plan.ObjectCount();
+  for (auto _ : state) plan.ParsePlanText("Scale 500,400\r\n");
+  state.counters["objects_deleted"] = objects;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +115,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_2_Draw", BM_2_Draw)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("BM_3_HitTest", BM_3_HitTest)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_4_Write", BM_4_Write)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_5_Replace", BM_5_Replace)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Plan.reset();

@@ -69,6 +69,38 @@ TEST_F(PlanDocumentTest, DeletingALayerRenumbersTheRest) {
   EXPECT_EQ(plan.Layers().Find("Second"), nullptr);
 }
 
+// A layer's objects go with it wherever their parents and children are listed: a child
+// listed in the layer leaves a parent listed elsewhere, and a parent takes its children
+// out of the other layer's list.
+TEST_F(PlanDocumentTest, DeletingALayerDeletesItsObjectsWhereverTheirFamiliesAreListed) {
+  const QByteArray script =
+      "NewLayer A,1,0\r\nNewLayer B,1,0\r\n"
+      "Object Composite\r\n  Name=P\r\n  Layer=0\r\n"
+      "  Object Line\r\n    Name=PA\r\n    Layer=0\r\n  End\r\n"
+      "  Object Line\r\n    Name=PB\r\n    Layer=1\r\n  End\r\n"
+      "  Object Composite\r\n    Name=Q\r\n    Layer=1\r\n"
+      "    Object Line\r\n      Name=QA\r\n      Layer=0\r\n    End\r\n"
+      "  End\r\nEnd\r\n"
+      "Object Line\r\n  Name=L\r\n  Layer=1\r\nEnd\r\n";
+  const auto names = [](const TPlanLayer* layer) {
+    std::vector<QByteArray> listed;
+    for (const TPlanObject* object : layer->ObjectList()) listed.push_back(object->Name());
+    return listed;
+  };
+  plan.ParsePlanText(script);
+  ASSERT_EQ(names(plan.Layers()[1]), (std::vector<QByteArray>{"PB", "Q", "L"}));
+  plan.Layers().Delete(1);
+  EXPECT_EQ(plan.ObjectCount(), 2);
+  EXPECT_EQ(names(plan.Layers()[0]), (std::vector<QByteArray>{"P", "PA"}));
+  ASSERT_EQ(plan.Layers()[0]->Objects(0)->ChildCount(), 1);
+  EXPECT_EQ(plan.Layers()[0]->Objects(0)->GetChild(0)->Name(), "PA");
+
+  plan.ParsePlanText(script);
+  plan.Layers().Delete(0);
+  EXPECT_EQ(plan.ObjectCount(), 1);
+  EXPECT_EQ(names(plan.Layers()[0]), (std::vector<QByteArray>{"L"}));
+}
+
 TEST_F(PlanDocumentTest, DeletingTheCurrentLayerLeavesAValidCurrentLayer) {
   plan.Layers().Add("Second");
   plan.SetCurrentLayer(plan.Layers()[1]);
