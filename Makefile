@@ -31,7 +31,9 @@ bench: build
 # A plan of 1,000,000 objects read, drawn, hit and written (minutes; MOLVEX_MILLION_PLAN
 # names a ready file, else one is generated).
 bench-million: build
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_MillionBench --benchmark_counters_tabular=true
+	mkdir -p $(BUILD_DIR)/bench-results
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_MillionBench --benchmark_counters_tabular=true \
+	  --benchmark_out=$(BUILD_DIR)/bench-results/bench_MillionBench.json --benchmark_out_format=json
 
 # libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz
