@@ -5,11 +5,16 @@
 
 namespace molvex {
 
+TPlanObject::TBlinkLook& TPlanObject::BlinkLook() {
+  if (!FBlinkLook) FBlinkLook = std::make_unique<TBlinkLook>();
+  return *FBlinkLook;
+}
+
 void TPlanObject::StartBlink(int period) {
   TMolvexPlan::TKnownChanges known(FPlan);  // a blink changes only this object's pen or brush
   StopBlink();
-  FSavedPen = FPen;
-  FSavedBrush = FBrush;
+  BlinkLook().savedPen = FPen;
+  BlinkLook().savedBrush = FBrush;
   FBlinkTimer = FPlan->AddTimerEvent(period, true, this);
 }
 
@@ -18,8 +23,8 @@ void TPlanObject::StopBlink() {
   TMolvexPlan::TKnownChanges known(FPlan);
   FPlan->RemoveTimerEvent(FBlinkTimer);
   FBlinkMode = 0;
-  FPen = FSavedPen;  // a pen width is part of the hit area
-  FBrush = FSavedBrush;
+  FPen = BlinkLook().savedPen;  // a pen width is part of the hit area
+  FBrush = BlinkLook().savedBrush;
   FBlinkTimer = 0;
   Invalidate();
   FPlan->NoteGeometryChanged(this);
@@ -27,10 +32,10 @@ void TPlanObject::StopBlink() {
 
 void TPlanObject::StepPenAndBrush(int old) {
   if (FBlinkMode == 1) {
-    FPen = old == 0 ? FBlinkPen : FSavedPen;
+    FPen = old == 0 ? BlinkLook().blinkPen : BlinkLook().savedPen;
     FPlan->NoteGeometryChanged(this);  // a pen width is part of the hit area
   }
-  if (FBlinkMode == 2) FBrush = old == 0 ? FBlinkBrush : FSavedBrush;
+  if (FBlinkMode == 2) FBrush = old == 0 ? BlinkLook().blinkBrush : BlinkLook().savedBrush;
 }
 
 bool TPlanObject::FireBlinkEvent() {

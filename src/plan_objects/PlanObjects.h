@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QRegion>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -235,10 +236,10 @@ class TPlanObject {
   int BlinkTimer() const { return FBlinkTimer; }
   quint8 BlinkMode() const { return FBlinkMode; }
   void SetBlinkMode(quint8 mode) { FBlinkMode = mode; }
-  TPen& BlinkPen() { return FBlinkPen; }
-  TPen& SavedPen() { return FSavedPen; }
-  TBrush& BlinkBrush() { return FBlinkBrush; }
-  TBrush& SavedBrush() { return FSavedBrush; }
+  TPen& BlinkPen() { return BlinkLook().blinkPen; }
+  TPen& SavedPen() { return BlinkLook().savedPen; }
+  TBrush& BlinkBrush() { return BlinkLook().blinkBrush; }
+  TBrush& SavedBrush() { return BlinkLook().savedBrush; }
   int BlinkPhase() const { return FBlinkPhase; }
 
   // Custom properties: the lines whose key IsStandardProperty does not know.
@@ -306,29 +307,36 @@ class TPlanObject {
   int PlanWidth() const;
   int PlanHeight() const;
 
+  // Fields in an order that leaves no gaps: a big plan holds millions of them.
   TMolvexPlan* FPlan = nullptr;
   TPlanObject* FParent = nullptr;
   QList<TPlanObject*> FChildren;
   TPlanLayer* FLayer = nullptr;
   qint32 FID = 0;
+  ColorValue FSelectColor = -1;
   QByteArray FName;
-  bool FSelected = false;
   TPen FPen;
   TBrush FBrush;
-  ColorValue FSelectColor = -1;
+  TPropertyList FProperties;
+  TGradientRecord FGradient;
+  int FBlinkTimer = 0;
+  int FBlinkPhase = 0;
+  qint16 FCursor = 0;
+  bool FSelected = false;
   bool FVisible = true;
   bool FDestroying = false;
   bool FReadOnly = false;
-  TPropertyList FProperties;
-  qint16 FCursor = 0;
-  TGradientRecord FGradient;
-  int FBlinkTimer = 0;
   quint8 FBlinkMode = 0;
-  TPen FBlinkPen;
-  TPen FSavedPen;
-  TBrush FBlinkBrush;
-  TBrush FSavedBrush;
-  int FBlinkPhase = 0;
+  // The pens and brushes a blink alternates between. Few objects ever blink, and a
+  // million objects must not carry them all: made at the first use.
+  struct TBlinkLook {
+    TPen blinkPen;
+    TPen savedPen;
+    TBrush blinkBrush;
+    TBrush savedBrush;
+  };
+  TBlinkLook& BlinkLook();
+  std::unique_ptr<TBlinkLook> FBlinkLook;
 
  private:
   friend class TPlanLayer;

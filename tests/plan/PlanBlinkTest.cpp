@@ -72,9 +72,11 @@ TEST_F(BlinkTest, BrushAlternatesEveryPeriodAndStopRestoresIt) {
   EXPECT_EQ(blinks[box], 3);
 }
 
-TEST_F(BlinkTest, PenModeAlternatesThePen) {
+TEST_F(BlinkTest, PenModeAlternatesThePenAndStopRestoresIt) {
   TPlanBox* box = AddBox(10, 10, 60, 60);
-  const ColorValue own = box->Pen().color;
+  // An own pen unlike a default one, so that only the kept pen can bring it back.
+  box->SetPen(TPen{kBlue, psDash, 2, pmCopy});
+  const TPen own = box->Pen();
   box->SetBlinkMode(1);
   box->BlinkPen().color = kRed;
   box->BlinkPen().width = 3;
@@ -83,8 +85,11 @@ TEST_F(BlinkTest, PenModeAlternatesThePen) {
   EXPECT_EQ(box->Pen().color, kRed);
   EXPECT_EQ(box->Pen().width, 3);
   Advance(100);
-  EXPECT_EQ(box->Pen().color, own);
-  EXPECT_EQ(box->Pen().width, 1);
+  EXPECT_EQ(box->Pen(), own);
+  Advance(100);
+  ASSERT_EQ(box->Pen().color, kRed);
+  box->StopBlink();  // while the blink pen shows
+  EXPECT_EQ(box->Pen(), own);
 }
 
 TEST_F(BlinkTest, ModeZeroRegistersAnEventWhoseStepsDoNothing) {
