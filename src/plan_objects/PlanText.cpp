@@ -176,18 +176,33 @@ void TPlanText::SetEscapement(qint32 degrees) {
 
 // ---- blinking ----
 
+TPlanText::TTextBlinkLook& TPlanText::TextBlinkLook() {
+  if (!FTextBlinkLook) FTextBlinkLook = std::make_unique<TTextBlinkLook>();
+  return *FTextBlinkLook;
+}
+
+const QByteArray& TPlanText::SavedCaption() const {
+  static const TTextBlinkLook none;
+  return FTextBlinkLook ? FTextBlinkLook->savedCaption : none.savedCaption;
+}
+
+const TFont& TPlanText::SavedFont() const {
+  static const TTextBlinkLook none;
+  return FTextBlinkLook ? FTextBlinkLook->savedFont : none.savedFont;
+}
+
 void TPlanText::StartBlink(int period) {
   StopBlink();
-  FSavedFont = FFont;
-  FSavedCaption = FCaption;
+  TextBlinkLook().savedFont = FFont;
+  TextBlinkLook().savedCaption = FCaption;
   TPlanObject::StartBlink(period);
 }
 
 void TPlanText::StopBlink() {
   if (FBlinkTimer == 0) return;
   TPlanObject::StopBlink();
-  FFont = FSavedFont;
-  FCaption = FSavedCaption;
+  FFont = TextBlinkLook().savedFont;
+  FCaption = TextBlinkLook().savedCaption;
   Repaint();
 }
 
@@ -198,8 +213,8 @@ void TPlanText::BlinkStep() {
     case 0: return;
     case 1:
     case 2: StepPenAndBrush(old); break;
-    case kBlinkFont: FFont = old == 0 ? FBlinkFont : FSavedFont; break;
-    case kBlinkCaption: FCaption = old == 0 ? FBlinkCaption : FSavedCaption; break;
+    case kBlinkFont: FFont = old == 0 ? TextBlinkLook().blinkFont : TextBlinkLook().savedFont; break;
+    case kBlinkCaption: FCaption = old == 0 ? TextBlinkLook().blinkCaption : TextBlinkLook().savedCaption; break;
     default: break;
   }
   if (!FireBlinkEvent()) return;

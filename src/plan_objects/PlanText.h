@@ -54,10 +54,10 @@ class TPlanText : public TPlanBox {
   void SetEscapement(qint32 degrees);
 
   // What blinking alternates with; the editor sets them before StartBlink.
-  QByteArray& BlinkCaption() { return FBlinkCaption; }
-  TFont& BlinkFont() { return FBlinkFont; }
-  const QByteArray& SavedCaption() const { return FSavedCaption; }
-  const TFont& SavedFont() const { return FSavedFont; }
+  QByteArray& BlinkCaption() { return TextBlinkLook().blinkCaption; }
+  TFont& BlinkFont() { return TextBlinkLook().blinkFont; }
+  const QByteArray& SavedCaption() const;
+  const TFont& SavedFont() const;
 
   // The font size Draw uses: scaled by the control's width over ScaleX, cut toward
   // zero and kept within kMaxDrawnFontSize.
@@ -87,12 +87,19 @@ class TPlanText : public TPlanBox {
   void DrawTurnedCaption(Canvas& canvas, QPoint origin, const QRect& bounds);
   void DropLayout();
 
+  // The fonts and captions a blink alternates between, made at the first blink as the
+  // pens and brushes are: most texts never blink.
+  struct TTextBlinkLook {
+    QByteArray savedCaption;
+    QByteArray blinkCaption;
+    TFont savedFont;
+    TFont blinkFont;
+  };
+  TTextBlinkLook& TextBlinkLook();
+
   QByteArray FCaption;
-  QByteArray FSavedCaption;
-  QByteArray FBlinkCaption;
   TFont FFont;
-  TFont FSavedFont;
-  TFont FBlinkFont;
+  std::unique_ptr<TTextBlinkLook> FTextBlinkLook;
   TTextAlign FAlignment = taCenter;
   qint32 FEscapement = 0;
   QPoint FLastCaptionOrigin;
