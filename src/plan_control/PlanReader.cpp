@@ -62,7 +62,7 @@ class TListSource {
 class TScannedSource {
  public:
   TScannedSource(const QByteArray& text, TPropertyLineBlock* block)
-      : text_(text), block_(block), scanner_(text, block, text.size() >= kConcurrentFrom) {}
+      : text_(text), block_{block}, scanner_(text, block, text.size() >= kConcurrentFrom) {}
   bool Next(TScriptCommand& command) { return scanner_.Next(command); }
   void AddProperty(TPlanObject*, QByteArrayView) {}
   void HandOver(TPlanObject* object, size_t first, size_t end, quint32 facts) {
