@@ -181,15 +181,14 @@ TPlanText::TTextBlinkLook& TPlanText::TextBlinkLook() {
   return *FTextBlinkLook;
 }
 
-const QByteArray& TPlanText::SavedCaption() const {
-  static const TTextBlinkLook none;
-  return FTextBlinkLook ? FTextBlinkLook->savedCaption : none.savedCaption;
+const TPlanText::TTextBlinkLook& TPlanText::TextBlinkLookOrNone() const {
+  static const TTextBlinkLook none;  // what a text that never blinked keeps
+  return FTextBlinkLook ? *FTextBlinkLook : none;
 }
 
-const TFont& TPlanText::SavedFont() const {
-  static const TTextBlinkLook none;
-  return FTextBlinkLook ? FTextBlinkLook->savedFont : none.savedFont;
-}
+const QByteArray& TPlanText::SavedCaption() const { return TextBlinkLookOrNone().savedCaption; }
+
+const TFont& TPlanText::SavedFont() const { return TextBlinkLookOrNone().savedFont; }
 
 void TPlanText::StartBlink(int period) {
   StopBlink();

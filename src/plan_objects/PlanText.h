@@ -96,6 +96,7 @@ class TPlanText : public TPlanBox {
     TFont blinkFont;
   };
   TTextBlinkLook& TextBlinkLook();
+  const TTextBlinkLook& TextBlinkLookOrNone() const;
 
   QByteArray FCaption;
   TFont FFont;
