@@ -111,5 +111,31 @@ TEST_F(StyleEditsTest, EveryEditMarksThePlanChangedAsOneUndoStep) {
   }
 }
 
+// The strip shows the plan's scale again when an undo or a redo changes it, also while
+// an object is shown.
+TEST_F(StyleEditsTest, ScaleEditsFollowUndoAndRedo) {
+  Show(Box());
+  struct Case {
+    const char* Name;
+    QSpinBox* TStyleStrip::*Edit;
+    int (TMolvexPlan::*Value)() const;
+  };
+  const Case cases[] = {{"X", &TStyleStrip::ScaleXEdit, &TMolvexPlan::ScaleX},
+                        {"Y", &TStyleStrip::ScaleYEdit, &TMolvexPlan::ScaleY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QSpinBox* edit = Strip().*c.Edit;
+    const int before = edit->value();
+    ClickUpArrow(edit);
+    QApplication::processEvents();
+    Document().Undo().Undo();
+    EXPECT_EQ((Plan().*c.Value)(), before);
+    EXPECT_EQ(edit->value(), before);
+    Document().Undo().Redo();
+    EXPECT_EQ((Plan().*c.Value)(), before + 1);
+    EXPECT_EQ(edit->value(), before + 1);
+  }
+}
+
 }  // namespace
 }  // namespace molvex::test
