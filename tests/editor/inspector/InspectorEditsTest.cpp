@@ -164,7 +164,7 @@ TEST_F(InspectorEditsTest, ShowingAnObjectIsNoEdit) {
   QApplication::processEvents();
   ASSERT_TRUE(Form->Document().Save());
   const QByteArray boxBlock = BlockOf(box);
-  for (const char* name : {"L", "T", "B", "C", "B"}) {
+  for (const char* name : {"L", "T", "B", "C", "S", "G", "B"}) {
     SCOPED_TRACE(name);
     TPlanObject* object = Named(name);
     const QByteArray block = BlockOf(object);
