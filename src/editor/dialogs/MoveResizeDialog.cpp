@@ -48,8 +48,9 @@ TMoveResizeDialog::TMoveResizeDialog(QWidget* parent) : QDialog(parent) {
   layout->addRow(xLabel, DeltaXEdit);
   layout->addRow(yLabel, DeltaYEdit);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->setSizeConstraint(QLayout::SetNoConstraint);
-  setFixedSize(126, 71);
+  // The dialog is as large as its captions and edits need (an edit holds any int, so it
+  // is wider than a fixed small size leaves room for) and cannot be resized.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   // The dialog sees Esc before its edits do.
   DeltaXEdit->installEventFilter(this);
   DeltaYEdit->installEventFilter(this);

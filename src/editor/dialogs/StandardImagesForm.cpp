@@ -42,11 +42,15 @@ TStandardImagesForm::TStandardImagesForm(EditorDialogs& dialogs, const Texts& te
   HelpButton = button(QStringLiteral("Help"), 3, 0);
   CloseButton = button(QStringLiteral("Close"), 3, 1);
 
-  connect(SPListBox, &QListWidget::currentRowChanged, this, [this] {
+  // A click makes the row current before it selects it, the keys the other way round:
+  // both changes are followed, and an entry already shown is not shown again.
+  auto follow = [this] {
     if (FSelecting) return;
-    ShowSelected();
+    if (SelectedRow() != FShownRow) ShowSelected();
     UpdateButtons();
-  });
+  };
+  connect(SPListBox, &QListWidget::currentRowChanged, this, follow);
+  connect(SPListBox, &QListWidget::itemSelectionChanged, this, follow);
   connect(AddButton, &QPushButton::clicked, this, &TStandardImagesForm::AddButtonClick);
   connect(RenameButton, &QPushButton::clicked, this, &TStandardImagesForm::RenameButtonClick);
   connect(CopyButton, &QPushButton::clicked, this, &TStandardImagesForm::CopyButtonClick);
@@ -77,6 +81,7 @@ void TStandardImagesForm::FormShow() {
   if (!FTargetPlan) return;
   FSelecting = true;
   SPListBox->clear();
+  FShownRow = -1;
   for (int i = 0; i < EntryCount(); ++i) SPListBox->addItem(DecodePlanText(Entry(i)->StandardName));
   FSelecting = false;
   if (SPListBox->count() > 0) {
@@ -93,8 +98,13 @@ void TStandardImagesForm::UpdateButtons() {
 }
 
 TPlanStandardImage* TStandardImagesForm::SelectedEntry() const {
+  const int row = SelectedRow();
+  return row >= 0 ? Entry(row) : nullptr;
+}
+
+int TStandardImagesForm::SelectedRow() const {
   const int row = SPListBox->currentRow();
-  return FTargetPlan && row >= 0 && SPListBox->item(row)->isSelected() ? Entry(row) : nullptr;
+  return FTargetPlan && row >= 0 && SPListBox->item(row)->isSelected() ? row : -1;
 }
 
 void TStandardImagesForm::Select(int row) {
@@ -116,6 +126,7 @@ void TStandardImagesForm::Guard(const std::function<void()>& work) {
 }
 
 void TStandardImagesForm::ShowSelected() {
+  FShownRow = SelectedRow();
   TPlanStandardImage* entry = SelectedEntry();
   try {
     ShowEntry(entry);
@@ -234,10 +245,7 @@ void TStandardImagesForm::DeleteButtonClick() {
       Select(position - 1);
     else if (SPListBox->count() > 0)
       Select(0);
-    if (SelectedEntry())
-      ShowSelected();
-    else
-      ShowEntry(nullptr);
+    ShowSelected();
   });
   UpdateButtons();
 }

@@ -82,6 +82,8 @@ class TStandardImagesForm : public QDialog {
   QRect PreviewArea() const;
   EditorDialogs& Dialogs() const { return FDialogs; }
   TPlanStandardImage* SelectedEntry() const;
+  // The current row when it is selected, else -1.
+  int SelectedRow() const;
   void SetChanged() { FChanged = true; }
   void showEvent(QShowEvent* event) override;
 
@@ -99,6 +101,8 @@ class TStandardImagesForm : public QDialog {
   TMolvexPlan* FTargetPlan = nullptr;
   bool FChanged = false;
   bool FSelecting = false;
+  // The row whose entry the preview shows (-1: none).
+  int FShownRow = -1;
   bool FShown = false;
 };
 

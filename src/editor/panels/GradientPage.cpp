@@ -107,6 +107,7 @@ void TGradientPage::GradientActiveCheckClick(bool checked) {
   if (!target) return;
   target->Gradient().Active = checked;
   target->Invalidate();
+  MarkChanged();
 }
 
 void TGradientPage::GradientColorsEditChange(int colors) {
@@ -114,6 +115,7 @@ void TGradientPage::GradientColorsEditChange(int colors) {
   if (!target) return;
   target->Gradient().Colors = quint8(colors);
   target->Invalidate();
+  MarkChanged();
 }
 
 void TGradientPage::GradientDirectionComboChange(int direction) {
@@ -121,6 +123,7 @@ void TGradientPage::GradientDirectionComboChange(int direction) {
   if (!target || direction < 0) return;
   target->Gradient().Direction = quint8(direction);
   target->Invalidate();
+  MarkChanged();
 }
 
 void TGradientPage::ChooseGradientColor(bool end) {
@@ -136,6 +139,12 @@ void TGradientPage::ChooseGradientColor(bool end) {
   ShowColor(end ? GradientEndColorPanel : GradientStartColorPanel, shown);
   (end ? target->Gradient().EndColor : target->Gradient().StartColor) = shown;
   target->Invalidate();
+  MarkChanged();
+}
+
+// Showing an object runs these handlers with its own values: no change of the plan.
+void TGradientPage::MarkChanged() {
+  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

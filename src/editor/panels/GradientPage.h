@@ -1,7 +1,8 @@
 #pragma once
 // TGradientPage: the inspector's "Gradient" tab: whether the gradient is active, its
 // colour count, start and end colours and direction. Its edits change the active
-// object at once, whatever its kind, and do not mark the plan changed.
+// object at once, whatever its kind, and mark the plan changed (the gradient is saved
+// with the object).
 
 #include <QWidget>
 
@@ -40,6 +41,7 @@ class TGradientPage : public QWidget {
   void GradientDirectionComboChange(int direction);
   // The colour dialog for one of the two panels; `end` picks the end colour.
   void ChooseGradientColor(bool end);
+  void MarkChanged();
   void ShowColor(TClickLabel* panel, ColorValue color);
 
   EditorDocument& FDocument;

@@ -318,8 +318,12 @@ void TObjectInspector::OpenLink(const TPlanText& text, Qt::MouseButton button) {
 
 // ---- common panel handlers ----
 
+// Showing an object ticks the check to the object's own flag: no change then.
 void TObjectInspector::ObjectReadOnlyCheckClick(bool checked) {
-  if (TPlanObject* target = FState.Target(FDocument.Plan())) target->SetReadOnly(checked);
+  TPlanObject* target = FState.Target(FDocument.Plan());
+  if (!target) return;
+  target->SetReadOnly(checked);
+  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 void TObjectInspector::ObjectLayerComboChoose(int index) {
@@ -472,6 +476,7 @@ void TObjectInspector::RemoveCustomProperty() {
   if (answer != QMessageBox::Yes || plan.ActiveObject() != active) return;
   TPropertyList& properties = active->Properties();
   if (const int line = IndexOfKeyLocale(properties, key); line >= 0) properties.Remove(line);
+  FDocument.MarkChanged();
   FDocument.ShowObject(active);
 }
 

@@ -389,11 +389,15 @@ void TStyleStrip::ShowPlanValues() {
   RepaintStyleCombos();
 }
 
-// Another part of the editor changed the defaults: the font group shows the default
-// font, and the brush list's solid item its colour.
+// Another part of the editor changed the defaults (a font dialog, an undo step): the
+// font group shows the default font, the scale edits the plan's scale, and the brush
+// list's solid item its colour.
 void TStyleStrip::FollowDefaults() {
   TFlagScope reading(FReading);
-  ShowFont(FDocument.Plan().Font());
+  const TMolvexPlan& plan = FDocument.Plan();
+  ShowFont(plan.Font());
+  ScaleXEdit->setValue(plan.ScaleX());
+  ScaleYEdit->setValue(plan.ScaleY());
   RepaintStyleCombos();
 }
 

@@ -184,24 +184,36 @@ void EditorUndo::ScheduleSettle() {
 void EditorUndo::Settle() {
   FSettlePending = false;
   if (FApplying) return;
-  bool recorded = false;
-  // A blinking object writes the pen or brush of its phase: comparing it would record
-  // the blink as an edit. Its edits are left to the saved state below.
+  // A blink of a mode writes the pen, brush, font, caption or picture of its phase:
+  // comparing it would record the blink as an edit, so its edits are left to the saved
+  // state below. A running animation (mode 0) only steps frames the block does not hold.
+  QUndoCommand* edit = nullptr;
   TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
-  if (watched && !watched->IsBlinking() && watched != FDocument.Plan().NewObject()) {
+  if (watched && !(watched->IsBlinking() && watched->BlinkMode() != 0) &&
+      watched != FDocument.Plan().NewObject()) {
     TObjectRecord now = RecordObject(FRefs, watched);
     if (now.Block != FWatchedRecord.Block) {
       const QString text = QStringLiteral("Edit %1").arg(KindName(watched));
-      Push(new TObjectEditCommand(FContext, text, FWatched, std::move(FWatchedRecord), std::move(now)));
-      recorded = true;
+      edit = new TObjectEditCommand(FContext, text, FWatched, std::move(FWatchedRecord), std::move(now));
     }
   }
+  QUndoCommand* values = nullptr;
   const TPlanDefaults defaults = TPlanDefaults::Of(FDocument.Plan());
-  if (!(defaults == FDefaults)) {
-    Push(new TPlanDefaultsCommand(FContext, QStringLiteral("Change plan settings"), FDefaults, defaults));
-    recorded = true;
+  if (!(defaults == FDefaults))
+    values = new TPlanDefaultsCommand(FContext, QStringLiteral("Change plan settings"), FDefaults, defaults);
+  // One edit may change both (a colour of the active object and of new ones): one step.
+  const bool both = edit && values;
+  if (both) {
+    const TFlagScope applying(FApplying);
+    FStack.beginMacro(edit->text());
   }
-  if (!recorded && FUntrackedChange && !FStepSinceSettle) {
+  if (edit) Push(edit);
+  if (values) Push(values);
+  if (both) {
+    const TFlagScope applying(FApplying);
+    FStack.endMacro();
+  }
+  if (!edit && !values && FUntrackedChange && !FStepSinceSettle) {
     const TFlagScope applying(FApplying);
     FStack.resetClean();
   }

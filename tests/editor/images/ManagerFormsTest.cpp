@@ -4,7 +4,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
+#include <QTest>
 
 #include "editor/images/ImageManagerFixture.h"
 
@@ -84,6 +86,68 @@ TEST_P(ManagerFormsTest, ShowsTheEntriesInPlanOrderWithTheFirstSelected) {
   EXPECT_EQ(ItemButtonsEnabled(*manager), QList<bool>(5, true));
   manager->SPListBox->setCurrentRow(1);  // as a click does
   EXPECT_EQ(Preview(*manager).size(), Image(1).size());
+}
+
+// A manager that counts the entries it shows (not the empty views).
+template <class Manager>
+class TCountingManager : public Manager {
+ public:
+  using Manager::Manager;
+  int Shown = 0;
+
+ protected:
+  void ShowEntry(TPlanStandardImage* entry) override {
+    if (entry) ++Shown;
+    Manager::ShowEntry(entry);
+  }
+};
+
+// A click on an entry picks it just as the arrow keys do: preview, type and buttons,
+// the entry shown once (an animation starts once, an error is told once).
+TEST_P(ManagerFormsTest, ClickingAnEntryShowsItAsTheKeysDo) {
+  OpenPlan(Line("Zeta", 0) + Line("Alpha", 1) + Line("Mu", 2));
+  std::unique_ptr<TStandardImagesForm> manager;
+  int* shown = nullptr;
+  if (K().Gif) {
+    auto gifs = std::make_unique<TCountingManager<TStandardAniGifsForm>>(Dialogs, Form.get());
+    shown = &gifs->Shown;
+    manager = std::move(gifs);
+  } else {
+    auto pictures = std::make_unique<TCountingManager<TStandardPicturesForm>>(Dialogs, Form.get());
+    shown = &pictures->Shown;
+    manager = std::move(pictures);
+  }
+  manager->SetTargetPlan(&Plan());
+  manager->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+  QListWidget* list = manager->SPListBox;
+  list->setFocus();
+  enum Gesture { Click, Up, Down };
+  struct Step {
+    Gesture How;
+    int Row;  // clicked, or where the key ends
+  };
+  const Step steps[] = {{Click, 2}, {Up, 1}, {Click, 0}, {Down, 1}, {Click, 1}, {Click, 2}};
+  int row = list->currentRow();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "gesture " << step.How << " to row " << step.Row);
+    *shown = 0;
+    if (step.How == Click) {
+      const QRect item = list->visualItemRect(list->item(step.Row));
+      ASSERT_FALSE(item.isEmpty());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    } else {
+      QTest::keyClick(list, step.How == Up ? Qt::Key_Up : Qt::Key_Down);
+    }
+    EXPECT_EQ(list->currentRow(), step.Row);
+    EXPECT_TRUE(list->item(step.Row)->isSelected());
+    EXPECT_EQ(Preview(*manager).size(), Image(step.Row).size());
+    EXPECT_EQ(*shown, step.Row == row ? 0 : 1);
+    row = step.Row;
+    EXPECT_EQ(ItemButtonsEnabled(*manager), QList<bool>(5, true));
+    if (auto* pictures = dynamic_cast<TStandardPicturesForm*>(manager.get()))
+      EXPECT_EQ(pictures->PictureTypeLabel->text(), "Bitmap");
+  }
 }
 
 TEST_P(ManagerFormsTest, AddProposesTheFirstFreeNumber) {

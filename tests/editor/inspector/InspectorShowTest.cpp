@@ -296,7 +296,7 @@ TEST_F(InspectorTest, ReadOnlyCheck) {
   Inspector().ObjectReadOnlyCheck->click();
   EXPECT_TRUE(writable->ReadOnly());
   EXPECT_FALSE(writable->Selected());
-  EXPECT_TRUE(Form->Saved());
+  EXPECT_FALSE(Form->Saved());  // the flag is saved with the object
   Inspector().ObjectReadOnlyCheck->click();
   EXPECT_FALSE(writable->ReadOnly());
 }
@@ -314,7 +314,7 @@ TEST_F(InspectorTest, GradientColourCountBelowTwoIsWrittenBackWhenTheShownValueC
   EXPECT_EQ(one->Gradient().Colors, 1);
 }
 
-TEST_F(InspectorTest, GradientTabEditsTheActiveObjectWithoutMarkingChanges) {
+TEST_F(InspectorTest, GradientTabEditsTheActiveObject) {
   OpenObjects(Block("Box", {"Name=A", "GradientStartColor=$0000FF", "GradientEndColor=$00FF00",
                             "GradientDirection=2", "GradientColors=16", "GradientActive=1"}));
   TPlanObject* box = Named("A");
@@ -341,6 +341,8 @@ TEST_F(InspectorTest, GradientTabEditsTheActiveObjectWithoutMarkingChanges) {
   EXPECT_EQ(Dialogs.ColorsShown[0], QColor(Qt::green));
   EXPECT_EQ(box->Gradient().EndColor, 0x302010);
   EXPECT_EQ(page.GradientEndColorPanel->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+  EXPECT_FALSE(Form->Saved());
+  Form->SetSaved(true);
   Dialogs.Colors.push_back(std::nullopt);  // cancelled: nothing changes
   QTest::mouseClick(page.GradientStartColorPanel, Qt::LeftButton);
   EXPECT_EQ(box->Gradient().StartColor, 0x0000FF);
