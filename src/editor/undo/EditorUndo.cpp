@@ -192,7 +192,9 @@ void EditorUndo::Settle() {
   if (watched && !(watched->IsBlinking() && watched->BlinkMode() != 0) &&
       watched != FDocument.Plan().NewObject()) {
     TObjectRecord now = RecordObject(FRefs, watched);
-    if (now.Block != FWatchedRecord.Block) {
+    // Children that came or went are steps of their own (a paste into the object, a
+    // drawing inside it), made before this settles: only the object's own lines count.
+    if (now.OwnLines() != FWatchedRecord.OwnLines()) {
       const QString text = QStringLiteral("Edit %1").arg(KindName(watched));
       edit = new TObjectEditCommand(FContext, text, FWatched, std::move(FWatchedRecord), std::move(now));
     }

@@ -125,7 +125,13 @@ TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer,
   }
   {
     const TPictureDataKept keepImages(plan);
-    object->WriteBlockTo(0, [&record](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+    bool own = true;
+    object->WriteBlockTo(0, [&record, &own](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+      // The own lines end at the first child's header, or at the object's End.
+      if (own && ((b == "Object " && !record.Block.isEmpty()) || b == "End")) {
+        own = false;
+        record.OwnSize = record.Block.size();
+      }
       record.Block.append(a).append(b).append(c).append('\n');
     });
   }

@@ -54,6 +54,9 @@ struct TObjectRecord {
   // Each member's position in its layer's list, in Tree's order (-1: not listed):
   // children are listed in their layer apart from their parent.
   std::vector<int> TreeIndexInLayer;
+  // The length of Block's start that holds the object's own lines, before its children.
+  qsizetype OwnSize = 0;
+  QByteArrayView OwnLines() const { return QByteArrayView(Block).first(OwnSize); }
   qsizetype Bytes() const {
     return Block.size() + qsizetype(Tree.size() * (sizeof(TObjectRef) + sizeof(int)));
   }

@@ -191,5 +191,44 @@ TEST_F(UnsavedWorkTest, NudgeAndCloneAtTheCoordinateLimitsStopThere) {
   EXPECT_EQ(moved->Y2(), INT_MIN + 8);
 }
 
+// A paste into the active container, or a drawing inside one, changes the container's
+// block too; that change is the paste's or the drawing's step, not an edit of the
+// container as well (which undo and redo then played twice, nesting a second copy).
+TEST_F(UnsavedWorkTest, ObjectsAddedInsideAContainerAreOneStepEach) {
+  struct Case {
+    const char* Name;
+    std::function<void(UnsavedWorkTest&)> Add;
+    int Steps;
+  };
+  const Case cases[] = {
+      {"two pastes, the second into the first", [](UnsavedWorkTest& t) {
+         QApplication::clipboard()->setText(
+             "Object Box\r\n  Name=P1\r\n  Layer=0\r\n  X1=10\r\n  Y1=10\r\n  X2=40\r\n  Y2=40\r\nEnd\r\n");
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+       }, 2},
+      {"a line drawn inside the shown box", [](UnsavedWorkTest& t) {
+         t.Click({150, 150});
+         t.Form->Document().ArmTool(PlanClass<TPlanLine>());
+         t.Click({120, 120});
+         QTest::mouseMove(&t.Plan(), {160, 170});
+         t.Click({160, 170});
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenPlan();
+    const std::string opened = Script();
+    c.Add(*this);
+    const std::string added = Script();
+    ASSERT_NE(added, opened);
+    EXPECT_EQ(Stack().count(), c.Steps);
+    while (Stack().canUndo()) Trigger(&EditorActions::EditUndoItem);
+    EXPECT_EQ(Script(), opened);
+    while (Stack().canRedo()) Trigger(&EditorActions::EditRedoItem);
+    EXPECT_EQ(Script(), added);
+  }
+}
+
 }  // namespace
 }  // namespace molvex::test
