@@ -472,15 +472,24 @@ void EditorDocument::NotifyObjectsChanged() {
 
 // ---- running commands ----
 
-void EditorDocument::Command(QAction* action, std::function<void()> command) {
+void EditorDocument::Command(QAction* action, std::function<void()> command, HalfDrawn halfDrawn) {
   FCommandActions.insert(action);
   action->setVisible(true);  // an action shows once it does something
   connect(action, &QAction::triggered, this,
-          [this, command = std::move(command)] { Run(command); });
+          [this, command = std::move(command), halfDrawn] { Run(command, halfDrawn); });
 }
 
-void EditorDocument::Run(const std::function<void()>& command) {
+void EditorDocument::DropHalfDrawnObject() {
+  const TPlanObject* drawn = FPlan.NewObject();
+  if (!drawn || !drawn->ListedIn() || !FArmedKind) return;
+  FPlan.StartDrawNewObject(FArmedKind);
+  emit ShownObjectsGone();
+  emit ObjectsChanged();
+}
+
+void EditorDocument::Run(const std::function<void()>& command, HalfDrawn halfDrawn) {
   try {
+    if (halfDrawn == HalfDrawn::Drop) DropHalfDrawnObject();
     command();
   } catch (const std::exception& error) {
     ShowException(error);

@@ -126,11 +126,17 @@ class EditorDocument : public QObject {
   void SetPaintUnderLayers(std::function<void(QPainter& painter, const QRect& area)> paint);
 
   // ---- running commands ----
+  // What a command does to an object drawn half way: a command that may change the plan
+  // drops it first (the tool stays armed), so that no command, step or undo acts on an
+  // object that is not yet part of the plan; one that only changes the view keeps it.
+  enum class HalfDrawn { Drop, Keep };
   // Runs a command; an error it raises goes to the error box and the program goes on.
-  void Run(const std::function<void()>& command);
+  void Run(const std::function<void()>& command, HalfDrawn halfDrawn = HalfDrawn::Drop);
   void ShowException(const std::exception& error);
   // Connects an action to a command run through Run and shows it.
-  void Command(QAction* action, std::function<void()> command);
+  void Command(QAction* action, std::function<void()> command, HalfDrawn halfDrawn = HalfDrawn::Drop);
+  // Drops an object drawn half way (placed at least once), keeping its tool armed.
+  void DropHalfDrawnObject();
   // Whether Command gave the action a handler: a visible item without one would do nothing.
   bool HasCommand(const QAction* action) const { return FCommandActions.contains(action); }
 

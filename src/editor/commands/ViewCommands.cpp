@@ -32,34 +32,39 @@ void AskGridSpacing(EditorDocument& document, PlanGrid& grid) {
 
 void BindViewCommands(EditorActions& a, EditorDocument& document, PlanNavigator& navigator,
                       PlanGrid& grid) {
+  // None of these changes the plan's objects: an object drawn half way stays.
+  constexpr auto kViewOnly = EditorDocument::HalfDrawn::Keep;
   TMolvexPlan* plan = &document.Plan();
   PlanNavigator* view = &navigator;
   for (QAction* item : {a.ScaleZoomItem, a.ZoomInButton})
-    document.Command(item, [view] { view->ZoomInAt(view->ViewCentre()); });
+    document.Command(item, [view] { view->ZoomInAt(view->ViewCentre()); }, kViewOnly);
   for (QAction* item : {a.ScaleUnzoomItem, a.ZoomOutButton})
-    document.Command(item, [view] { view->ZoomOutAt(view->ViewCentre()); });
+    document.Command(item, [view] { view->ZoomOutAt(view->ViewCentre()); }, kViewOnly);
   for (QAction* item : {a.Scale100Item, a.ActualSizeButton})
-    document.Command(item, [view, plan] { view->ZoomAbout(view->ViewCentre(), [plan] { ActualSize(*plan); }); });
-  document.Command(a.ViewFitToWindowItem, [view] { view->FitToWindow(); });
+    document.Command(
+        item, [view, plan] { view->ZoomAbout(view->ViewCentre(), [plan] { ActualSize(*plan); }); },
+        kViewOnly);
+  document.Command(a.ViewFitToWindowItem, [view] { view->FitToWindow(); }, kViewOnly);
 
   PlanGrid* g = &grid;
   QAction* showGrid = a.ViewShowGridItem;
   QAction* snapToGrid = a.ViewSnapToGridItem;
-  document.Command(showGrid, [g, showGrid] { g->SetShown(showGrid->isChecked()); });
-  document.Command(snapToGrid, [g, snapToGrid] { g->SetSnaps(snapToGrid->isChecked()); });
+  document.Command(showGrid, [g, showGrid] { g->SetShown(showGrid->isChecked()); }, kViewOnly);
+  document.Command(snapToGrid, [g, snapToGrid] { g->SetSnaps(snapToGrid->isChecked()); }, kViewOnly);
   QObject::connect(&grid, &PlanGrid::Changed, showGrid, [g, showGrid, snapToGrid] {
     showGrid->setChecked(g->Shown());
     snapToGrid->setChecked(g->Snaps());
   });
   EditorDocument* d = &document;
-  document.Command(a.ViewGridSpacingItem, [d, g] { AskGridSpacing(*d, *g); });
+  document.Command(a.ViewGridSpacingItem, [d, g] { AskGridSpacing(*d, *g); }, kViewOnly);
 
   QAction* keep = a.ViewKeepAnimationItem;
-  document.Command(keep, [d, keep] { d->SetKeepAnimation(keep->isChecked()); });
+  document.Command(keep, [d, keep] { d->SetKeepAnimation(keep->isChecked()); }, kViewOnly);
 
   QAction* doubleBuffered = a.ViewDoubleBufferedItem;
   document.Command(doubleBuffered,
-                   [plan, doubleBuffered] { plan->SetDoubleBuffered(doubleBuffered->isChecked()); });
+                   [plan, doubleBuffered] { plan->SetDoubleBuffered(doubleBuffered->isChecked()); },
+                   kViewOnly);
   for (const ViewOption& option : kViewOptions) {
     QAction* item = a.*option.Item;
     const TPlanOption planOption = option.Option;
@@ -67,7 +72,7 @@ void BindViewCommands(EditorActions& a, EditorDocument& document, PlanNavigator&
       const TPlanOptions options = plan->Options();
       plan->SetOptions(item->isChecked() ? TPlanOptions(options | planOption)
                                          : TPlanOptions(options & ~planOption));
-    });
+    }, kViewOnly);
   }
 }
 

@@ -26,6 +26,7 @@ QByteArray BoxPlan(int x1 = 100, int y1 = 100, int x2 = 200, int y2 = 200) {
 class UnsavedWorkTest : public EditorTest {
  public:
   // The tables of steps below reach the window as a test does.
+  using EditorTest::Dialogs;
   using EditorTest::Form;
 
   void OpenPlan(const QByteArray& script = BoxPlan()) {
@@ -228,6 +229,56 @@ TEST_F(UnsavedWorkTest, ObjectsAddedInsideAContainerAreOneStepEach) {
     while (Stack().canRedo()) Trigger(&EditorActions::EditRedoItem);
     EXPECT_EQ(Script(), added);
   }
+}
+
+// A command given while an object is drawn half way drops it first (the tool stays
+// armed): no step, removal or undo acts on an object that is not yet part of the plan,
+// which used to stay behind after undo as no step at all. Zooming keeps the drawing.
+TEST_F(UnsavedWorkTest, CommandsWhileDrawingDropTheHalfDrawnObject) {
+  struct Case {
+    const char* Name;
+    std::function<void(UnsavedWorkTest&)> Command;
+  };
+  const Case cases[] = {
+      {"delete", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Delete); }},
+      {"undo", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"nudge", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Right); }},
+      {"clone", [](UnsavedWorkTest& t) { t.Trigger(&EditorActions::CloneObjectItem); }},
+      {"remove the layer", [](UnsavedWorkTest& t) {
+         t.Dialogs.Answers.push_back(QMessageBox::Yes);
+         t.Trigger(&EditorActions::LayerDeleteItem);
+       }},
+  };
+  for (const TPlanObjectClass* kind : {PlanClass<TPlanPolygon>(), PlanClass<TPlanTraceLine>()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind->ClassName) + ", " + c.Name);
+      // A second layer and a step to undo, so that every command is enabled.
+      OpenPlan(BoxPlan() + "NewLayer Second,1,0\r\n");
+      const std::string opened = Script();
+      Click({150, 150});
+      Key(Qt::Key_Down);
+      Form->Document().ArmTool(kind);
+      Click({300, 300});
+      QTest::mouseMove(&Plan(), {330, 320});
+      Click({330, 320});
+      ASSERT_NE(Plan().NewObject(), nullptr);
+      ASSERT_NE(Plan().NewObject()->ListedIn(), nullptr) << "drawn half way";
+      c.Command(*this);
+      Dialogs.Answers.clear();
+      EXPECT_TRUE(!Plan().NewObject() || !Plan().NewObject()->ListedIn()) << "the half-drawn object is gone";
+      EXPECT_EQ(Form->Document().ArmedKind(), kind) << "the tool stays armed";
+      while (Stack().canUndo()) Trigger(&EditorActions::EditUndoItem);
+      EXPECT_EQ(Script(), opened);
+      Form->Document().ArmTool(nullptr);
+    }
+  }
+  OpenPlan();
+  Form->Document().ArmTool(PlanClass<TPlanPolygon>());
+  Click({300, 300});
+  Trigger(&EditorActions::ScaleZoomItem);
+  ASSERT_NE(Plan().NewObject(), nullptr);
+  EXPECT_NE(Plan().NewObject()->ListedIn(), nullptr) << "zooming keeps the drawing";
+  Form->Document().ArmTool(nullptr);
 }
 
 }  // namespace
