@@ -1,0 +1,108 @@
+// Random sequences of what users do in the editor window, from fixed seeds, with the
+// unsaved mark and the undo history checked after every step (EditorMonkey.h); sequences
+// that once failed replay as they were found.
+//
+// MOLVEX_MONKEY_SECONDS makes the long run go on for that long from MOLVEX_MONKEY_SEED
+// (default 1000) on; MOLVEX_MONKEY_REPLAY names a file of printed steps to play.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+#include "editor/monkey/EditorMonkey.h"
+
+namespace molvex::test {
+namespace {
+
+constexpr int kStepsASeed = 250;
+
+void ExpectHolds(const std::vector<MonkeyStep>& steps, const std::string& title) {
+  const MonkeyOutcome outcome = PlayMonkey(steps, title);
+  EXPECT_EQ(outcome.Failure, "") << FormatSteps(outcome.Played, title);
+}
+
+class EditorMonkeySeed : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(EditorMonkeySeed, UnsavedMarkAndHistoryHold) {
+  const unsigned seed = GetParam();
+  ExpectHolds(MonkeySteps(seed, kStepsASeed),
+              "seed " + std::to_string(seed) + ", " + std::to_string(kStepsASeed) + " steps");
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorMonkey, EditorMonkeySeed, ::testing::Range(1u, 9u));
+
+// Sequences that went wrong once, shortened by hand to what still showed the fault.
+struct Replay {
+  const char* Name;
+  const char* Steps;
+};
+const Replay kReplays[] = {
+    // Escape with a selection in select mode forgot the history and called the plan saved.
+    {"escape keeps the unsaved move", "click 150 150 0\ndrag 150 150 170 170 0\nclick 150 150 0\nkey 0 0\n"},
+    // A drawing given up after two clicks left the history a dangling object.
+    {"polygon given up, then paste", "tool 7\nclick 40 40 0\nclick 90 60 0\nkey 0 0\nclip 5 3\ncmd 7 0 0\n"},
+    {"circle given up by another tool, then undo", "tool 3\nclick 60 60 0\nclick 80 80 0\ntool 1\nkey 6 0\n"},
+    // Moves and clones at the far end of the coordinates.
+    {"nudge at the coordinate limit", "cmd 2 0 0\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\n"},
+};
+
+TEST(EditorMonkey, FoundSequencesReplay) {
+  for (const Replay& replay : kReplays) {
+    SCOPED_TRACE(replay.Name);
+    const std::vector<MonkeyStep> steps = ParseSteps(replay.Steps);
+    ASSERT_FALSE(steps.empty());
+    ExpectHolds(steps, replay.Name);
+  }
+}
+
+TEST(EditorMonkey, StepsPrintAsTheyParse) {
+  const std::vector<MonkeyStep> steps = MonkeySteps(7, 400);
+  const std::vector<MonkeyStep> again = ParseSteps(FormatSteps(steps, "seed 7"));
+  ASSERT_EQ(again.size(), steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(FormatStep(again[i]), FormatStep(steps[i]));
+    EXPECT_EQ(again[i].Op, steps[i].Op);
+  }
+  EXPECT_FALSE(ParseStep("drag 1 2").has_value()) << "too few values";
+  EXPECT_FALSE(ParseStep("fly 1 2").has_value());
+  EXPECT_FALSE(ParseStep("# click 1 2 0").has_value());
+}
+
+// `make fuzz`: seeds one after another for as long as asked.
+TEST(EditorMonkey, ForAsLongAsAsked) {
+  const int seconds = qEnvironmentVariableIntValue("MOLVEX_MONKEY_SECONDS");
+  const QString replay = qEnvironmentVariable("MOLVEX_MONKEY_REPLAY");
+  if (!replay.isEmpty()) {
+    QFile file(replay);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << replay.toStdString();
+    ExpectHolds(ParseSteps(file.readAll().toStdString()), replay.toStdString());
+    return;
+  }
+  if (seconds <= 0) GTEST_SKIP() << "MOLVEX_MONKEY_SECONDS is not set";
+  bool given = false;
+  unsigned seed = unsigned(qEnvironmentVariableIntValue("MOLVEX_MONKEY_SEED", &given));
+  if (!given) seed = 1000;
+  QElapsedTimer clock;
+  clock.start();
+  long long steps = 0;
+  int seeds = 0, failures = 0;
+  const unsigned first = seed;
+  while (clock.elapsed() < qint64(seconds) * 1000 && failures < 20) {
+    const std::string title = "seed " + std::to_string(seed) + ", " + std::to_string(kStepsASeed) + " steps";
+    const MonkeyOutcome outcome = PlayMonkey(MonkeySteps(seed, kStepsASeed), title);
+    steps += outcome.Steps;
+    ++seeds;
+    if (!outcome.Failure.empty()) {
+      ++failures;
+      ADD_FAILURE() << outcome.Failure << "\n" << FormatSteps(outcome.Played, title);
+    }
+    ++seed;
+  }
+  std::printf("editor monkey: %d seeds (%u to %u), %lld steps, %lld s, %d failing\n", seeds, first,
+              seed - 1, steps, clock.elapsed() / 1000, failures);
+}
+
+}  // namespace
+}  // namespace molvex::test
