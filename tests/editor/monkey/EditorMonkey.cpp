@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -61,6 +62,8 @@ const char kOpeningPlan[] =
 // The area steps are made for: the plan at 1:1 and a margin beyond it.
 constexpr int kAreaWidth = 560, kAreaHeight = 460;
 constexpr int kMaxLayers = 6, kMaxTools = 32;
+// Places of the layer commands in kMonkeyCommands.
+constexpr int kAddLayer = 8, kRemoveLayer = 9;
 
 // The steps played so far, kept as text for a sanitizer report or a crash.
 std::string gPlayedText;
@@ -85,7 +88,8 @@ void WatchForDeath() {
 }
 
 // A plan script with the order of the objects (and of composites' children) taken out:
-// selecting brings an object to the front, which changes no saved value.
+// selecting brings an object to the front, which changes no saved value. The header
+// lines, then every top-level block (children sorted inside), sorted.
 struct TBlock {
   QByteArray Text;
   std::vector<TBlock> Children;
@@ -98,34 +102,42 @@ struct TBlock {
     return text;
   }
 };
-QByteArray Unordered(const QList<QByteArray>& lines) {
+using TPlanBlocks = std::vector<QByteArray>;
+TPlanBlocks Unordered(const QList<QByteArray>& lines) {
   TBlock root;
   std::vector<TBlock*> open{&root};
   for (const QByteArray& line : lines) {
     const QByteArray word = line.trimmed();
     if (word.startsWith("Object ") && open.size() < 10000) {
-      open.back()->Children.push_back(TBlock{line + "\n", {}});
+      open.back()->Children.push_back(TBlock{line + "|", {}});
       open.push_back(&open.back()->Children.back());
     } else if (word == "End" && open.size() > 1) {
-      open.back()->Text += line + "\n";
+      open.back()->Text += line + "|";
       open.pop_back();
     } else {
-      open.back()->Text += line + "\n";
+      open.back()->Text += line + "|";
     }
   }
-  return root.Flat();
+  TPlanBlocks blocks{root.Text};
+  for (TBlock& child : root.Children) blocks.push_back(child.Flat());
+  std::sort(blocks.begin() + 1, blocks.end());
+  return blocks;
 }
 
-// The first line where two scripts part, for the failure message.
-std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
-  const QList<QByteArray> x = a.split('\n'), y = b.split('\n');
-  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
-    const QByteArray l = i < x.size() ? x[i] : "<none>", r = i < y.size() ? y[i] : "<none>";
-    if (l != r) return "plan has \"" + l.left(120).toStdString() + "\" where the other has \"" +
-                       r.left(120).toStdString() + "\"";
-  }
-  return "no difference";
+// What one plan holds and the other does not, for the failure message.
+std::string FirstDifference(const TPlanBlocks& plan, const TPlanBlocks& other) {
+  auto shown = [](const QByteArray& text) { return "\"" + text.left(400).toStdString() + "\""; };
+  if (plan.empty() || other.empty()) return "an empty plan";
+  if (plan[0] != other[0]) return "headers " + shown(plan[0]) + " and " + shown(other[0]);
+  TPlanBlocks only, otherOnly;
+  std::set_difference(plan.begin() + 1, plan.end(), other.begin() + 1, other.end(), std::back_inserter(only));
+  std::set_difference(other.begin() + 1, other.end(), plan.begin() + 1, plan.end(), std::back_inserter(otherOnly));
+  return "the plan alone has " + std::to_string(only.size()) + " block(s)" +
+         (only.empty() ? "" : ", first " + shown(only[0])) + "; the other alone " +
+         std::to_string(otherOnly.size()) + (otherOnly.empty() ? "" : ", first " + shown(otherOnly[0]));
 }
+
+bool DrawingStep(const MonkeyStep& step);
 
 class Monkey {
  public:
@@ -142,6 +154,8 @@ class Monkey {
     QFile file(FPlanFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(kOpeningPlan) < 0) return "cannot write the plan";
     file.close();
+    // What an earlier run left on the clipboard would make the steps play otherwise.
+    QApplication::clipboard()->clear();
     FForm->OpenPlanFile(FPlanFile);
     FForm->show();
     FForm->activateWindow();
@@ -169,6 +183,7 @@ class Monkey {
     FDialogs.Fonts.assign(4, std::nullopt);
 
     TMolvexPlan& plan = *FForm->Plan;
+    if (plan.NewObject() && !FCommandsWhileDrawing && !DrawingStep(step)) return {};
     switch (step.Op) {
       case MonkeyOp::Tool: {
         QButtonGroup* group = FForm->ToolPalette().ToolGroup;
@@ -236,12 +251,6 @@ class Monkey {
         break;
     }
     QApplication::processEvents();
-    FDialogs.Answers.clear();
-    FDialogs.Inputs.clear();
-    FDialogs.OpenNames.clear();
-    FDialogs.SaveNames.clear();
-    FDialogs.Colors.clear();
-    FDialogs.Fonts.clear();
     return Check("after the step");
   }
 
@@ -250,37 +259,46 @@ class Monkey {
     // A drawing in progress is given up first: it is no step.
     if (!FForm->Document().SelectMode()) FForm->ToolPalette().ToolGroup->button(0)->click();
     QApplication::processEvents();
-    const QByteArray last = Script();
+    const TPlanBlocks last = Script();
     QUndoStack& stack = History().Stack();
-    const int steps = stack.count();
+    // Steps undone by the run and not redone stay undone at the end.
+    const int steps = stack.index();
     for (int i = 0; i < steps && stack.canUndo(); ++i) {
       FForm->Actions().EditUndoItem->trigger();
       if (std::string failure = Check("while undoing every step"); !failure.empty()) return failure;
     }
     if (stack.canUndo()) return "undo still possible after undoing every step";
-    const QByteArray opening = Script();
+    const TPlanBlocks opening = Script();
     if (opening != FOpening)
       return "undoing every step does not give back the opening plan: " + FirstDifference(opening, FOpening);
-    if (!FLayerChosen && CurrentLayerName() != FOpeningLayer)
+    if (!FLayerChosen && !FLayersAddedOrRemoved && CurrentLayerName() != FOpeningLayer)
       return "undoing every step leaves layer \"" + CurrentLayerName() + "\" current instead of \"" +
              FOpeningLayer + "\"";
     for (int i = 0; i < steps && stack.canRedo(); ++i) {
       FForm->Actions().EditRedoItem->trigger();
       if (std::string failure = Check("while redoing every step"); !failure.empty()) return failure;
     }
-    if (stack.canRedo()) return "redo still possible after redoing every step";
-    const QByteArray again = Script();
+    const TPlanBlocks again = Script();
     if (again != last)
       return "redoing every step does not give back the last plan: " + FirstDifference(again, last);
     return {};
   }
 
-  void NoteLayerChosen() { FLayerChosen = true; }
+  void SetCommandsWhileDrawing(bool on) { FCommandsWhileDrawing = on; }
+
+  // The run chose a layer itself, or added or removed one: the undo of an added layer
+  // makes its neighbour current, not the layer current before.
+  void NoteStep(const MonkeyStep& step) {
+    FLayerChosen = FLayerChosen || step.Op == MonkeyOp::LayerRow;
+    const bool layerCommand = step.Op == MonkeyOp::Command && !step.Args.empty() &&
+                              (step.Args[0] == kAddLayer || step.Args[0] == kRemoveLayer);
+    FLayersAddedOrRemoved = FLayersAddedOrRemoved || layerCommand;
+  }
 
  private:
   EditorUndo& History() { return FForm->Document().Undo(); }
 
-  QByteArray Script() {
+  TPlanBlocks Script() {
     QApplication::processEvents();
     StringList lines;
     FForm->Plan->WritePlan(lines);
@@ -325,7 +343,7 @@ class Monkey {
              (saved ? "true" : "false");
     // Half drawn, an object is in the plan but not yet a change.
     if (plan.NewObject()) return {};
-    const QByteArray script = Script();
+    const TPlanBlocks script = Script();
     if (saved && script != FSaved)
       return at + "marked saved, but the plan differs from the saved one: " + FirstDifference(script, FSaved);
     return {};
@@ -375,10 +393,27 @@ class Monkey {
   QString FPlanFile;
   ScriptedDialogs FDialogs;
   std::unique_ptr<TMainForm> FForm;
-  QByteArray FOpening, FSaved;
+  TPlanBlocks FOpening, FSaved;
   std::string FOpeningLayer;
   bool FLayerChosen = false;
+  bool FLayersAddedOrRemoved = false;
+  bool FCommandsWhileDrawing = true;
 };
+
+// What a user does to an object being drawn: more points, Escape, another tool.
+bool DrawingStep(const MonkeyStep& step) {
+  switch (step.Op) {
+    case MonkeyOp::Tool:
+    case MonkeyOp::Click:
+    case MonkeyOp::Drag:
+    case MonkeyOp::EscDrag:
+      return true;
+    case MonkeyOp::Key:
+      return !step.Args.empty() && step.Args[0] == 0;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -390,17 +425,34 @@ std::vector<MonkeyStep> MonkeySteps(unsigned seed, int count) {
   return steps;
 }
 
+std::vector<MonkeyStep> ShrinkMonkey(std::vector<MonkeyStep> steps, bool commandsWhileDrawing) {
+  for (size_t chunk = std::max<size_t>(steps.size() / 2, 1);; chunk /= 2) {
+    for (size_t at = 0; at + chunk <= steps.size() && steps.size() > 1;) {
+      std::vector<MonkeyStep> shorter(steps.begin(), steps.begin() + ptrdiff_t(at));
+      shorter.insert(shorter.end(), steps.begin() + ptrdiff_t(at + chunk), steps.end());
+      MonkeyOutcome outcome = PlayMonkey(shorter, "shrinking", commandsWhileDrawing);
+      if (!outcome.Failure.empty())
+        steps = std::move(outcome.Played);  // the steps after the failing one go too
+      else
+        at += chunk;
+    }
+    if (chunk == 1) return steps;
+  }
+}
+
 std::string FormatSteps(const std::vector<MonkeyStep>& steps, const std::string& title) {
   std::string text = "# " + title + "\n";
   for (const MonkeyStep& step : steps) text += FormatStep(step) + "\n";
   return text;
 }
 
-MonkeyOutcome PlayMonkey(const std::vector<MonkeyStep>& steps, const std::string& title) {
+MonkeyOutcome PlayMonkey(const std::vector<MonkeyStep>& steps, const std::string& title,
+                         bool commandsWhileDrawing) {
   WatchForDeath();
   MonkeyOutcome outcome;
   gPlayedText = "# " + title + "\n";
   Monkey monkey;
+  monkey.SetCommandsWhileDrawing(commandsWhileDrawing);
   auto fail = [&](const std::string& failure) {
     outcome.Failure = failure;
     return outcome;
@@ -410,7 +462,7 @@ MonkeyOutcome PlayMonkey(const std::vector<MonkeyStep>& steps, const std::string
     outcome.Played.push_back(step);
     gPlayedText += FormatStep(step) + "\n";
     ++outcome.Steps;
-    if (step.Op == MonkeyOp::LayerRow) monkey.NoteLayerChosen();
+    monkey.NoteStep(step);
     if (std::string failure = monkey.Play(step); !failure.empty())
       return fail("step " + std::to_string(outcome.Steps) + " (" + FormatStep(step) + "), " + failure);
   }

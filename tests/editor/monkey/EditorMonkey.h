@@ -26,7 +26,13 @@ struct MonkeyOutcome {
 // The steps a seed makes: `count` of them over the opening plan.
 std::vector<MonkeyStep> MonkeySteps(unsigned seed, int count);
 // Plays steps on a new window, checking after each; `title` heads the printed list.
-MonkeyOutcome PlayMonkey(const std::vector<MonkeyStep>& steps, const std::string& title);
+// Without `commandsWhileDrawing`, a step other than a click, a drag, Escape or a tool
+// is passed over while an object is half drawn.
+MonkeyOutcome PlayMonkey(const std::vector<MonkeyStep>& steps, const std::string& title,
+                         bool commandsWhileDrawing = true);
+// A shorter list that still fails a check: chunks of steps are left out while it does.
+// For failures of the checks only (a crash ends the process).
+std::vector<MonkeyStep> ShrinkMonkey(std::vector<MonkeyStep> failing, bool commandsWhileDrawing = true);
 // The list printed for a failure: a title line and one step a line.
 std::string FormatSteps(const std::vector<MonkeyStep>& steps, const std::string& title);
 
