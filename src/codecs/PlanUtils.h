@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -45,5 +46,12 @@ int HexPairToInt(QByteArrayView digits);  // 0 when unreadable
 
 inline int MinInt(int a, int b) { return a < b ? a : b; }
 inline int MaxInt(int a, int b) { return a > b ? a : b; }
+// Coordinates are 32-bit: a move or offset at their limits stops there instead of
+// wrapping to the far end.
+inline int SaturatedAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 }  // namespace molvex

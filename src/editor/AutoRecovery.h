@@ -42,6 +42,8 @@ class AutoRecovery : public QObject {
   // 0 turns autosaving off.
   void SetIntervalMinutes(int minutes);
   int IntervalMinutes() const { return FMinutes; }
+  // What the autosave timer runs at, in milliseconds; 0 while it is off.
+  int TimerMilliseconds() const { return FTimer.isActive() ? FTimer.interval() : 0; }
   // This session's recovery file and sidecar; empty before the first autosave.
   QString RecoveryFile() const;
   QString SidecarFile() const;

@@ -93,6 +93,7 @@ EditorDocument::~EditorDocument() {
   FPlan.OnAfterDrawNewObject = nullptr;
   FPlan.OnParseProgress = nullptr;
   FPlan.OnObjectBlink = nullptr;
+  FPlan.OnDeleteObject = nullptr;
   FPlan.OnNeedStdPicture = nullptr;
   FPlan.OnNeedPicture = nullptr;
   FPlan.OnNeedStdAniGif = nullptr;
@@ -136,6 +137,7 @@ void EditorDocument::ConnectPlanHooks() {
   };
   FPlan.OnParseProgress = [this](TMolvexPlan*, int percents) { ReadingProgressed(percents); };
   FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
+  FPlan.OnDeleteObject = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectDeleting(object); };
   FPlan.OnNeedStdPicture = [this](TMolvexPlan*, const QByteArray& name) {
     return FNeed.StdPicture && FNeed.StdPicture(name);
   };
@@ -205,6 +207,7 @@ void EditorDocument::New() {
   SetFileName(QString());
   FPlan.ClearPlan();
   emit PlanReplaced();
+  emit ShownObjectsGone();
   emit HoverObjectChanged(nullptr);
   FPlan.Repaint();
   RefreshLayers();
@@ -270,6 +273,7 @@ void EditorDocument::LoadWithProgress(const QString& name) {
 
 void EditorDocument::ShowReadPlan() {
   emit PlanReplaced();
+  emit ShownObjectsGone();
   emit HoverObjectChanged(nullptr);
   RefreshLayers();
   RefreshStandardLists();

@@ -90,8 +90,9 @@ class EditorDocument : public QObject {
   // True while an object is being shown (a click or ShowObject): the panels' handlers
   // then mark the plan changed without changing it.
   bool ShowingObject() const { return FShowingObject; }
-  // Objects the panels showed may be gone (an undo step): they forget them.
-  void NotifyPlanRestored() { emit PlanReplaced(); }
+  // Objects the panels showed may be gone or no longer shown (an undo step, nothing
+  // selected any more): they forget them. The history and the saved state stay.
+  void NotifyShownObjectsGone() { emit ShownObjectsGone(); }
   // The selection changed by other means than a click (selecting all, a rubber band).
   void NotifySelectionChanged();
   // Ends a pointer drag before the button is released: the objects go back.
@@ -134,8 +135,13 @@ class EditorDocument : public QObject {
   bool HasCommand(const QAction* action) const { return FCommandActions.contains(action); }
 
  signals:
-  // The plan's content was replaced (New, Open): every panel forgets the objects it showed.
+  // The plan's content was replaced (New, Open): the history starts again. Followed by
+  // ShownObjectsGone.
   void PlanReplaced();
+  // Every panel forgets the objects it showed.
+  void ShownObjectsGone();
+  // An object is about to be freed, then each of its descendants (whoever deletes it).
+  void ObjectDeleting(molvex::TPlanObject* object);
   void ObjectClicked(molvex::TPlanObject* object, Qt::MouseButton button,
                      Qt::KeyboardModifiers shift, int x, int y);
   void NewObjectDrawn(molvex::TPlanObject* object);

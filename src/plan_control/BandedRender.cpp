@@ -47,6 +47,14 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
                                " x " + QByteArray::number(H) + " pixels");
   QImage image(W, H, QImage::Format_RGB32);
   if (image.isNull()) throw EMolvexPlanException("Not enough memory for the plan picture");
+  RenderPlanInto(plan, image, bands);
+  return image;
+}
+
+void RenderPlanInto(TMolvexPlan& plan, QImage& image, int bands) {
+  const int W = plan.width(), H = plan.height();
+  if (W <= 0 || H <= 0 || image.size() != QSize(W, H) || image.format() != QImage::Format_RGB32)
+    throw EMolvexPlanException("The picture does not fit the plan");
   bands = std::clamp(bands, 1, H);
   // What lies behind a transparent control is its parent's painting, which only the GUI
   // thread may do.
@@ -55,14 +63,13 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
     image.fill(Qt::white);
     Canvas canvas(&image);
     plan.PaintTo(canvas, W, H);
-    return image;
+    return;
   }
   uchar* const rows = image.bits();
   const qsizetype bytesPerLine = image.bytesPerLine();
   RunInParts(bands, [&](int i) {
     PaintBand(plan, rows, bytesPerLine, QSize(W, H), int(qint64(H) * i / bands), int(qint64(H) * (i + 1) / bands));
   });
-  return image;
 }
 
 }  // namespace molvex

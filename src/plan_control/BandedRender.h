@@ -18,5 +18,8 @@ int RenderBandCount(QSize size);
 // so the pixels are the same whatever the count. Raises on an empty size, on lack of
 // memory, or what drawing raised.
 QImage RenderPlanImage(TMolvexPlan& plan, int bands);
+// The same onto an RGB32 image of the control's size that the caller holds: every pixel
+// is painted, whatever the image held before.
+void RenderPlanInto(TMolvexPlan& plan, QImage& image, int bands);
 
 }  // namespace molvex

@@ -387,6 +387,10 @@ class TMolvexPlan : public QWidget {
   TNeedStdAniGifEvent OnNeedStdAniGif;
   TNeedAniGifEvent OnNeedAniGif;
   TPlanNotifyEvent OnObjectBlink;
+  // An object is about to be freed, then each of its descendants, whatever deletes it
+  // (a command, a cancelled drawing, a cleared layer); not while the plan itself goes.
+  // A host that keeps pointers to objects forgets them here.
+  TPlanNotifyEvent OnDeleteObject;
   // Window painting only (never printing, export or the desktop picture): a host's
   // screen aids such as a grid. None by default.
   TPaintUnderLayersEvent OnPaintUnderLayers;

@@ -176,18 +176,18 @@ bool TPlanBox::HitHandle(int X, int Y, quint8& handle) const {
 
 void TPlanBox::MoveBy(int dX, int dY) {
   Invalidate();
-  FX1 += dX;
-  FX2 += dX;
-  FY1 += dY;
-  FY2 += dY;
+  FX1 = SaturatedAdd(FX1, dX);
+  FX2 = SaturatedAdd(FX2, dX);
+  FY1 = SaturatedAdd(FY1, dY);
+  FY2 = SaturatedAdd(FY2, dY);
   Invalidate();
   TPlanObject::MoveBy(dX, dY);
 }
 
 void TPlanBox::ResizeBy(int dX, int dY) {
   Invalidate();
-  FX2 += dX;
-  FY2 += dY;
+  FX2 = SaturatedAdd(FX2, dX);
+  FY2 = SaturatedAdd(FY2, dY);
   Invalidate();
 }
 

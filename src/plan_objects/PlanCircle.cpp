@@ -88,8 +88,8 @@ bool TPlanCircle::IsContainer() const { return true; }
 
 TPlanObject* TPlanCircle::Clone(TPlanObject* parent) {
   auto* copy = NewCopyWithProperties<TPlanCircle>(parent);
-  copy->SetX(copy->X() + 4);
-  copy->SetY(copy->Y() + 4);
+  copy->SetX(SaturatedAdd(copy->X(), 4));
+  copy->SetY(SaturatedAdd(copy->Y(), 4));
   return copy;
 }
 
@@ -195,15 +195,15 @@ bool TPlanCircle::HitHandle(int X, int Y, quint8& handle) const {
 
 void TPlanCircle::MoveBy(int dX, int dY) {
   Invalidate();
-  FX += dX;
-  FY += dY;
+  FX = SaturatedAdd(FX, dX);
+  FY = SaturatedAdd(FY, dY);
   Invalidate();
   TPlanObject::MoveBy(dX, dY);
 }
 
 void TPlanCircle::ResizeBy(int dX, int) {
   Invalidate();
-  FRadius += dX;
+  FRadius = SaturatedAdd(FRadius, dX);
   Invalidate();
 }
 

@@ -56,10 +56,10 @@ bool TPlanLine::IsContainer() const { return false; }
 
 TPlanObject* TPlanLine::Clone(TPlanObject* parent) {
   auto* copy = NewCopyWithProperties<TPlanLine>(parent);
-  copy->SetX1(copy->X1() + 4);
-  copy->SetY1(copy->Y1() + 4);
-  copy->SetX2(copy->X2() + 4);
-  copy->SetY2(copy->Y2() + 4);
+  copy->SetX1(SaturatedAdd(copy->X1(), 4));
+  copy->SetY1(SaturatedAdd(copy->Y1(), 4));
+  copy->SetX2(SaturatedAdd(copy->X2(), 4));
+  copy->SetY2(SaturatedAdd(copy->Y2(), 4));
   return copy;
 }
 
@@ -162,18 +162,18 @@ bool TPlanLine::HitHandle(int X, int Y, quint8& handle) const {
 
 void TPlanLine::MoveBy(int dX, int dY) {
   Invalidate();
-  FX1 += dX;
-  FX2 += dX;
-  FY1 += dY;
-  FY2 += dY;
+  FX1 = SaturatedAdd(FX1, dX);
+  FX2 = SaturatedAdd(FX2, dX);
+  FY1 = SaturatedAdd(FY1, dY);
+  FY2 = SaturatedAdd(FY2, dY);
   Invalidate();
   TPlanObject::MoveBy(dX, dY);
 }
 
 void TPlanLine::ResizeBy(int dX, int dY) {
   Invalidate();
-  FX2 += dX;
-  FY2 += dY;
+  FX2 = SaturatedAdd(FX2, dX);
+  FY2 = SaturatedAdd(FY2, dY);
   Invalidate();
 }
 

@@ -230,6 +230,7 @@ void TPlanObject::Delete() {
     }
   }
   FDestroying = true;
+  if (FPlan->OnDeleteObject && !FPlan->IsDestroying()) FPlan->OnDeleteObject(FPlan, this);
   StopBlink();
   try {
     if (FPlan->ActiveObject() == this) FPlan->SetActiveObject(nullptr);

@@ -19,6 +19,10 @@ inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 
 
 QByteArray PointKey(char axis, int n) { return axis + QByteArray::number(n); }
 
+QPoint MovedPoint(QPoint point, int dX, int dY) {
+  return QPoint(SaturatedAdd(point.x(), dX), SaturatedAdd(point.y(), dY));
+}
+
 }  // namespace
 
 bool PointNearSegment(QPoint P, QPoint A, QPoint B, int width) {
@@ -90,7 +94,7 @@ bool TPlanPolygon::IsContainer() const { return true; }
 template <class T>
 TPlanObject* TPlanPolygon::CloneAs(TPlanObject* parent) {
   auto* copy = NewCopyWithProperties<T>(parent);
-  for (int i = 0; i < copy->PointCount(); ++i) copy->SetPoint(i, copy->GetPoint(i) + QPoint(4, 4));
+  for (int i = 0; i < copy->PointCount(); ++i) copy->SetPoint(i, MovedPoint(copy->GetPoint(i), 4, 4));
   return copy;
 }
 template TPlanObject* TPlanPolygon::CloneAs<TPlanPolygon>(TPlanObject*);
@@ -288,7 +292,7 @@ bool TPlanPolygon::HitHandle(int X, int Y, quint8& handle) const {
 
 void TPlanPolygon::MoveBy(int dX, int dY) {
   Invalidate();
-  for (int i = 0; i < FPointCount; ++i) FPoints[size_t(i)] += QPoint(dX, dY);
+  for (int i = 0; i < FPointCount; ++i) FPoints[size_t(i)] = MovedPoint(FPoints[size_t(i)], dX, dY);
   UpdateControlPoints();
   Invalidate();
   TPlanObject::MoveBy(dX, dY);

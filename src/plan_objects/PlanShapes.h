@@ -100,10 +100,10 @@ class TPlanBox : public TPlanObject {
 template <class T>
 TPlanObject* TPlanBox::CloneAs(TPlanObject* parent) {
   auto* copy = NewCopyWithProperties<T>(parent);
-  copy->SetX1(copy->X1() + 4);
-  copy->SetY1(copy->Y1() + 4);
-  copy->SetX2(copy->X2() + 4);
-  copy->SetY2(copy->Y2() + 4);
+  copy->SetX1(SaturatedAdd(copy->X1(), 4));
+  copy->SetY1(SaturatedAdd(copy->Y1(), 4));
+  copy->SetX2(SaturatedAdd(copy->X2(), 4));
+  copy->SetY2(SaturatedAdd(copy->Y2(), 4));
   return copy;
 }
 

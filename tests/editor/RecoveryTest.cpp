@@ -327,10 +327,23 @@ TEST_F(RecoveryTest, IntervalIsASettingAndZeroTurnsItOff) {
     }
     Start();
     EXPECT_EQ(Recovery().IntervalMinutes(), c.Minutes);
+    EXPECT_EQ(Recovery().TimerMilliseconds(), c.Minutes * 60000);
   }
   Form->Recovery().SetIntervalMinutes(7);
   Restart();
   EXPECT_EQ(Recovery().IntervalMinutes(), 7);
+  EXPECT_EQ(Recovery().TimerMilliseconds(), 7 * 60000);
+}
+
+// The timer is read, not waited for: its interval is the minutes in milliseconds.
+TEST_F(RecoveryTest, TheTimerRunsAtTheIntervalInMinutes) {
+  for (const int minutes : {1, 2, 45, AutoRecovery::kMaxMinutes, 0, AutoRecovery::kMaxMinutes + 1}) {
+    SCOPED_TRACE(minutes);
+    Recovery().SetIntervalMinutes(minutes);
+    const int expected = std::min(minutes, AutoRecovery::kMaxMinutes);
+    EXPECT_EQ(Recovery().IntervalMinutes(), expected);
+    EXPECT_EQ(Recovery().TimerMilliseconds(), expected * 60 * 1000);
+  }
 }
 
 }  // namespace

@@ -80,6 +80,40 @@ struct TBandCase {
 
 class BandedRenderTest : public ::testing::TestWithParam<TBandCase> {};
 
+// A colour no plan here paints: a pixel still holding it was never drawn.
+constexpr QRgb kSentinel = qRgb(0x12, 0xFE, 0x34);
+
+// Drawn onto an image of the sentinel, so that rows a band left alone cannot pass for
+// drawn ones with what an earlier picture left in the memory.
+QImage RenderOntoSentinel(TMolvexPlan& plan, int bands) {
+  QImage image(plan.size(), QImage::Format_RGB32);
+  image.fill(kSentinel);
+  RenderPlanInto(plan, image, bands);
+  return image;
+}
+
+// Rows that hold a pixel of the sentinel.
+int UndrawnRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] | 0xFF000000u) == kSentinel) {
+        ++rows;
+        break;
+      }
+  }
+  return rows;
+}
+
+int WrongPixels(const QImage& banded, const QImage& one, QPoint& first) {
+  int wrong = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x)
+      if (banded.pixel(x, y) != one.pixel(x, y) && wrong++ == 0) first = QPoint(x, y);
+  return wrong;
+}
+
 TEST_P(BandedRenderTest, EveryBandCountGivesTheOneBandPixels) {
   const TBandCase& c = GetParam();
   TMolvexPlan plan;
@@ -96,8 +130,9 @@ TEST_P(BandedRenderTest, EveryBandCountGivesTheOneBandPixels) {
     for (int i = 1; i < layer->Count(); i += 29) layer->Objects(i)->Select();
   }
 
-  const QImage one = RenderPlanImage(plan, 1);
+  const QImage one = RenderOntoSentinel(plan, 1);
   ASSERT_EQ(one.size(), c.size);
+  ASSERT_EQ(UndrawnRows(one), 0);
   // A blank picture would match whatever the bands did.
   QSet<QRgb> colours;
   for (int y = 0; y < one.height(); y += 3)
@@ -106,17 +141,45 @@ TEST_P(BandedRenderTest, EveryBandCountGivesTheOneBandPixels) {
 
   const int H = c.size.height();
   for (int bands : {2, 3, 7, 64, H}) {
-    const QImage banded = RenderPlanImage(plan, bands);
+    const QImage banded = RenderOntoSentinel(plan, bands);
     ASSERT_EQ(banded.size(), one.size()) << bands;
-    int wrong = 0;
     QPoint first(-1, -1);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < one.width(); ++x)
-        if (banded.pixel(x, y) != one.pixel(x, y) && wrong++ == 0) first = QPoint(x, y);
-    EXPECT_EQ(wrong, 0) << bands << " bands, first at " << first.x() << "," << first.y();
+    EXPECT_EQ(WrongPixels(banded, one, first), 0)
+        << bands << " bands, first at " << first.x() << "," << first.y();
   }
   // What copies and exports use, with the bands chosen for the size and the machine.
   EXPECT_EQ(plan.RenderImage(), one);
+  EXPECT_EQ(RenderPlanImage(plan, 5), one);
+}
+
+// Heights that the bands do not divide: the rows left over after equal shares are drawn
+// too, by some band, and the same as one band draws them.
+TEST(BandedRenderRows, EveryRowIsDrawnWhateverTheHeight) {
+  for (const QSize size : {QSize(600, 1001), QSize(333, 997)}) {
+    TMolvexPlan plan;
+    plan.SetOptions(kDefaultPlanOptions & ~poAutoAnimate);
+    plan.ParsePlanText(PiledUpPlan(300));
+    plan.resize(size);
+    plan.Resize();
+    const QImage one = RenderOntoSentinel(plan, 1);
+    ASSERT_EQ(UndrawnRows(one), 0) << size.height();
+    for (int bands : {2, 3, 4, 6, 10, 64, 200, size.height() - 1}) {
+      SCOPED_TRACE(std::to_string(size.height()) + " rows in " + std::to_string(bands) + " bands");
+      const QImage banded = RenderOntoSentinel(plan, bands);
+      EXPECT_EQ(UndrawnRows(banded), 0);
+      QPoint first(-1, -1);
+      EXPECT_EQ(WrongPixels(banded, one, first), 0) << "first at " << first.x() << "," << first.y();
+    }
+  }
+}
+
+TEST(BandedRenderRows, AnImageThatDoesNotFitIsRefused) {
+  TMolvexPlan plan;
+  plan.resize(QSize(40, 30));
+  QImage small(39, 30, QImage::Format_RGB32);
+  EXPECT_THROW(RenderPlanInto(plan, small, 2), EMolvexPlanException);
+  QImage other(40, 30, QImage::Format_ARGB32);
+  EXPECT_THROW(RenderPlanInto(plan, other, 2), EMolvexPlanException);
 }
 
 INSTANTIATE_TEST_SUITE_P(

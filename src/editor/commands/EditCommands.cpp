@@ -91,7 +91,7 @@ void Escape(EditorDocument& document, TPlanSelectionTool& selection) {
     plan.SetActiveObject(nullptr);
   }
   document.NotifySelectionChanged();
-  document.NotifyPlanRestored();
+  document.NotifyShownObjectsGone();
 }
 
 // A key of the plan area: it works while the plan (or the scroll box around it) has the

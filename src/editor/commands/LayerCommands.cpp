@@ -60,8 +60,9 @@ void AddLayer(EditorDocument& document) {
   const std::optional<QString> name = CheckedLayerName(document, title, prompt, answer, nullptr, false);
   if (!name) return;
   const int position = layers.Add(EncodePlanText(*name));
-  plan.SetCurrentLayer(layers[position]);
+  // The step sees the layer that was current, which its undo makes current again.
   document.Undo().LayerAdded(position, QStringLiteral("Add layer %1").arg(*name));
+  plan.SetCurrentLayer(layers[position]);
   document.RefreshLayers();
   plan.Repaint();
   document.MarkChanged();

@@ -101,7 +101,7 @@ void BindObjectCommandStates(EditorActions& a, EditorDocument& document) {
   QObject::connect(&document, &EditorDocument::ObjectClicked, actions, [actions](TPlanObject* object) {
     actions->ObjectUnselectColorItem->setEnabled(object->HasSelectColor());
   });
-  QObject::connect(&document, &EditorDocument::PlanReplaced, actions,
+  QObject::connect(&document, &EditorDocument::ShownObjectsGone, actions,
                    [actions] { actions->ObjectUnselectColorItem->setEnabled(false); });
   // ClipboardMonitor: Paste is enabled while the clipboard holds text. The window ends
   // the watch when it closes.

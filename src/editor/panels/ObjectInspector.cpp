@@ -136,7 +136,7 @@ TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent)
   connect(&document, &EditorDocument::LayerRenamed, this, &TObjectInspector::ShowRenamedLayer);
   connect(&document, &EditorDocument::StandardImagesChanged, PropertiesNotebook,
           &TKindNotebook::RefreshStandardLists);
-  connect(&document, &EditorDocument::PlanReplaced, this, &TObjectInspector::PlanReplaced);
+  connect(&document, &EditorDocument::ShownObjectsGone, this, &TObjectInspector::ForgetShownObjects);
 }
 
 QWidget* TObjectInspector::BuildCommonPanel() {
@@ -388,7 +388,7 @@ void TObjectInspector::ShowRenamedLayer(TPlanLayer* layer) {
 }
 
 // The objects shown are gone with the plan they belonged to.
-void TObjectInspector::PlanReplaced() {
+void TObjectInspector::ForgetShownObjects() {
   setVisible(false);
   ObjectChildrenCombo->clear();
   ObjectChildrenCombo->setEnabled(false);

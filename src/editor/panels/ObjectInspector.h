@@ -78,7 +78,7 @@ class TObjectInspector : public QWidget {
 
   void RefreshLayers();
   void ShowRenamedLayer(TPlanLayer* layer);
-  void PlanReplaced();
+  void ForgetShownObjects();
 
   EditorDocument& FDocument;
   TInspectorState FState;

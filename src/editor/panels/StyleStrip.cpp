@@ -209,7 +209,7 @@ void TStyleStrip::ConnectHandlers() {
 
   connect(&FDocument, &EditorDocument::ObjectClicked, this,
           [this](TPlanObject* object) { ShowObject(object); });
-  connect(&FDocument, &EditorDocument::PlanReplaced, this, &TStyleStrip::ShowPlanValues);
+  connect(&FDocument, &EditorDocument::ShownObjectsGone, this, &TStyleStrip::ShowPlanValues);
   connect(&FDocument, &EditorDocument::StyleDefaultsChanged, this, &TStyleStrip::FollowDefaults);
 }
 

@@ -47,7 +47,7 @@ TToolPalette::TToolPalette(EditorDocument& document, QWidget* parent)
   connect(&document, &EditorDocument::ObjectClicked, this,
           [this](TPlanObject* object) { ShowObject(object); });
   connect(&document, &EditorDocument::StyleDefaultsChanged, this, &TToolPalette::FollowDefaults);
-  connect(&document, &EditorDocument::PlanReplaced, this, &TToolPalette::PlanReplaced);
+  connect(&document, &EditorDocument::ShownObjectsGone, this, &TToolPalette::ShownObjectsGone);
 }
 
 void TToolPalette::BuildTools() {
@@ -193,10 +193,11 @@ void TToolPalette::FollowDefaults() {
   NoteDefaults();
 }
 
-// A new or read plan drops an unfinished object, and with it the drawing: the select
+// A new or read plan (or a step that reads the plan's script again) drops an unfinished
+// object, and with it the drawing: the select
 // tool shows down again rather than a tool that no longer draws. The boxes keep what
 // they showed of the new plan's defaults.
-void TToolPalette::PlanReplaced() {
+void TToolPalette::ShownObjectsGone() {
   if (!FDocument.SelectMode() && !FDocument.Plan().NewObject()) FDocument.ShowSelectTool();
   NoteDefaults();
 }

@@ -51,7 +51,7 @@ class TToolPalette : public QFrame {
   void SetBrushColor(ColorValue color);
   void ShowObject(TPlanObject* object);
   void FollowDefaults();
-  void PlanReplaced();
+  void ShownObjectsGone();
   void NoteDefaults();
 
   EditorDocument& FDocument;

@@ -58,6 +58,10 @@ EditorUndo::EditorUndo(EditorDocument& document)
   connect(&document, &EditorDocument::PlanReplaced, this, [this] {
     if (!FApplying) Clear();
   });
+  // The plan frees objects of its own accord too (a cancelled drawing): no step or
+  // watch may go on pointing at one.
+  connect(&document, &EditorDocument::ObjectDeleting, this,
+          [this](TPlanObject* object) { FRefs.ForgetOne(object); });
   // After every handler of the click has run: showing an object sets plan values.
   connect(&document, &EditorDocument::ObjectClicked, this, [this] {
     QTimer::singleShot(0, this, [this] {
@@ -71,6 +75,9 @@ EditorUndo::EditorUndo(EditorDocument& document)
 }
 
 EditorUndo::~EditorUndo() {
+  // The document is already gone (it owns the history): clearing the steps must not
+  // report a saved state to it.
+  FStack.disconnect(this);
   // The steps hold references only; the plan outlives nothing here.
   FStack.clear();
 }
@@ -118,7 +125,7 @@ void EditorUndo::AfterStep() {
   FChangedObjects = FChangedLayers = FReplaced = false;
   if (replaced) {
     FDocument.RefreshStandardLists();
-    FDocument.NotifyPlanRestored();
+    FDocument.NotifyShownObjectsGone();
   }
   // The steps invalidated what they moved; a big plan is not repainted whole.
   if (layers) {
@@ -130,7 +137,7 @@ void EditorUndo::AfterStep() {
   if (TPlanObject* active = FDocument.Plan().ActiveObject())
     FDocument.ShowObject(active);
   else if (!replaced)
-    FDocument.NotifyPlanRestored();  // the panels forget an object that is gone
+    FDocument.NotifyShownObjectsGone();  // the panels forget an object that is gone
   FDocument.SetSaved(FStack.isClean());
   Watch();
 }
@@ -153,8 +160,10 @@ void EditorUndo::SetSavePoint() {
 // ---- edits seen by comparison ----
 
 void EditorUndo::Watch() {
+  // An object still being drawn is no part of the plan yet: its points are no edit, and
+  // a cancelled drawing frees it.
   TPlanObject* active = FDocument.Plan().ActiveObject();
-  if (active && !active->Destroying() && active->ListedIn()) {
+  if (active && !active->Destroying() && active->ListedIn() && active != FDocument.Plan().NewObject()) {
     FWatched = FRefs.RefOf(active);
     FWatchedRecord = RecordObject(FRefs, active);
   } else {
@@ -179,7 +188,7 @@ void EditorUndo::Settle() {
   // A blinking object writes the pen or brush of its phase: comparing it would record
   // the blink as an edit. Its edits are left to the saved state below.
   TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
-  if (watched && !watched->IsBlinking()) {
+  if (watched && !watched->IsBlinking() && watched != FDocument.Plan().NewObject()) {
     TObjectRecord now = RecordObject(FRefs, watched);
     if (now.Block != FWatchedRecord.Block) {
       const QString text = QStringLiteral("Edit %1").arg(KindName(watched));
@@ -229,7 +238,7 @@ void EditorUndo::AfterRemoval() {
   const TFlagScope applying(FApplying);
   FDocument.SetSaved(false);
   FDocument.NotifyObjectsChanged();
-  if (!FDocument.Plan().ActiveObject()) FDocument.NotifyPlanRestored();
+  if (!FDocument.Plan().ActiveObject()) FDocument.NotifyShownObjectsGone();
   FDocument.Plan().Repaint();
 }
 

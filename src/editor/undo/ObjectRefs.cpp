@@ -34,6 +34,13 @@ void TObjectRefs::Forget(TPlanObject* object) {
   }
 }
 
+void TObjectRefs::ForgetOne(const TPlanObject* object) {
+  auto it = FRefs.find(object);
+  if (it == FRefs.end()) return;
+  if (TObjectRef live = it->lock()) live->Object = nullptr;
+  FRefs.erase(it);
+}
+
 void TObjectRefs::Rebind(const TObjectRef& ref, TPlanObject* object) {
   if (!ref) return;
   if (ref->Object) FRefs.remove(ref->Object);

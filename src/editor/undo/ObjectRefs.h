@@ -23,6 +23,8 @@ class TObjectRefs {
   TObjectRef RefOf(TPlanObject* object);
   // The object and its descendants are about to be freed: their references go empty.
   void Forget(TPlanObject* object);
+  // The object alone is about to be freed (its descendants report their own deletion).
+  void ForgetOne(const TPlanObject* object);
   // A remade object takes over a reference.
   void Rebind(const TObjectRef& ref, TPlanObject* object);
   // Every reference goes empty (the plan was replaced).

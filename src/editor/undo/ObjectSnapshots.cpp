@@ -108,7 +108,8 @@ qsizetype TGeometrySnapshot::Bytes() const {
 
 namespace {
 
-TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer) {
+template <class IndexOf>
+TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer, const IndexOf& indexOf) {
   TObjectRecord record;
   TMolvexPlan& plan = *object->Plan();
   if (TPlanLayer* layer = object->ListedIn()) {
@@ -128,15 +129,21 @@ TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer)
       record.Block.append(a).append(b).append(c).append('\n');
     });
   }
-  for (TPlanObject* member : TreeOf(object)) record.Tree.push_back(refs.RefOf(member));
+  for (TPlanObject* member : TreeOf(object)) {
+    record.Tree.push_back(refs.RefOf(member));
+    const TPlanLayer* layer = member->ListedIn();
+    record.TreeIndexInLayer.push_back(!layer ? -1 : member == object ? indexInLayer : indexOf(layer, member));
+  }
   return record;
 }
+
+int IndexInList(const TPlanLayer* layer, const TPlanObject* object) { return layer->IndexOfObject(object); }
 
 }  // namespace
 
 TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object) {
   const TPlanLayer* layer = object->ListedIn();
-  return RecordAt(refs, object, layer ? layer->IndexOfObject(object) : -1);
+  return RecordAt(refs, object, layer ? layer->IndexOfObject(object) : -1, IndexInList);
 }
 
 std::vector<TObjectRecord> RecordObjects(TObjectRefs& refs, const QList<TPlanObject*>& objects) {
@@ -150,11 +157,47 @@ std::vector<TObjectRecord> RecordObjects(TObjectRefs& refs, const QList<TPlanObj
   }
   std::vector<TObjectRecord> records;
   records.reserve(size_t(objects.size()));
+  const auto indexOf = [&places](const TPlanLayer* layer, const TPlanObject* member) {
+    const auto it = places.constFind(layer);
+    return it != places.cend() ? it->value(member, -1) : layer->IndexOfObject(member);
+  };
   for (TPlanObject* object : objects) {
     const TPlanLayer* layer = object->ListedIn();
-    records.push_back(RecordAt(refs, object, layer ? places[layer].value(object, -1) : -1));
+    records.push_back(RecordAt(refs, object, layer ? places[layer].value(object, -1) : -1, indexOf));
   }
   return records;
+}
+
+void RestoreLayerPlaces(const std::vector<const TObjectRecord*>& records) {
+  struct TMember {
+    TPlanObject* Object;
+    int Index;
+  };
+  QHash<TPlanLayer*, std::vector<TMember>> byLayer;
+  for (const TObjectRecord* record : records)
+    for (size_t i = 0; i < record->Tree.size() && i < record->TreeIndexInLayer.size(); ++i) {
+      TPlanObject* object = record->Tree[i]->Object;
+      if (object && object->ListedIn() && record->TreeIndexInLayer[i] >= 0)
+        byLayer[object->ListedIn()].push_back({object, record->TreeIndexInLayer[i]});
+    }
+  for (auto it = byLayer.begin(); it != byLayer.end(); ++it) {
+    TPlanLayer* layer = it.key();
+    std::vector<TMember>& members = *it;
+    // Usually every object is in its place already: one pass over the list tells.
+    QHash<const TPlanObject*, int> now;
+    const QList<TPlanObject*>& list = layer->ObjectList();
+    now.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) now.insert(list[i], int(i));
+    bool placed = true;
+    for (const TMember& member : members) placed = placed && now.value(member.Object, -1) == member.Index;
+    if (placed) continue;
+    // The made objects go behind those that stayed, then each to its place in the order
+    // of the places: everything in front of a place is then already right.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const TMember& a, const TMember& b) { return a.Index < b.Index; });
+    for (const TMember& member : members) layer->MoveObjectTo(member.Object, layer->Count() - 1);
+    for (const TMember& member : members) layer->MoveObjectTo(member.Object, member.Index);
+  }
 }
 
 

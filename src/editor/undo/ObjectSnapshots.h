@@ -51,7 +51,12 @@ struct TObjectRecord {
   TObjectPlace Place;
   QByteArray Block;
   std::vector<TObjectRef> Tree;
-  qsizetype Bytes() const { return Block.size() + qsizetype(Tree.size() * sizeof(TObjectRef)); }
+  // Each member's position in its layer's list, in Tree's order (-1: not listed):
+  // children are listed in their layer apart from their parent.
+  std::vector<int> TreeIndexInLayer;
+  qsizetype Bytes() const {
+    return Block.size() + qsizetype(Tree.size() * (sizeof(TObjectRef) + sizeof(int)));
+  }
 };
 
 TObjectRecord RecordObject(TObjectRefs& refs, TPlanObject* object);
@@ -63,5 +68,8 @@ void FreeObject(TObjectRefs& refs, TPlanObject* object);
 // Makes the object of a record again at its place; the record's references follow the
 // new objects. Raises when the block cannot be made (nothing is then added).
 TPlanObject* RestoreObject(TMolvexPlan& plan, TObjectRefs& refs, const TObjectRecord& record);
+// After the objects of some records were made again: every member goes back to its
+// recorded position in its layer's list, between the objects that stayed.
+void RestoreLayerPlaces(const std::vector<const TObjectRecord*>& records);
 
 }  // namespace molvex

@@ -19,7 +19,14 @@ void RestoreInOrder(TUndoContext& context, std::vector<TObjectRecord>& records) 
     if (pa.Layer != pb.Layer) return pa.Layer < pb.Layer;
     return pa.IndexInLayer < pb.IndexInLayer;
   });
-  for (size_t i : order) RestoreObject(context.Plan, context.Refs, records[i]);
+  std::vector<const TObjectRecord*> made;
+  made.reserve(records.size());
+  for (size_t i : order) {
+    RestoreObject(context.Plan, context.Refs, records[i]);
+    made.push_back(&records[i]);
+  }
+  // Children made with a later object may stand where an earlier one's belong.
+  RestoreLayerPlaces(made);
 }
 
 }  // namespace
@@ -120,8 +127,10 @@ void TObjectEditCommand::Become(const TObjectRecord& record) {
   TPlanObject* made = nullptr;
   try {
     made = RestoreObject(plan, FContext.Refs, record);
+    RestoreLayerPlaces({&record});
   } catch (...) {
     made = RestoreObject(plan, FContext.Refs, fallback);
+    RestoreLayerPlaces({&fallback});
   }
   if (wasActive && made) made->Select();
   FContext.ObjectsChanged();
@@ -231,7 +240,10 @@ void TLayerSetCommand::Take() {
     if (!object->Parent()) topLevel.append(object);
   FRecords = RecordObjects(FContext.Refs, topLevel);
   for (TPlanObject* object : objects) FContext.Refs.Forget(object);
-  if (FWasCurrent && layers.Count() > 1) plan.SetCurrentLayer(layers[FIndex == 0 ? 1 : FIndex - 1]);
+  if (FWasCurrent && layers.Count() > 1) {
+    const bool back = FAdded && FCurrentBefore >= 0 && FCurrentBefore < layers.Count() && FCurrentBefore != FIndex;
+    plan.SetCurrentLayer(layers[back ? FCurrentBefore : FIndex == 0 ? 1 : FIndex - 1]);
+  }
   layers.Delete(FIndex);
 }
 
@@ -266,6 +278,8 @@ void TLayerSetCommand::redo() {
         const TPlanLayer* layer = layers[FIndex];
         FState = {layer->Name(), layer->Visible(), layer->ReadOnly()};
         FWasCurrent = FContext.Plan.CurrentLayer() == layer;
+        const TPlanLayer* current = FContext.Plan.CurrentLayer();
+        FCurrentBefore = current && current != layer ? current->Index() : -1;
       }
       return;
     }
@@ -302,6 +316,11 @@ QByteArray TPlanScriptCommand::Capture(TMolvexPlan& plan) {
 void TPlanScriptCommand::Restore(const QByteArray& script) {
   TMolvexPlan& plan = FContext.Plan;
   // The objects are made anew in the same order: references follow them by position.
+  // The selection follows the objects made anew, the active object last.
+  std::vector<TObjectRef> selected;
+  for (TPlanObject* object : plan.SelectedObjects().ItemList())
+    if (object != plan.ActiveObject()) selected.push_back(FContext.Refs.RefOf(object));
+  if (TPlanObject* active = plan.ActiveObject()) selected.push_back(FContext.Refs.RefOf(active));
   const std::vector<TObjectRef> order = FContext.Refs.InPlanOrder(plan);
   const TPlanOptions options = plan.Options();
   const QByteArray layerName = plan.CurrentLayer() ? plan.CurrentLayer()->Name() : QByteArray();
@@ -312,6 +331,10 @@ void TPlanScriptCommand::Restore(const QByteArray& script) {
   plan.SetOptions(options);
   FContext.Refs.RebindInPlanOrder(plan, order);
   if (TPlanLayer* layer = plan.Layers().Find(layerName)) plan.SetCurrentLayer(layer);
+  QList<TPlanObject*> reselect;
+  for (const TObjectRef& ref : selected)
+    if (ref->Object) reselect.append(ref->Object);
+  plan.SelectObjects(reselect);
   FContext.PlanReplaced();
 }
 

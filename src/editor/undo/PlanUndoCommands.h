@@ -169,6 +169,7 @@ class TLayerSetCommand : public QUndoCommand {
   bool FAdded;
   bool FFirst = true;
   bool FWasCurrent = false;
+  int FCurrentBefore = -1;  // an added layer: the layer current before it came
   TLayerState FState;
   std::vector<TObjectRecord> FRecords;
 };

@@ -30,7 +30,7 @@ HoverHighlight::HoverHighlight(EditorDocument& document)
   // The plan forgets a deleted object as its hover object; a moved one has new bounds.
   connect(&document, &EditorDocument::ObjectsChanged, this,
           [this] { Show(FDocument.Plan().HoverObject()); });
-  connect(&document, &EditorDocument::PlanReplaced, this, [this] { Show(nullptr); });
+  connect(&document, &EditorDocument::ShownObjectsGone, this, [this] { Show(nullptr); });
 }
 
 void HoverHighlight::Show(TPlanObject* object) {

@@ -44,7 +44,7 @@ PlanStatusReadout::PlanStatusReadout(EditorDocument& document, QLabel& pointerFi
   // Scrolling moves the plan's parent, not the plan.
   if (QWidget* holder = FPlan.parentWidget()) holder->installEventFilter(this);
   for (auto signal : {&EditorDocument::SelectionChanged, &EditorDocument::ObjectsChanged,
-                      &EditorDocument::PlanReplaced})
+                      &EditorDocument::ShownObjectsGone})
     connect(&document, signal, this, &PlanStatusReadout::ShowSelection);
 }
 

@@ -179,16 +179,24 @@ TEST_P(ManagerFormsTest, RenameToATakenNameIsRefused) {
   }
 }
 
+// A single user is enough to refuse; a user of another entry is none.
 TEST_P(ManagerFormsTest, DeleteIsRefusedWhileObjectsUseTheEntry) {
-  OpenPlan(Line("House") + User("U1", "House") + User("U2", "HOUSE"));
-  auto manager = Manager();
-  Dialogs.Answers = {QMessageBox::Ok};
-  manager->DeleteButtonClick();
-  EXPECT_EQ(Dialogs.Questions,
-            QStringList{KindName() + " House has 2 references in the current plan. Delete all "
-                                     "these picture objects first."});
-  EXPECT_EQ(Names(), QStringList{"House"});
-  EXPECT_FALSE(manager->Changed());
+  for (const int users : {1, 2}) {
+    SCOPED_TRACE(users);
+    QByteArray lines = Line("House") + Line("Shed", 1) + User("Other", "Shed");
+    for (int i = 0; i < users; ++i) lines += User("U" + QByteArray::number(i), i % 2 ? "HOUSE" : "House");
+    OpenPlan(lines);
+    auto manager = Manager();
+    Dialogs.Questions.clear();
+    Dialogs.Answers = {QMessageBox::Ok};
+    manager->DeleteButtonClick();
+    EXPECT_EQ(Dialogs.Questions,
+              QStringList{KindName() + QStringLiteral(" House has %1 references in the current plan. "
+                                                      "Delete all these picture objects first.")
+                                           .arg(users)});
+    EXPECT_EQ(Names(), (QStringList{"House", "Shed"}));
+    EXPECT_FALSE(manager->Changed());
+  }
 }
 
 TEST_P(ManagerFormsTest, DeleteAsksAndSelectsANeighbour) {

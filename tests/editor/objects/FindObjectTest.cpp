@@ -8,18 +8,27 @@
 #include <QSpinBox>
 
 #include "editor/dialogs/FindObjectForm.h"
+#include "editor/images/ImageManagerFixture.h"
 #include "editor/objects/ObjectsFixture.h"
 
 namespace molvex::test {
 namespace {
 
-// Layer order: a text "Door" comes before the box and the line of that name.
-constexpr char kFindPlan[] =
-    "Scale 500,400\r\nNewLayer Front,1,0\r\nNewLayer Back,1,0\r\n"
-    "Object Text\r\n  Name=Door\r\n  ID=5\r\n  Layer=0\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
-    "Object Box\r\n  Name=Door\r\n  ID=6\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
-    "Object Line\r\n  Name=Door\r\n  ID=7\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
-    "Object PolyLine\r\n  Name=Path\r\n  ID=8\r\n  Layer=1\r\nEnd\r\n";
+// Layer order: a text "Door" comes before the box and the line of that name. The
+// pictures draw standard images, so that opening asks for no file.
+QByteArray FindPlan() {
+  return "Scale 500,400\r\nNewLayer Front,1,0\r\nNewLayer Back,1,0\r\n" +
+         StdPictureLine("S", BitmapPicture(QSize(4, 4))) + StdAniGifLine("G", GifPicture({10, 10})) +
+         "Object Text\r\n  Name=Door\r\n  ID=5\r\n  Layer=0\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+         "Object Box\r\n  Name=Door\r\n  ID=6\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+         "Object Line\r\n  Name=Door\r\n  ID=7\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\nEnd\r\n"
+         "Object PolyLine\r\n  Name=Path\r\n  ID=8\r\n  Layer=1\r\nEnd\r\n"
+         "Object Picture\r\n  Name=Pic\r\n  ID=9\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\n  Graphic=%S%\r\nEnd\r\n"
+         "Object AniPicture\r\n  Name=Anim\r\n  ID=10\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\n  Graphic=%S%\r\n"
+         "End\r\n"
+         "Object AniGif\r\n  Name=Gif\r\n  ID=11\r\n  Layer=1\r\n  X2=10\r\n  Y2=10\r\n  Graphic=%G%\r\nEnd\r\n"
+         "Object Circle\r\n  Name=Ring\r\n  ID=12\r\n  Layer=0\r\n  X=5\r\n  Y=5\r\n  Radius=3\r\nEnd\r\n";
+}
 
 constexpr char kIDZero[] = "ID of object to find is zero (default value for all new plan objects)";
 constexpr char kNameEmpty[] = "Name of object to find is empty";
@@ -29,7 +38,7 @@ class FindObjectTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    Open(kFindPlan);
+    Open(FindPlan());
   }
   // The entries as a user leaves them.
   static void Fill(TFindObjectForm& form, int type, bool nameCheck, const QString& name,
@@ -87,6 +96,39 @@ TEST_F(FindObjectTest, SearchRulesAndMessages) {
     EXPECT_EQ(form.result(), c.Result);
     if (c.FoundID) EXPECT_EQ(form.FoundObject(), ByID(c.FoundID));
     EXPECT_EQ(Dialogs.Questions, c.Message ? QStringList{c.Message} : QStringList());
+  }
+}
+
+// Each type finds its own kind and the kinds derived from it, and no other.
+TEST_F(FindObjectTest, EveryTypeFindsItsKind) {
+  enum Type { Any, Line, Rectangle, Circle, Text, Polygon, Picture, AniPicture, AniGif };
+  struct Case {
+    int Type;
+    int ID;
+    bool Found;
+  };
+  const Case cases[] = {
+      {Picture, 9, true},     {Picture, 10, true},     {Picture, 11, false},
+      {AniPicture, 10, true}, {AniPicture, 9, false},  {AniGif, 11, true},
+      {AniGif, 9, false},     {Rectangle, 9, true},    {Rectangle, 11, true},
+      {Circle, 12, true},     {Circle, 6, false},      {Text, 5, true},
+      {Text, 12, false},       {Line, 7, true},         {Line, 8, false},
+      {Polygon, 8, true},     {Any, 12, true},
+  };
+  TFindObjectForm form(Form->Document(), Form.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(form.TypeCombo->itemText(c.Type).toStdString() + " " + std::to_string(c.ID));
+    ASSERT_NE(ByID(c.ID), nullptr);
+    for (const bool byName : {false, true}) {
+      Dialogs.Questions.clear();
+      if (!c.Found) Dialogs.Answers.push_back(QMessageBox::Ok);
+      Fill(form, c.Type, byName, byName ? QString::fromLatin1(ByID(c.ID)->Name()) : QString(), !byName,
+           c.ID);
+      form.setResult(kStillOpen);
+      form.FindButtonClick();
+      EXPECT_EQ(form.result(), c.Found ? QDialog::Accepted : QDialog::Rejected) << byName;
+      if (c.Found) EXPECT_EQ(form.FoundObject(), ByID(c.ID)) << byName;
+    }
   }
 }
 

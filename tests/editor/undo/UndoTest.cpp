@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
@@ -83,6 +84,73 @@ class UndoTest : public EditorTest {
     const QString dir = qEnvironmentVariable("MOLVEX_SHOT_DIR");
     if (!dir.isEmpty()) Form->grab().save(QDir(dir).filePath(QLatin1String(name)));
   }
+  // What an undo must give back besides the script: the plan's values a script leaves
+  // out, its images and what the user had current, active and selected.
+  struct TState {
+    std::string Script;
+    std::string Selection;
+    std::string Rest;
+    bool operator==(const TState&) const = default;
+  };
+  TState State() { return {Script(), Selection(), Rest()}; }
+  static void Add(std::string& text, const char* label, const QByteArray& value) {
+    text += std::string(label) + ": " + value.toStdString() + "\n";
+  }
+  std::string Selection() {
+    std::string text;
+    TMolvexPlan& plan = Plan();
+    // Objects by name and ID: a new object has neither.
+    const auto named = [](const TPlanObject* object) {
+      return object->Name() + "#" + QByteArray::number(object->ID());
+    };
+    Add(text, "active", plan.ActiveObject() ? named(plan.ActiveObject()) : QByteArray("none"));
+    QByteArray selected;
+    for (const TPlanObject* object : plan.SelectedObjects().ItemList()) selected += named(object) + " ";
+    Add(text, "selected", selected);
+    return text;
+  }
+  std::string Rest() {
+    std::string text;
+    TMolvexPlan& plan = Plan();
+    const auto add = [&text](const char* label, const QByteArray& value) { Add(text, label, value); };
+    add("layer", plan.CurrentLayer() ? plan.CurrentLayer()->Name() + " #" +
+                                           QByteArray::number(plan.CurrentLayer()->Index())
+                                     : QByteArray("none"));
+    for (int l = 0; l < plan.Layers().Count(); ++l) {
+      const TPlanLayer* layer = plan.Layers()[l];
+      QByteArray order = layer->Name() + (layer->Visible() ? " shown" : " hidden") +
+                         (layer->ReadOnly() ? " locked:" : ":");
+      for (const TPlanObject* object : layer->ObjectList()) order += " " + object->Name();
+      add("layer order", order);
+    }
+    const TPen& pen = plan.Pen();
+    add("pen", QByteArray::number(pen.color) + " " + QByteArray::number(pen.style) + " " +
+                   QByteArray::number(pen.width) + " " + QByteArray::number(pen.mode));
+    const TBrush& brush = plan.Brush();
+    add("brush", QByteArray::number(brush.color) + " " + QByteArray::number(brush.style) +
+                     (brush.bitmap ? " pattern" : ""));
+    const TFont& font = plan.Font();
+    add("font", font.name + " " + QByteArray::number(font.size) + " " + QByteArray::number(font.color) +
+                    " " + QByteArray::number(int(font.style)));
+    add("colour", QByteArray::number(plan.Color()));
+    add("options", QByteArray::number(plan.Options()));
+    QByteArray images;
+    for (int i = 0; i < plan.StandardPictureCount(); ++i) {
+      const TPlanStandardPicture* entry = plan.StandardPictures(i);
+      images += entry->StandardName + " " + QByteArray::number(entry->Image().size().width()) + "x" +
+                QByteArray::number(entry->Image().size().height()) + " ";
+    }
+    add("standard pictures", images);
+    add("background", QByteArray::number(plan.BackgroundPicture().size().width()) + "x" +
+                          QByteArray::number(plan.BackgroundPicture().size().height()));
+    return text;
+  }
+  // The names of a layer's objects in their stacking order, children included.
+  QByteArrayList LayerOrder(int layer) {
+    QByteArrayList names;
+    for (const TPlanObject* object : Plan().Layers()[layer]->ObjectList()) names.append(object->Name());
+    return names;
+  }
   void Click(QPoint at) { QTest::mouseClick(&Plan(), Qt::LeftButton, {}, at); }
   void Trigger(QAction* EditorActions::*item) { (Form->Actions().*item)->trigger(); }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -97,6 +165,9 @@ struct ChangeCase {
   const char* Name;
   std::function<void(UndoTest&)> Select;
   std::function<void(UndoTest&)> Change;
+  // Steps that add or remove objects (and a drag, whose press may select more) leave
+  // the selection as it is.
+  bool KeepsSelection = true;
 };
 
 void Nothing(UndoTest&) {}
@@ -107,12 +178,14 @@ const ChangeCase kChanges[] = {
     {"pointer resize by a corner", [](UndoTest& t) { t.Click({150, 150}); },
      [](UndoTest& t) { t.Drag({200, 200}, {240, 260}); }},
     {"moving a composite moves its children", [](UndoTest& t) { t.Click({440, 60}); },
-     [](UndoTest& t) { t.Drag({440, 60}, {420, 120}); }},
+     [](UndoTest& t) { t.Drag({440, 60}, {420, 120}); },
+     false},
     {"new line drawn", Nothing, [](UndoTest& t) {
        t.Form->Document().ArmTool(PlanClass<TPlanLine>());
        t.Click({50, 50});
        t.Click({90, 80});
-     }},
+     },
+     false},
     {"edit of the shown object (a panel's handler)", [](UndoTest& t) { t.Click({150, 150}); },
      [](UndoTest& t) {
        TPlanObject* box = t.Named("B1");
@@ -132,22 +205,26 @@ const ChangeCase kChanges[] = {
        t.Form->Document().MarkChanged();
      }},
     {"clone", [](UndoTest& t) { t.Click({150, 150}); },
-     [](UndoTest& t) { t.Trigger(&EditorActions::CloneObjectItem); }},
+     [](UndoTest& t) { t.Trigger(&EditorActions::CloneObjectItem); },
+     false},
     {"paste", Nothing, [](UndoTest& t) {
        QApplication::clipboard()->setText(
            "Object Box\r\n  Name=P1\r\n  Layer=0\r\n  ID=77\r\n  X1=10\r\n  Y1=10\r\n  X2=40\r\n  Y2=40\r\nEnd\r\n");
        t.Trigger(&EditorActions::ObjectPasteItem);
-     }},
+     },
+     false},
     {"remove the composite with its children", [](UndoTest& t) { t.Activate("C1"); },
      [](UndoTest& t) {
        t.Dialogs.Answers.push_back(QMessageBox::Yes);
        t.Trigger(&EditorActions::ObjectDeleteItem);
-     }},
+     },
+     false},
     {"delete a rubber-band selection", [](UndoTest& t) { t.Drag({10, 90}, {230, 380}); },  // B1, L1
      [](UndoTest& t) {
        t.Dialogs.Answers.push_back(QMessageBox::Yes);
        t.Trigger(&EditorActions::EditDeleteItem);
-     }},
+     },
+     false},
     {"nudge with Shift", [](UndoTest& t) { t.Click({150, 150}); },
      [](UndoTest& t) { t.Key(Qt::Key_Right, Qt::ShiftModifier); }},
     {"add layer", Nothing, [](UndoTest& t) {
@@ -164,6 +241,29 @@ const ChangeCase kChanges[] = {
      }},
     {"hide a layer", Nothing, [](UndoTest& t) {
        t.Form->LayersPanel().LayersListBox->item(1)->setCheckState(Qt::Unchecked);
+     }},
+    {"lock a layer", Nothing, [](UndoTest& t) { t.Form->LayersPanel().LayerReadOnlyCheck->click(); }},
+    {"remove the current layer when it is not the first",
+     [](UndoTest& t) { t.Form->LayersPanel().LayersListBox->setCurrentRow(1); },
+     [](UndoTest& t) {
+       t.Dialogs.Answers.push_back(QMessageBox::Yes);
+       t.Trigger(&EditorActions::LayerDeleteItem);
+     }},
+    {"plan font default", Nothing, [](UndoTest& t) {
+       TFont font = t.Plan().Font();
+       // The plan's font is no part of its file: opening leaves it as it was.
+       font.name = font.name == "DejaVu Serif" ? "DejaVu Sans" : "DejaVu Serif";
+       font.size += 3;
+       font.style ^= 1;
+       t.Plan().SetFont(font);
+       t.Form->Document().MarkChanged();
+     }},
+    {"plan brush default", Nothing, [](UndoTest& t) {
+       TBrush brush = t.Plan().Brush();
+       brush.color = 0x123456;
+       brush.style = 2;
+       t.Plan().SetBrush(brush);
+       t.Form->Document().MarkChanged();
      }},
     {"standard images (a plan-wide step)", [](UndoTest& t) { t.Click({150, 150}); },
      [](UndoTest& t) {
@@ -182,32 +282,190 @@ const ChangeCase kChanges[] = {
      }},
 };
 
+// Under the editor's options and under others: the steps must not lean on what the
+// options save.
 TEST_F(UndoTest, EveryChangeGoesBackAndForth) {
-  for (const ChangeCase& change : kChanges) {
-    SCOPED_TRACE(change.Name);
-    OpenPlan();
-    change.Select(*this);
-    QApplication::processEvents();
-    Form->Document().Save();  // showing an object marks the plan changed
-    const std::string before = Script();
-    change.Change(*this);
-    const std::string after = Script();
-    ASSERT_NE(after, before) << "the change changed nothing";
-    ASSERT_TRUE(History().Stack().canUndo());
-    EXPECT_FALSE(Form->Saved());
+  const TPlanOptions unusual = poChildrenClipping | poSaveBackgroundPicture;
+  for (const bool usual : {true, false}) {
+    for (const ChangeCase& change : kChanges) {
+      SCOPED_TRACE(std::string(change.Name) + (usual ? "" : ", unusual options"));
+      OpenPlan();
+      if (!usual) Plan().SetOptions(unusual);
+      change.Select(*this);
+      QApplication::processEvents();
+      Form->Document().Save();  // showing an object marks the plan changed
+      const TState before = State();
+      change.Change(*this);
+      const TState after = State();
+      ASSERT_FALSE(after == before) << "the change changed nothing";
+      ASSERT_TRUE(History().Stack().canUndo());
+      EXPECT_FALSE(Form->Saved());
+      const auto expect = [this, &change](const TState& state, const char* when) {
+        const TState now = State();
+        EXPECT_EQ(now.Script, state.Script) << when;
+        EXPECT_EQ(now.Rest, state.Rest) << when;
+        if (change.KeepsSelection) EXPECT_EQ(now.Selection, state.Selection) << when;
+      };
 
-    Trigger(&EditorActions::EditUndoItem);
-    EXPECT_EQ(Script(), before);
-    EXPECT_TRUE(Form->Saved()) << "back at the save point";
-    Trigger(&EditorActions::EditRedoItem);
-    EXPECT_EQ(Script(), after);
-    EXPECT_FALSE(Form->Saved());
-    // And once more, so that the objects a step made again can be undone again.
-    History().Undo();
-    EXPECT_EQ(Script(), before);
-    History().Redo();
-    EXPECT_EQ(Script(), after);
+      Trigger(&EditorActions::EditUndoItem);
+      expect(before, "undone");
+      EXPECT_TRUE(Form->Saved()) << "back at the save point";
+      Trigger(&EditorActions::EditRedoItem);
+      expect(after, "redone");
+      EXPECT_FALSE(Form->Saved());
+      // And once more, so that the objects a step made again can be undone again.
+      History().Undo();
+      expect(before, "undone again");
+      History().Redo();
+      expect(after, "redone again");
+    }
   }
+}
+
+// Nudges merge only while they move the same objects.
+TEST_F(UndoTest, NudgesOfOtherObjectsAreStepsOfTheirOwn) {
+  OpenPlan();
+  Click({150, 150});  // B1
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  Click({110, 325});  // L1
+  ASSERT_EQ(Plan().ActiveObject(), Named("L1"));
+  Key(Qt::Key_Down);
+  auto* box = static_cast<TPlanBox*>(Named("B1"));
+  auto* line = static_cast<TPlanLine*>(Named("L1"));
+  ASSERT_EQ(box->X1(), 102);
+  ASSERT_EQ(line->Y1(), 301);
+  EXPECT_EQ(History().Stack().count(), 2);
+  History().Undo();
+  EXPECT_EQ(line->Y1(), 300);
+  EXPECT_EQ(box->X1(), 102);
+  History().Undo();
+  EXPECT_EQ(box->X1(), 100);
+  EXPECT_EQ(line->Y1(), 300);
+}
+
+// The objects of a deletion go back between those that stayed, each at its own place.
+TEST_F(UndoTest, UndoOfADeletionRestoresTheStackingOrder) {
+  struct Case {
+    const char* Name;
+    std::function<void(UndoTest&)> Select;
+  };
+  const Case cases[] = {
+      {"all of the layer", [](UndoTest& t) { t.Trigger(&EditorActions::EditSelectAllItem); }},
+      {"a band of two", [](UndoTest& t) { t.Drag({10, 90}, {230, 380}); }},  // B1, L1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenPlan();
+    // A stacking order that selecting (which brings objects to the front) cannot make.
+    TPlanLayer* layer = Plan().Layers()[0];
+    layer->MoveObjectTo(Named("L1"), 0);
+    layer->MoveObjectTo(Named("B1"), layer->Count() - 1);
+    c.Select(*this);
+    QApplication::processEvents();
+    const QByteArrayList order = LayerOrder(0);
+    Dialogs.Answers.push_back(QMessageBox::Yes);
+    Trigger(&EditorActions::EditDeleteItem);
+    ASSERT_LT(Plan().Layers()[0]->Count(), order.size());
+    History().Undo();
+    EXPECT_EQ(LayerOrder(0), order);
+    History().Redo();
+    History().Undo();
+    EXPECT_EQ(LayerOrder(0), order);
+  }
+}
+
+// The standard images go back even when the plan's own script would leave them out.
+TEST_F(UndoTest, StandardImagesGoBackWhenThePlanDoesNotSaveThem) {
+  OpenPlan();
+  Plan().SetOptions(TPlanOptions(Plan().Options() & ~poSaveStandardPictures));
+  Plan().AddStandardPicture("Old", BitmapPicture(QSize(4, 4)));
+  Form->Document().Save();
+  const QByteArray before = History().CapturePlan();
+  Plan().StandardPictures(0)->SetImage(BitmapPicture(QSize(9, 5)));
+  Plan().AddStandardPicture("Sign", BitmapPicture(QSize(3, 2)));
+  History().PlanChanged(before, QStringLiteral("Change standard images"));
+  ASSERT_TRUE(History().Stack().canUndo());
+  History().Undo();
+  ASSERT_EQ(Plan().StandardPictureCount(), 1);
+  EXPECT_EQ(Plan().StandardPictures(0)->StandardName, "Old");
+  EXPECT_EQ(Plan().StandardPictures(0)->Image().size(), QSize(4, 4));
+  EXPECT_FALSE(Plan().HasOption(poSaveStandardPictures));
+  History().Redo();
+  ASSERT_EQ(Plan().StandardPictureCount(), 2);
+  EXPECT_EQ(Plan().StandardPictures(0)->Image().size(), QSize(9, 5));
+  EXPECT_EQ(Plan().StandardPictures(1)->StandardName, "Sign");
+}
+
+TEST_F(UndoTest, UndoOfARemovedLayerMakesItCurrentAgain) {
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    OpenPlan();
+    Form->LayersPanel().LayersListBox->setCurrentRow(row);
+    const QByteArray name = Plan().Layers()[row]->Name();
+    ASSERT_EQ(Plan().CurrentLayer()->Name(), name);
+    Dialogs.Answers.push_back(QMessageBox::Yes);
+    Trigger(&EditorActions::LayerDeleteItem);
+    ASSERT_EQ(Plan().Layers().Count(), 1);
+    ASSERT_NE(Plan().CurrentLayer()->Name(), name);
+    History().Undo();
+    ASSERT_NE(Plan().CurrentLayer(), nullptr);
+    EXPECT_EQ(Plan().CurrentLayer()->Name(), name);
+    EXPECT_EQ(Plan().CurrentLayer(), Plan().Layers()[row]);
+    EXPECT_EQ(Form->LayersPanel().LayersListBox->currentRow(), row);
+  }
+}
+
+// The object made again from its block is the one the user works on, as before.
+TEST_F(UndoTest, AnEditedObjectIsActiveAgainAfterUndoAndRedo) {
+  OpenPlan();
+  Click({150, 150});
+  QApplication::processEvents();
+  Form->Inspector().ObjectNameEdit->setText("Renamed");
+  Trigger(&EditorActions::ObjectSavePropertiesItem);
+  ASSERT_NE(Named("Renamed"), nullptr);
+  History().Undo();
+  TPlanObject* box = Named("B1");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Plan().ActiveObject(), box);
+  EXPECT_TRUE(box->Selected());
+  EXPECT_EQ(Form->Inspector().ObjectNameEdit->text(), "B1");
+  History().Redo();
+  EXPECT_EQ(Plan().ActiveObject(), Named("Renamed"));
+  EXPECT_TRUE(Named("Renamed")->Selected());
+}
+
+TEST_F(UndoTest, UndoOfThePlansFontPutsItBack) {
+  OpenPlan();
+  const TFont before = Plan().Font();
+  TFont font = before;
+  font.name = "DejaVu Serif";
+  font.size = before.size + 5;
+  Plan().SetFont(font);
+  Form->Document().MarkChanged();
+  History().Undo();
+  EXPECT_EQ(Plan().Font(), before);
+  History().Redo();
+  EXPECT_EQ(Plan().Font(), font);
+}
+
+TEST_F(UndoTest, UndoOfALockMakesTheLayerWritableAgain) {
+  OpenPlan();
+  QCheckBox* lock = Form->LayersPanel().LayerReadOnlyCheck;
+  lock->click();
+  TPlanLayer* layer = Plan().CurrentLayer();
+  ASSERT_TRUE(layer->ReadOnly());
+  History().Undo();
+  EXPECT_FALSE(layer->ReadOnly());
+  EXPECT_FALSE(lock->isChecked());
+  History().Redo();
+  EXPECT_TRUE(layer->ReadOnly());
+  EXPECT_TRUE(lock->isChecked());
+  History().Undo();
+  // Writable for real: a nudge moves the box again.
+  Click({150, 150});
+  Key(Qt::Key_Right);
+  EXPECT_EQ(static_cast<TPlanBox*>(Named("B1"))->X1(), 101);
 }
 
 TEST_F(UndoTest, UndoOfARemovalBringsBackNameIdPlaceChildrenAndProperties) {

@@ -38,11 +38,18 @@ class GridSnapTest : public ViewTest {
   }
 };
 
+// The grid is in plan units on both sides, whatever the pixels a unit takes on each.
 struct Zoom {
   const char* Name;
-  int Factor;  // plan widget pixels a plan unit
+  const char* Scale;  // of the plan
+  QSize Size;         // of the plan widget
 };
-constexpr Zoom kZooms[] = {{"actual size", 1}, {"twice", 2}};
+constexpr Zoom kZooms[] = {
+    {"actual size", "500,400", {500, 400}},
+    {"twice", "500,400", {1000, 800}},
+    {"a unit is two pixels down, one across", "500,200", {500, 400}},
+    {"a unit is two pixels across, one down", "250,400", {500, 400}},
+};
 
 TEST_F(GridSnapTest, MovingGoesByWholeGridSteps) {
   struct Case {
@@ -60,8 +67,8 @@ TEST_F(GridSnapTest, MovingGoesByWholeGridSteps) {
   for (const Zoom& zoom : kZooms) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(zoom.Name) + ", " + c.Name);
-      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan()));
-      Plan().resize(500 * zoom.Factor, 400 * zoom.Factor);
+      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan(zoom.Scale)));
+      Plan().resize(zoom.Size);
       QSignalSpy changes(&Form->Document(), &EditorDocument::ObjectsChanged);
       Drag(&Plan(), At({150, 100}), At(QPoint(150, 100) + c.By), Qt::LeftButton, c.Modifiers);
       EXPECT_EQ(Corners(Box()), c.Result);
@@ -87,8 +94,8 @@ TEST_F(GridSnapTest, ResizingTakesTheNearestGridPoint) {
   for (const Zoom& zoom : kZooms) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(zoom.Name) + ", " + c.Name);
-      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan()));
-      Plan().resize(500 * zoom.Factor, 400 * zoom.Factor);
+      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan(zoom.Scale)));
+      Plan().resize(zoom.Size);
       // Select the box, then pull its bottom right handle, which lies off the grid: the
       // press must find it where it is.
       Click(&Plan(), At({150, 100}));
@@ -112,8 +119,8 @@ TEST_F(GridSnapTest, DrawingTakesTheNearestGridPoints) {
   for (const Zoom& zoom : kZooms) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(zoom.Name) + ", " + c.Name);
-      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan()));
-      Plan().resize(500 * zoom.Factor, 400 * zoom.Factor);
+      Form->OpenPlanFile(WriteFile("snap.pln", BoxAndLinePlan(zoom.Scale)));
+      Plan().resize(zoom.Size);
       DrawLine(At(c.From), At(c.To), c.Modifiers);
       auto* line = dynamic_cast<TPlanLine*>(Plan().ActiveObject());
       ASSERT_TRUE(line);
