@@ -177,8 +177,8 @@ class Monkey {
     FDialogs.Answers.resize(8, QMessageBox::Cancel);
     FDialogs.Inputs = {InputName(step.Op == MonkeyOp::Command ? arg(2) : 0)};
     FDialogs.Inputs.resize(8, std::nullopt);
-    FDialogs.OpenNames.assign(4, QString());
-    FDialogs.SaveNames.assign(4, QString());
+    FDialogs.OpenNames.assign(64, QString());
+    FDialogs.SaveNames.assign(64, QString());
     FDialogs.Colors.assign(4, std::nullopt);
     FDialogs.Fonts.assign(4, std::nullopt);
 

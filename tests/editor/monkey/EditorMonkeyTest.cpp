@@ -18,7 +18,7 @@
 namespace molvex::test {
 namespace {
 
-constexpr int kStepsASeed = 250;
+constexpr int kStepsASeed = 400;
 
 // With MOLVEX_MONKEY_SHRINK set, a failure also prints the shortest list found that
 // still fails.
@@ -67,6 +67,29 @@ TEST(EditorMonkey, FoundSequencesReplay) {
     const std::vector<MonkeyStep> steps = ParseSteps(replay.Steps);
     ASSERT_FALSE(steps.empty());
     ExpectHolds(steps, replay.Name, true);
+  }
+}
+
+// Found and not mended yet: run with --gtest_also_run_disabled_tests; once one passes,
+// it moves to kReplays.
+const Replay kOpenFindings[] = {
+    // Redoing the second of two drawings makes it a child of the first.
+    {"redo of a drawing nests it in the one before",
+     "tool 3\nclick 414 110 0\nclick 464 410 1\ntool 1\ndrag 318 209 376 162 0\n"},
+    // Redoing the second of two pastes of one block nests it in the first; the plan
+    // also shows as saved while redoing.
+    {"redo of a paste nests it in the one before", "clip 5 3\ncmd 7 0 0\ncmd 7 0 0\n"},
+    // Commands given while an object is half drawn: the unfinished object stays in the
+    // plan after undo, as no step, with the plan marked saved.
+    {"delete while drawing an ellipse", "tool 5\ndrag 461 164 439 131 0\nkey 5 0\n"},
+    {"undo while drawing a polygon", "tool 6\nclick 525 415 0\nhandle 1 14 13\nkey 6 0\n"},
+    {"remove the layer while drawing a trace line", "tool 8\nclick 98 337 1\ncmd 9 0 2\n"},
+};
+
+TEST(EditorMonkey, DISABLED_OpenFindings) {
+  for (const Replay& replay : kOpenFindings) {
+    SCOPED_TRACE(replay.Name);
+    ExpectHolds(ParseSteps(replay.Steps), replay.Name, true);
   }
 }
 
