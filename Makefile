@@ -35,7 +35,8 @@ bench-million: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_MillionBench --benchmark_counters_tabular=true \
 	  --benchmark_out=$(BUILD_DIR)/bench-results/bench_MillionBench.json --benchmark_out_format=json
 
-# libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS.
+# libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS, then
+# the editor's random-sequence run for as long.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
 fuzz: setup
@@ -43,6 +44,14 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOLVEX_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 	./fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+	$(MAKE) fuzz-editor
+
+# Random user steps on the editor window under the sanitizers (the gcc build's
+# test_editor_asan), for FUZZ_SECONDS.
+.PHONY: fuzz-editor
+fuzz-editor: configure
+	cmake --build $(BUILD_DIR) --target test_editor_asan -j $(JOBS)
+	./fuzz/monkey $(BUILD_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

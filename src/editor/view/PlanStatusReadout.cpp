@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 #include "editor/EditorDocument.h"
@@ -19,8 +20,12 @@ std::optional<QRect> PlanUnitBounds(const TPlanObject& object) {
   if (auto* box = dynamic_cast<const TPlanBox*>(&object))
     return span(box->X1(), box->Y1(), box->X2(), box->Y2());
   if (auto* circle = dynamic_cast<const TPlanCircle*>(&object)) {
-    const int r = std::abs(circle->Radius());
-    return span(circle->X() - r, circle->Y() - r, circle->X() + r, circle->Y() + r);
+    // A circle near the coordinate limits reaches past them: its span stops there.
+    const qint64 r = std::abs(qint64(circle->Radius()));
+    const auto at = [](qint64 v) {
+      return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return span(at(circle->X() - r), at(circle->Y() - r), at(circle->X() + r), at(circle->Y() + r));
   }
   if (auto* polygon = dynamic_cast<const TPlanPolygon*>(&object)) {
     const std::vector<QPoint>& points = polygon->Points();
