@@ -118,7 +118,9 @@ void EditorDocument::ConnectPlanHooks() {
                                Qt::KeyboardModifiers shift, int x, int y) {
     const bool showing = FShowingObject;
     FShowingObject = true;
+    if (FUndo) FUndo->ObjectShowing();
     emit ObjectClicked(object, button, shift, x, y);
+    if (FUndo) FUndo->ObjectShown();
     FShowingObject = showing;
   };
   FPlan.OnObjectMouseMove = [this](TMolvexPlan*, TPlanObject* object) {
@@ -445,7 +447,9 @@ void EditorDocument::ShowObject(TPlanObject* object) {
   if (!object) return;
   const bool showing = FShowingObject;
   FShowingObject = true;
+  if (FUndo) FUndo->ObjectShowing();
   emit ObjectClicked(object, Qt::LeftButton, Qt::NoModifier, 0, 0);
+  if (FUndo) FUndo->ObjectShown();
   FShowingObject = showing;
 }
 

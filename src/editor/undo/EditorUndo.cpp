@@ -62,12 +62,6 @@ EditorUndo::EditorUndo(EditorDocument& document)
   // watch may go on pointing at one.
   connect(&document, &EditorDocument::ObjectDeleting, this,
           [this](TPlanObject* object) { FRefs.ForgetOne(object); });
-  // After every handler of the click has run: showing an object sets plan values.
-  connect(&document, &EditorDocument::ObjectClicked, this, [this] {
-    QTimer::singleShot(0, this, [this] {
-      if (!FSettlePending) Watch();
-    });
-  });
   connect(&document, &EditorDocument::PointerPressed, this, &EditorUndo::PointerPressed);
   connect(&document, &EditorDocument::PointerMoved, this, &EditorUndo::PointerMoved);
   connect(&document, &EditorDocument::PointerReleased, this, &EditorUndo::PointerReleased);
@@ -172,6 +166,12 @@ void EditorUndo::Watch() {
   }
   FDefaults = TPlanDefaults::Of(FDocument.Plan());
 }
+
+void EditorUndo::ObjectShowing() {
+  if (FSettlePending && !FDragCaptured) Settle();
+}
+
+void EditorUndo::ObjectShown() { Watch(); }
 
 void EditorUndo::ScheduleSettle() {
   if (FSettlePending) return;

@@ -44,6 +44,11 @@ class EditorUndo : public QObject {
   void Redo();
   // Records a pending edit of the shown object or the plan's values now.
   void Settle();
+  // Around showing an object: edits made before it are recorded first, and what the
+  // panels set while showing it (the style strip takes the object's pen width as the
+  // plan's) is no edit.
+  void ObjectShowing();
+  void ObjectShown();
   // The plan was saved: this is the state undo makes saved again.
   void SetSavePoint();
   // The plan was replaced: the history starts again.

@@ -36,19 +36,13 @@ void ExpectHolds(const std::vector<MonkeyStep>& steps, const std::string& title,
 
 class EditorMonkeySeed : public ::testing::TestWithParam<unsigned> {};
 
-// Commands given while an object is half drawn still lose it or leave it behind (see
-// the architecture page); the seeds of `make test` pass them over.
 TEST_P(EditorMonkeySeed, UnsavedMarkAndHistoryHold) {
   const unsigned seed = GetParam();
   ExpectHolds(MonkeySteps(seed, kStepsASeed),
-              "seed " + std::to_string(seed) + ", " + std::to_string(kStepsASeed) + " steps", false);
+              "seed " + std::to_string(seed) + ", " + std::to_string(kStepsASeed) + " steps", true);
 }
 
-// Seeds 1 to 41 of this plan: about half still fail on the open findings below (a redo
-// nests an object in another); these are the first ten that pass, to keep what holds
-// held. Once the findings are mended, take ::testing::Range(1u, 11u).
-INSTANTIATE_TEST_SUITE_P(EditorMonkey, EditorMonkeySeed,
-                         ::testing::Values(2u, 4u, 8u, 9u, 11u, 13u, 14u, 15u, 16u, 17u));
+INSTANTIATE_TEST_SUITE_P(EditorMonkey, EditorMonkeySeed, ::testing::Range(1u, 21u));
 
 // Sequences that went wrong once, shortened by hand to what still showed the fault.
 struct Replay {
@@ -63,6 +57,20 @@ const Replay kReplays[] = {
     {"circle given up by another tool, then undo", "tool 3\nclick 60 60 0\nclick 80 80 0\ntool 1\nkey 6 0\n"},
     // Moves and clones at the far end of the coordinates.
     {"nudge at the coordinate limit", "cmd 2 0 0\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\nkey 3 1\n"},
+    // A paste into the shown container, or a drawing inside it, was also recorded as an
+    // edit of the container: redo nested a second copy.
+    {"redo of a drawing nests it in the one before",
+     "tool 3\nclick 414 110 0\nclick 464 410 1\ntool 1\ndrag 318 209 376 162 0\n"},
+    {"redo of a paste nests it in the one before", "clip 5 3\ncmd 7 0 0\ncmd 7 0 0\n"},
+    // Commands given while an object was half drawn acted on it or left it behind, as no
+    // step, with the plan marked saved.
+    {"delete while drawing an ellipse", "tool 5\ndrag 461 164 439 131 0\nkey 5 0\n"},
+    {"undo while drawing a polygon", "tool 6\nclick 525 415 0\nhandle 1 14 13\nkey 6 0\n"},
+    {"remove the layer while drawing a trace line", "tool 8\nclick 98 337 1\ncmd 9 0 2\n"},
+    // The plan's pen width that showing a pasted object set (the style strip takes the
+    // shown object's width) became a step of its own when an edit was pending.
+    {"showing a pasted object is no step", "layershow 1\nlayershow 1\ntool 19\nclip 2 1037308667\nlayer 4\n"
+     "tool 10\ndrag 0 422 -456 442 0\ndrag 437 104 460 157 0\nkey 8 0\ndrag 208 241 119 368 0\n"},
 };
 
 TEST(EditorMonkey, FoundSequencesReplay) {
@@ -71,29 +79,6 @@ TEST(EditorMonkey, FoundSequencesReplay) {
     const std::vector<MonkeyStep> steps = ParseSteps(replay.Steps);
     ASSERT_FALSE(steps.empty());
     ExpectHolds(steps, replay.Name, true);
-  }
-}
-
-// Found and not mended yet: run with --gtest_also_run_disabled_tests; once one passes,
-// it moves to kReplays.
-const Replay kOpenFindings[] = {
-    // Redoing the second of two drawings makes it a child of the first.
-    {"redo of a drawing nests it in the one before",
-     "tool 3\nclick 414 110 0\nclick 464 410 1\ntool 1\ndrag 318 209 376 162 0\n"},
-    // Redoing the second of two pastes of one block nests it in the first; the plan
-    // also shows as saved while redoing.
-    {"redo of a paste nests it in the one before", "clip 5 3\ncmd 7 0 0\ncmd 7 0 0\n"},
-    // Commands given while an object is half drawn: the unfinished object stays in the
-    // plan after undo, as no step, with the plan marked saved.
-    {"delete while drawing an ellipse", "tool 5\ndrag 461 164 439 131 0\nkey 5 0\n"},
-    {"undo while drawing a polygon", "tool 6\nclick 525 415 0\nhandle 1 14 13\nkey 6 0\n"},
-    {"remove the layer while drawing a trace line", "tool 8\nclick 98 337 1\ncmd 9 0 2\n"},
-};
-
-TEST(EditorMonkey, DISABLED_OpenFindings) {
-  for (const Replay& replay : kOpenFindings) {
-    SCOPED_TRACE(replay.Name);
-    ExpectHolds(ParseSteps(replay.Steps), replay.Name, true);
   }
 }
 
