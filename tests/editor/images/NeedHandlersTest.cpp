@@ -60,7 +60,7 @@ TEST_F(NeedHandlersTest, ChosenFilesGiveTheImages) {
   EXPECT_EQ(dynamic_cast<TPlanPicture&>(*Named("P")).GetPicture().size(), QSize(6, 4));
   EXPECT_EQ(dynamic_cast<TPlanAniGif&>(*Named("G")).FrameCount(), 2);
   ASSERT_EQ(Plan().StandardPictureCount(), 1);
-  EXPECT_EQ(Plan().StandardPictures(0)->StandardName, "HOUSE");
+  EXPECT_EQ(Plan().StandardPictures(0)->StandardName(), "HOUSE");
   auto& r = dynamic_cast<TPlanPicture&>(*Named("R"));
   EXPECT_EQ(r.StandardPictureName(), "HOUSE");
   EXPECT_EQ(r.GetPicture().size(), QSize(9, 2));
