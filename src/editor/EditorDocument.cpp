@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
@@ -141,16 +142,16 @@ void EditorDocument::ConnectPlanHooks() {
   FPlan.OnParseProgress = [this](TMolvexPlan*, int percents) { ReadingProgressed(percents); };
   FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
   FPlan.OnNeedStdPicture = [this](TMolvexPlan*, const QByteArray& name) {
-    return FNeed.StdPicture && FNeed.StdPicture(name);
+    return !FSkipNeededImages && FNeed.StdPicture && FNeed.StdPicture(name);
   };
   FPlan.OnNeedPicture = [this](TMolvexPlan*, TPlanPicture* object) {
-    if (FNeed.Picture) FNeed.Picture(object);
+    if (!FSkipNeededImages && FNeed.Picture) FNeed.Picture(object);
   };
   FPlan.OnNeedStdAniGif = [this](TMolvexPlan*, const QByteArray& name) {
-    return FNeed.StdAniGif && FNeed.StdAniGif(name);
+    return !FSkipNeededImages && FNeed.StdAniGif && FNeed.StdAniGif(name);
   };
   FPlan.OnNeedAniGif = [this](TMolvexPlan*, TPlanAniGif* object) {
-    if (FNeed.AniGif) FNeed.AniGif(object);
+    if (!FSkipNeededImages && FNeed.AniGif) FNeed.AniGif(object);
   };
   FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     FPressPos = QPoint(x, y);
@@ -244,6 +245,7 @@ void EditorDocument::ReadingProgressed(int percents) {
 
 void EditorDocument::EndReading() {
   FReading = false;
+  FSkipNeededImages = false;
   QApplication::restoreOverrideCursor();
   FShownProgress = kProgressHidden;
   emit ReadingFinished();
@@ -251,6 +253,7 @@ void EditorDocument::EndReading() {
 
 void EditorDocument::StartReading() {
   FReading = true;
+  FSkipNeededImages = false;
   FShownProgress = kProgressHidden;
   emit ReadingStarted();
   ReadingProgressed(0);
@@ -480,10 +483,21 @@ void EditorDocument::Command(QAction* action, std::function<void()> command) {
 }
 
 void EditorDocument::Run(const std::function<void()>& command) {
+  // A command outside a reading (an undo step, a paste) may read objects that ask for
+  // images: a skip lasts to its end, not into the next command.
+  const bool outermost = !FReading && !FRunning;
+  if (outermost) {
+    FRunning = true;
+    FSkipNeededImages = false;
+  }
   try {
     command();
   } catch (const std::exception& error) {
     ShowException(error);
+  }
+  if (outermost) {
+    FRunning = false;
+    if (!FReading) FSkipNeededImages = false;
   }
 }
 
