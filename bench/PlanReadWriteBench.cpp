@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <array>
 #include <memory>
 
 #include "codecs/TextLines.h"
@@ -120,8 +121,43 @@ void BM_SaveToFile(benchmark::State& state) {
   SetCounters(state);
 }
 
+// 100,000 layers, or 40,000 standard pictures or animated GIFs, and nothing else: each
+// name is looked up before it is added (state.range(0): 0 layers, 1 pictures, 2 GIFs).
+const QByteArray& NamesText(int kind) {
+  static const std::array<QByteArray, 3> texts = [] {
+    QByteArray layers = "Scale 500,400\r\n", pictures = layers, gifs = layers;
+    for (int i = 0; i < 100'000; ++i) layers += "NewLayer Layer " + QByteArray::number(i) + ",1,0\r\n";
+    for (int i = 0; i < 40'000; ++i) {
+      pictures += "StandardPicture Picture " + QByteArray::number(i) + ",BMP,0,\r\n";
+      gifs += "StandardAniGif Gif " + QByteArray::number(i) + ",\r\n";
+    }
+    return std::array<QByteArray, 3>{layers, pictures, gifs};
+  }();
+  return texts[kind];
+}
+
+void BM_ReadNames(benchmark::State& state) {
+  const QByteArray& text = NamesText(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto plan = NewPlan();
+    state.ResumeTiming();
+    plan->ParsePlanText(text);
+    state.PauseTiming();
+    const int read = state.range(0) == 0   ? plan->Layers().Count()
+                     : state.range(0) == 1 ? plan->StandardPictureCount()
+                                           : plan->StandardAniGifCount();
+    if (read != (state.range(0) == 0 ? 100'000 : 40'000)) state.SkipWithError("a name was lost");
+    plan.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+  state.SetLabel(state.range(0) == 0 ? "100000 layers" : state.range(0) == 1 ? "40000 pictures" : "40000 gifs");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadNames)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SplitLinesFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadPlan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "plan_control/EditorPlanDefaults.h"
 #include "cli/AnimateCommand.h"
@@ -116,11 +117,11 @@ QByteArray PlanInfoJson(TMolvexPlan& plan) {
 
   json.Key("standardPictures").BeginArray();
   for (int i = 0; i < plan.StandardPictureCount(); ++i)
-    WriteStandardImage(json, plan.StandardPictures(i)->StandardName, plan.StandardPictures(i)->Image());
+    WriteStandardImage(json, plan.StandardPictures(i)->StandardName(), plan.StandardPictures(i)->Image());
   json.EndArray();
   json.Key("standardAniGifs").BeginArray();
   for (int i = 0; i < plan.StandardAniGifCount(); ++i)
-    WriteStandardImage(json, plan.StandardAniGifs(i)->StandardName, plan.StandardAniGifs(i)->Image());
+    WriteStandardImage(json, plan.StandardAniGifs(i)->StandardName(), plan.StandardAniGifs(i)->Image());
   json.EndArray();
 
   // Objects in layer order and list order; a parent is named by its position here.
@@ -184,6 +185,10 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
   } catch (const UsageError& e) {
     err << "molvex-plan: " << e.message << '\n' << kUsage << kExportUsage << kAnimateUsage;
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // A plan or a size too big for the memory: what() would only name the type.
+    err << "molvex-plan: out of memory\n";
+    return kExitError;
   } catch (const std::exception& e) {
     err << "molvex-plan: " << e.what() << '\n';
     return kExitError;

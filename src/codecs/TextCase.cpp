@@ -124,4 +124,8 @@ bool SameTextLocale(QByteArrayView a, QByteArrayView b) {
   return DecodePlanText(a).compare(DecodePlanText(b), Qt::CaseInsensitive) == 0;
 }
 
+// The comparison folds each character on its own (Qt's simple case folding), as this
+// does; tests/codecs/TextCaseTest.cpp checks the two agree on every character.
+QString LocaleKey(QByteArrayView s) { return DecodePlanText(s).toCaseFolded(); }
+
 }  // namespace molvex

@@ -19,5 +19,7 @@ QByteArray EncodePlanText(const QString& text);
 
 QByteArray UpperLocale(QByteArrayView s);  // upper-cased by Unicode rules, re-encoded as read
 bool SameTextLocale(QByteArrayView a, QByteArrayView b);
+// Equal for exactly the texts SameTextLocale takes for the same: a hash key for names.
+QString LocaleKey(QByteArrayView s);
 
 }  // namespace molvex

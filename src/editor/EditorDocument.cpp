@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
@@ -23,7 +24,11 @@ constexpr int kProgressHidden = -1;
 // memory, and window systems stop at 32767 anyway.
 constexpr int kMaxPlanSide = 32767;
 
-QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+// Out of memory says so rather than naming the exception's type.
+QString ErrorText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("Out of memory");
+  return QString::fromUtf8(error.what());
+}
 
 // The plan reports every line; between two percentages the progress dialog is still
 // given a turn every so many lines, as 1% of a huge plan takes a while.
@@ -141,16 +146,16 @@ void EditorDocument::ConnectPlanHooks() {
   FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
   FPlan.OnDeleteObject = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectDeleting(object); };
   FPlan.OnNeedStdPicture = [this](TMolvexPlan*, const QByteArray& name) {
-    return FNeed.StdPicture && FNeed.StdPicture(name);
+    return !FSkipNeededImages && FNeed.StdPicture && FNeed.StdPicture(name);
   };
   FPlan.OnNeedPicture = [this](TMolvexPlan*, TPlanPicture* object) {
-    if (FNeed.Picture) FNeed.Picture(object);
+    if (!FSkipNeededImages && FNeed.Picture) FNeed.Picture(object);
   };
   FPlan.OnNeedStdAniGif = [this](TMolvexPlan*, const QByteArray& name) {
-    return FNeed.StdAniGif && FNeed.StdAniGif(name);
+    return !FSkipNeededImages && FNeed.StdAniGif && FNeed.StdAniGif(name);
   };
   FPlan.OnNeedAniGif = [this](TMolvexPlan*, TPlanAniGif* object) {
-    if (FNeed.AniGif) FNeed.AniGif(object);
+    if (!FSkipNeededImages && FNeed.AniGif) FNeed.AniGif(object);
   };
   FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     FPressPos = QPoint(x, y);
@@ -245,6 +250,7 @@ void EditorDocument::ReadingProgressed(int percents) {
 
 void EditorDocument::EndReading() {
   FReading = false;
+  FSkipNeededImages = false;
   QApplication::restoreOverrideCursor();
   FShownProgress = kProgressHidden;
   emit ReadingFinished();
@@ -252,6 +258,7 @@ void EditorDocument::EndReading() {
 
 void EditorDocument::StartReading() {
   FReading = true;
+  FSkipNeededImages = false;
   FShownProgress = kProgressHidden;
   emit ReadingStarted();
   ReadingProgressed(0);
@@ -492,11 +499,22 @@ void EditorDocument::DropHalfDrawnObject() {
 }
 
 void EditorDocument::Run(const std::function<void()>& command, HalfDrawn halfDrawn) {
+  // A command outside a reading (an undo step, a paste) may read objects that ask for
+  // images: a skip lasts to its end, not into the next command.
+  const bool outermost = !FReading && !FRunning;
+  if (outermost) {
+    FRunning = true;
+    FSkipNeededImages = false;
+  }
   try {
     if (halfDrawn == HalfDrawn::Drop) DropHalfDrawnObject();
     command();
   } catch (const std::exception& error) {
     ShowException(error);
+  }
+  if (outermost) {
+    FRunning = false;
+    if (!FReading) FSkipNeededImages = false;
   }
 }
 

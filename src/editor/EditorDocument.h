@@ -119,6 +119,12 @@ class EditorDocument : public QObject {
     std::function<void(TPlanAniGif* object)> AniGif;
   };
   void SetNeedHandlers(NeedHandlers handlers) { FNeed = std::move(handlers); }
+  // The user declined to give an image the plan asked for (cancelled the file dialog):
+  // the plan's further requests are answered "nothing added" without asking, up to the
+  // end of this reading (or of the command that asked, outside a reading). A plan of
+  // thousands of pictures without image data would ask once for each otherwise.
+  void SkipNeededImages() { FSkipNeededImages = true; }
+  bool SkippingNeededImages() const { return FSkipNeededImages; }
 
   // ---- screen aids ----
   // Paints over the background and under the layers when the window is painted (the
@@ -203,6 +209,8 @@ class EditorDocument : public QObject {
   bool FKeepAnimation = false;
   int FShownProgress = -1;
   bool FReading = false;
+  bool FSkipNeededImages = false;
+  bool FRunning = false;  // a command runs through Run
   // The open's progress dialog, while the file is read.
   std::unique_ptr<ProgressDialog> FProgress;
   unsigned FProgressCalls = 0;

@@ -6,6 +6,7 @@
 
 #include "editor/EditorApplication.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorDocument.h"
 #include "editor/MainForm.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
   form.show();
 
   if (parser.isSet(quitAfterLoad)) {
+    // Nobody is there to answer: images the plan lacks are not asked for, and an error
+    // raised in an event goes to standard error instead of a box.
+    form.Document().SetNeedHandlers({});
+    app.SetErrorHandler(
+        [](const std::exception& error) { std::fprintf(stderr, "molvex-plan-editor: %s\n", error.what()); });
     QCoreApplication::processEvents();
     if (!file.isEmpty()) {
       try {

@@ -86,6 +86,10 @@ struct TMolvexPlan::TReadStash {
 void TMolvexPlan::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName))
     throw EMolvexPlanException("File " + FileNameBytes(fileName) + " not found");
+  // A device or pipe never ends (/dev/zero) or blocks the open until a writer comes (a
+  // FIFO): only a regular file is read.
+  if (!QFileInfo(fileName).isFile())
+    throw EMolvexPlanException("Cannot open file " + FileNameBytes(fileName) + ": not a regular file");
   // The whole file is read before the plan is touched: a file that cannot be read
   // leaves the plan the user had.
   QFile file(fileName);
@@ -130,6 +134,7 @@ void TMolvexPlan::StashPlan(TReadStash& stash) {
   stash.pictures = std::move(FStandardPictures);
   FStandardAniGifs.clear();
   FStandardPictures.clear();
+  IndexStandardNames();
   stash.background = std::exchange(FBackgroundPicture, Picture());
   stash.strings = std::exchange(FPlanStrings, StringList());
   stash.text = std::exchange(FPlanText, QByteArray());
@@ -152,6 +157,7 @@ void TMolvexPlan::RestoreStash(TReadStash& stash) {
   ClearStandardPictures();
   FStandardAniGifs = std::move(stash.aniGifs);
   FStandardPictures = std::move(stash.pictures);
+  IndexStandardNames();
   FBackgroundPicture = std::move(stash.background);
   FPlanStrings = std::move(stash.strings);
   FPlanText = std::move(stash.text);
@@ -166,8 +172,14 @@ void TMolvexPlan::RestoreStash(TReadStash& stash) {
 void TMolvexPlan::DropStash(TReadStash& stash) {
   if (stash.layers) stash.layers->Clear();
   stash.layers.reset();
-  for (auto& gif : stash.aniGifs) gif->FChanged = nullptr;
-  for (auto& picture : stash.pictures) picture->FChanged = nullptr;
+  for (auto& gif : stash.aniGifs) {
+    gif->FChanged = nullptr;
+    gif->FRenamed = nullptr;
+  }
+  for (auto& picture : stash.pictures) {
+    picture->FChanged = nullptr;
+    picture->FRenamed = nullptr;
+  }
   stash.aniGifs.clear();
   stash.pictures.clear();
 }
@@ -249,8 +261,8 @@ void TMolvexPlan::Assign(QObject* source) {
       ClearPlan();
       FBackgroundPicture = other->FBackgroundPicture;
       for (const auto& picture : other->FStandardPictures)
-        AddStandardPicture(picture->StandardName, picture->Image());
-      for (const auto& gif : other->FStandardAniGifs) AddStandardAniGif(gif->StandardName, gif->Image());
+        AddStandardPicture(picture->StandardName(), picture->Image());
+      for (const auto& gif : other->FStandardAniGifs) AddStandardAniGif(gif->StandardName(), gif->Image());
       FDoubleBuffered = other->FDoubleBuffered;
       SetScaleX(other->FScaleX);
       SetScaleY(other->FScaleY);

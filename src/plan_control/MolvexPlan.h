@@ -17,6 +17,7 @@
 
 #include "codecs/PlanUtils.h"
 #include "plan_control/LayerIndex.h"
+#include "plan_control/NameIndex.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/GdiTypes.h"
 #include "platform/Picture.h"
@@ -60,6 +61,8 @@ using TMouseMoveEvent = std::function<void(TMolvexPlan* plan, Qt::KeyboardModifi
 using TPaintUnderLayersEvent = std::function<void(TMolvexPlan* plan, QPainter& painter, const QRect& area)>;
 
 // ---- layers ----
+class TPlanLayers;
+
 class TPlanLayer {
  public:
   TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index);
@@ -73,7 +76,7 @@ class TPlanLayer {
 
   TMolvexPlan* Plan() const { return FPlan; }
   const QByteArray& Name() const { return FName; }
-  void SetName(const QByteArray& name) { FName = name; }
+  void SetName(const QByteArray& name);
   int Index() const { return FIndex; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
@@ -108,6 +111,7 @@ class TPlanLayer {
   mutable std::unique_ptr<TLayerIndex> FSpatialIndex;
   mutable std::vector<TPlanObject*> FCandidates;
   TMolvexPlan* FPlan;
+  TPlanLayers* FOwner = nullptr;  // the list that indexes the name
   QList<TPlanObject*> FObjects;
   bool FVisible = true;
   bool FReadOnly = false;
@@ -127,6 +131,7 @@ class TPlanLayers {
   TPlanLayer* Layers(int index) const { return FLayers.at(size_t(index)).get(); }
   TPlanLayer* operator[](int index) const { return Layers(index); }
   int Add(const QByteArray& name);  // no test for an existing name
+  // The first layer of a name wins both lookups.
   // A new empty layer at a position (clamped); later layers move one up.
   int Insert(int index, const QByteArray& name);
   void Delete(int index);
@@ -136,8 +141,10 @@ class TPlanLayers {
   void WriteLayers(StringList& lines) const;
 
  private:
+  friend class TPlanLayer;
   TMolvexPlan* FPlan;
   std::vector<std::unique_ptr<TPlanLayer>> FLayers;
+  TNameIndex FNames;  // the layers' names by position
 };
 
 // The selected objects, in order, without duplicates; owns nothing.
@@ -202,12 +209,18 @@ class TPlanStandardImage {
  public:
   const Picture& Image() const { return FImage; }
   void SetImage(const Picture& image);
-  QByteArray StandardName;
+  const QByteArray& StandardName() const { return FStandardName; }
+  // The plan finds the image by its new name; the objects using it keep the old one
+  // until they are renamed too (RenameStandardPictureUsers and the like).
+  void SetStandardName(const QByteArray& name);
 
  private:
   friend class TMolvexPlan;
+  QByteArray FStandardName;
   Picture FImage;
-  std::function<void(TPlanStandardImage*)> FChanged;  // connected while in a plan
+  // Connected while in a plan.
+  std::function<void(TPlanStandardImage*)> FChanged;
+  std::function<void(TPlanStandardImage*, const QByteArray& oldName)> FRenamed;
 };
 
 class TPlanStandardPicture : public TPlanStandardImage {};
@@ -226,8 +239,9 @@ class TMolvexPlan : public QWidget {
 
   // ---- document ----
   void ClearPlan();
-  // Raises "File %s not found" for a missing file and "Cannot open file %s" for one that
-  // cannot be read; in both cases the plan is left as it was. A read the host cancels
+  // Raises "File %s not found" for a missing file, "Cannot open file %s: not a regular
+  // file" for a folder, device or pipe, and "Cannot open file %s" for one that cannot be
+  // read; in each case the plan is left as it was. A read the host cancels
   // (CancelReading from OnParseProgress) raises EPlanReadCancelled and also leaves the
   // plan as it was.
   void LoadFromFile(const QString& fileName);
@@ -553,6 +567,8 @@ class TMolvexPlan : public QWidget {
   // A standard image's change notification: its users take a copy of the new image.
   void StandardPictureChanged(TPlanStandardImage* changed);
   void StandardAniGifChanged(TPlanStandardImage* changed);
+  // The name indexes made anew from the lists (after the lists were swapped).
+  void IndexStandardNames();
   void SetPointerCursor(int cursor);
   // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
   void FinishNewObject(bool clearSelection, bool repaint);
@@ -588,6 +604,9 @@ class TMolvexPlan : public QWidget {
   bool FDoubleBuffered = true;
   std::vector<std::unique_ptr<TPlanStandardAniGif>> FStandardAniGifs;
   std::vector<std::unique_ptr<TPlanStandardPicture>> FStandardPictures;
+  // Their names by position; reading looks up every name it adds.
+  TNameIndex FStandardAniGifNames;
+  TNameIndex FStandardPictureNames;
   TPlanOptions FOptions = kDefaultPlanOptions;
   bool FPrinting = false;
   bool FPaintingWindow = false;  // PaintTo runs for the window, not for a copy

@@ -33,6 +33,11 @@ TPlanLayer::TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index)
 
 TPlanLayer::~TPlanLayer() { ClearObjects(); }
 
+void TPlanLayer::SetName(const QByteArray& name) {
+  if (FOwner) FOwner->FNames.Rename(FIndex, FName, name);
+  FName = name;
+}
+
 void TPlanLayer::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
@@ -187,16 +192,14 @@ void TPlanLayer::BringToFront(TPlanObject* object) {
 
 TPlanLayers::~TPlanLayers() { Clear(); }
 
-int TPlanLayers::Add(const QByteArray& name) {
-  const int index = Count();
-  FLayers.push_back(std::make_unique<TPlanLayer>(FPlan, name, index));
-  return index;
-}
+int TPlanLayers::Add(const QByteArray& name) { return Insert(Count(), name); }
 
 int TPlanLayers::Insert(int index, const QByteArray& name) {
   index = std::clamp(index, 0, Count());
   FLayers.insert(FLayers.begin() + index, std::make_unique<TPlanLayer>(FPlan, name, index));
+  FLayers[size_t(index)]->FOwner = this;
   for (int i = index + 1; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
+  FNames.Insert(index, name);
   return index;
 }
 
@@ -207,26 +210,29 @@ void TPlanLayers::Delete(int index) {
   // Nothing may keep pointing at the layer once it is gone.
   const bool wasCurrent = FPlan->FCurrentLayer == layer;
   TPlanObject* drawn = FPlan->FNewObject;
+  FNames.Remove(index, layer->Name());
   FLayers.erase(FLayers.begin() + index);
   for (int i = index; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   if (wasCurrent) FPlan->FCurrentLayer = Count() > 0 ? FLayers.front().get() : nullptr;
   if (drawn && drawn->FLayer == layer) drawn->FLayer = FPlan->FCurrentLayer;
 }
 
+// ASCII rules never take two names for the same that the locale's keep apart, so the
+// ASCII match is among the locale's candidates.
 int TPlanLayers::IndexOf(QByteArrayView name) const {
-  for (int i = 0; i < Count(); ++i)
-    if (SameTextAscii(FLayers[size_t(i)]->Name(), name)) return i;
-  return -1;
+  return FNames.First(name, [&](int i) { return SameTextAscii(FLayers[size_t(i)]->Name(), name); });
 }
 
 TPlanLayer* TPlanLayers::Find(QByteArrayView name) const {
-  for (const auto& layer : FLayers)
-    if (SameTextLocale(layer->Name(), name)) return layer.get();
-  return nullptr;
+  const int i = FNames.First(name, [&](int i) { return SameTextLocale(FLayers[size_t(i)]->Name(), name); });
+  return i < 0 ? nullptr : FLayers[size_t(i)].get();
 }
 
+// The objects go layer by layer from the first, as deleting each first layer did; the
+// layers then go from the last, so no later layer is renumbered once for every earlier one.
 void TPlanLayers::Clear() {
-  while (!FLayers.empty()) Delete(0);
+  for (const auto& layer : FLayers) layer->ClearObjects();
+  while (!FLayers.empty()) Delete(Count() - 1);
 }
 
 void TPlanLayers::WriteLayers(StringList& lines) const {

@@ -218,10 +218,9 @@ QImage TMolvexPlan::RenderImage() {
 
 std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return Bitmap::fromImage(RenderImage()); }
 
-void TMolvexPlan::SaveToBitmap(const QString& fileName) {
-  const std::unique_ptr<Bitmap> bitmap = MakeBitmap();
-  WriteWhole(fileName, bitmap->saveToBytes());
-}
+// BMP and GIF exports are encoded straight from the drawing: made into a bitmap or GIF
+// object, they would be held to the sizes reading accepts from a file.
+void TMolvexPlan::SaveToBitmap(const QString& fileName) { WriteWhole(fileName, Bitmap::encodeImage(RenderImage())); }
 
 void TMolvexPlan::SaveToJpeg(const QString& fileName) {
   const JpegImage jpeg = JpegImage::fromImage(RenderImage(), 90);
@@ -229,8 +228,7 @@ void TMolvexPlan::SaveToJpeg(const QString& fileName) {
 }
 
 void TMolvexPlan::SaveToGif(const QString& fileName) {
-  const GifImage gif = GifImage::fromImage(RenderImage());
-  WriteWhole(fileName, gif.saveToBytes());
+  WriteWhole(fileName, GifImage::encodeImage(RenderImage()));
 }
 
 void TMolvexPlan::SaveToPng(const QString& fileName) {

@@ -91,13 +91,13 @@ void TMolvexPlan::WriteHeaderTo(const TLineSink& sink) {
     for (const auto& picture : FStandardPictures) {
       if (picture->Image().isEmpty()) continue;
       sink("StandardPicture ",
-           picture->StandardName + "," + PictureTypeName(&picture->Image()) + "," +
+           picture->StandardName() + "," + PictureTypeName(&picture->Image()) + "," +
                (picture->Image().transparent() ? "1" : "0") + ",",
            StreamToHex(picture->Image().saveToBytes()));
     }
     for (const auto& gif : FStandardAniGifs) {
       if (gif->Image().isEmpty()) continue;
-      sink("StandardAniGif ", gif->StandardName + ",", StreamToHex(gif->Image().saveToBytes()));
+      sink("StandardAniGif ", gif->StandardName() + ",", StreamToHex(gif->Image().saveToBytes()));
     }
   }
 }

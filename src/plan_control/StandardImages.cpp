@@ -1,6 +1,8 @@
 // The plan's standard pictures and standard animated GIFs, and the objects using them.
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "codecs/TextCase.h"
@@ -37,12 +39,38 @@ void GiveUsersNewImage(TMolvexPlan& plan, const TPlanStandardImage& changed) {
   const Picture image = changed.Image();  // the users' copies must not alias the entry
   plan.BeginUpdate();
   try {
-    for (Kind* user : UsersOf<Kind>(plan, changed.StandardName)) TakeImage(user, image);
+    for (Kind* user : UsersOf<Kind>(plan, changed.StandardName())) TakeImage(user, image);
   } catch (...) {
     plan.EndUpdate();
     throw;
   }
   plan.EndUpdate();
+}
+
+// Each list of standard images has an index of its names, kept true by every change.
+template <class Entry>
+int IndexOfName(const std::vector<std::unique_ptr<Entry>>& list, const TNameIndex& names,
+                QByteArrayView name) {
+  return names.First(name, [&](int i) { return SameTextLocale(list[size_t(i)]->StandardName(), name); });
+}
+
+template <class Entry>
+int PositionOf(const std::vector<std::unique_ptr<Entry>>& list, const TPlanStandardImage* entry) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == entry) return int(i);
+  return -1;
+}
+
+template <class Entry>
+void IndexNames(const std::vector<std::unique_ptr<Entry>>& list, TNameIndex& names) {
+  names.Clear();
+  for (const auto& entry : list) names.Append(entry->StandardName());
+}
+
+template <class Entry>
+void EraseEntry(std::vector<std::unique_ptr<Entry>>& list, TNameIndex& names, int index) {
+  names.Remove(index, list[size_t(index)]->StandardName());
+  list.erase(list.begin() + index);
 }
 
 }  // namespace
@@ -52,14 +80,23 @@ void TPlanStandardImage::SetImage(const Picture& image) {
   if (FChanged) FChanged(this);
 }
 
+void TPlanStandardImage::SetStandardName(const QByteArray& name) {
+  const QByteArray old = std::exchange(FStandardName, name);
+  if (FRenamed) FRenamed(this, old);
+}
+
 int TMolvexPlan::AddStandardPicture(const QByteArray& name, const Picture& picture) {
   if (IndexOfStandardPicture(name) >= 0)
     throw EMolvexPlanException("Standard Picture \"" + name + "\" already exists");
   auto entry = std::make_unique<TPlanStandardPicture>();
   entry->FImage = picture;
-  entry->StandardName = name;
+  entry->FStandardName = name;
   entry->FChanged = [this](TPlanStandardImage* changed) { StandardPictureChanged(changed); };
+  entry->FRenamed = [this](TPlanStandardImage* renamed, const QByteArray& old) {
+    FStandardPictureNames.Rename(PositionOf(FStandardPictures, renamed), old, renamed->StandardName());
+  };
   FStandardPictures.push_back(std::move(entry));
+  FStandardPictureNames.Append(name);
   return StandardPictureCount() - 1;
 }
 
@@ -68,22 +105,27 @@ int TMolvexPlan::AddStandardAniGif(const QByteArray& name, const Picture& gif) {
     throw EMolvexPlanException("Standard AniGif \"" + name + "\" already exists");
   auto entry = std::make_unique<TPlanStandardAniGif>();
   entry->FImage = gif;
-  entry->StandardName = name;
+  entry->FStandardName = name;
   entry->FChanged = [this](TPlanStandardImage* changed) { StandardAniGifChanged(changed); };
+  entry->FRenamed = [this](TPlanStandardImage* renamed, const QByteArray& old) {
+    FStandardAniGifNames.Rename(PositionOf(FStandardAniGifs, renamed), old, renamed->StandardName());
+  };
   FStandardAniGifs.push_back(std::move(entry));
+  FStandardAniGifNames.Append(name);
   return StandardAniGifCount() - 1;
 }
 
 int TMolvexPlan::IndexOfStandardPicture(QByteArrayView name) const {
-  for (int i = 0; i < StandardPictureCount(); ++i)
-    if (SameTextLocale(FStandardPictures[size_t(i)]->StandardName, name)) return i;
-  return -1;
+  return IndexOfName(FStandardPictures, FStandardPictureNames, name);
 }
 
 int TMolvexPlan::IndexOfStandardAniGif(QByteArrayView name) const {
-  for (int i = 0; i < StandardAniGifCount(); ++i)
-    if (SameTextLocale(FStandardAniGifs[size_t(i)]->StandardName, name)) return i;
-  return -1;
+  return IndexOfName(FStandardAniGifs, FStandardAniGifNames, name);
+}
+
+void TMolvexPlan::IndexStandardNames() {
+  IndexNames(FStandardPictures, FStandardPictureNames);
+  IndexNames(FStandardAniGifs, FStandardAniGifNames);
 }
 
 TPlanStandardPicture* TMolvexPlan::StandardPictures(int index) const {
@@ -99,24 +141,27 @@ TPlanStandardAniGif* TMolvexPlan::StandardAniGifs(int index) const {
 void TMolvexPlan::DeleteStandardPicture(int index) {
   if (index < 0 || index >= StandardPictureCount()) return;
   FStandardPictures[size_t(index)]->FChanged = nullptr;
-  FStandardPictures.erase(FStandardPictures.begin() + index);
+  FStandardPictures[size_t(index)]->FRenamed = nullptr;
+  EraseEntry(FStandardPictures, FStandardPictureNames, index);
 }
 
 void TMolvexPlan::DeleteStandardAniGif(int index) {
   if (index < 0 || index >= StandardAniGifCount()) return;
   FStandardAniGifs[size_t(index)]->FChanged = nullptr;
-  FStandardAniGifs.erase(FStandardAniGifs.begin() + index);
+  FStandardAniGifs[size_t(index)]->FRenamed = nullptr;
+  EraseEntry(FStandardAniGifs, FStandardAniGifNames, index);
 }
 
+// From the last: no entry is renumbered once for every one before it.
 void TMolvexPlan::ClearStandardPictures() {
   BeginUpdate();
-  while (StandardPictureCount() > 0) DeleteStandardPicture(0);
+  while (StandardPictureCount() > 0) DeleteStandardPicture(StandardPictureCount() - 1);
   EndUpdate();
 }
 
 void TMolvexPlan::ClearStandardAniGifs() {
   BeginUpdate();
-  while (StandardAniGifCount() > 0) DeleteStandardAniGif(0);
+  while (StandardAniGifCount() > 0) DeleteStandardAniGif(StandardAniGifCount() - 1);
   EndUpdate();
 }
 

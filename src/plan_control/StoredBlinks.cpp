@@ -146,7 +146,7 @@ bool IsStoredBlinkKey(QByteArrayView key) {
 void StoreBlinkSetups(TMolvexPlan& plan) {
   // The pictures of the last save go; the blinking objects add theirs again.
   for (int i = plan.StandardPictureCount() - 1; i >= 0; --i)
-    if (IsStoredBlinkKey(plan.StandardPictures(i)->StandardName)) plan.DeleteStandardPicture(i);
+    if (IsStoredBlinkKey(plan.StandardPictures(i)->StandardName())) plan.DeleteStandardPicture(i);
   int pictureNumber = 0;
   for (TPlanObject* object : AllObjects(plan)) {
     RemoveStoredKeys(object->Properties());

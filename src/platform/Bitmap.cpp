@@ -59,7 +59,8 @@ QByteArray EncodeBmp(const QImage& image) {
   const qint64 stride = (qint64(w) * bits + 31) / 32 * 4;
   const qint64 offBits = 14 + headerSize;
   const qint64 total = offBits + stride * h;
-  if (total > std::numeric_limits<qint32>::max()) throw EGraphicError("Bitmap is too large to save");
+  if (total > std::numeric_limits<qint32>::max())
+    throw EGraphicError("Cannot write BMP image: the picture is too large (at most 2 GiB)");
 
   QByteArray b(total, '\0');
   b[0] = 'B';
@@ -107,13 +108,19 @@ bool HasTransparentPixel(const QImage& image) {
   return false;
 }
 
+QImage ForEncoding(const QImage& image) {
+  return image.isNull() ? QImage()
+                        : image.convertToFormat(HasTransparentPixel(image) ? QImage::Format_ARGB32
+                                                                           : QImage::Format_RGB32);
+}
+
 }  // namespace
+
+QByteArray Bitmap::encodeImage(const QImage& image) { return EncodeBmp(ForEncoding(image)); }
 
 void Bitmap::setImage(const QImage& image) {
   if (!image.isNull()) dib::CheckDimensions(image.width(), image.height());
-  QImage converted = image.isNull() ? QImage()
-                     : image.convertToFormat(HasTransparentPixel(image) ? QImage::Format_ARGB32
-                                                                        : QImage::Format_RGB32);
+  QImage converted = ForEncoding(image);
   QByteArray bytes = EncodeBmp(converted);
   image_ = std::move(converted);
   bytes_ = std::move(bytes);

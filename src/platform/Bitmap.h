@@ -18,6 +18,9 @@ class Bitmap : public Graphic {
   Bitmap() = default;
   // A bitmap of the image's pixels, encoded afresh when saved.
   static std::unique_ptr<Bitmap> fromImage(const QImage& image);
+  // The file saveToBytes gives for such a bitmap, without the size limits of reading
+  // (exports): anything under 2 GiB. Throws EGraphicError.
+  static QByteArray encodeImage(const QImage& image);
 
   GraphicKind kind() const override { return GraphicKind::Bitmap; }
   std::unique_ptr<Graphic> clone() const override;

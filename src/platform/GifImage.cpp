@@ -389,15 +389,20 @@ GifImage& GifImage::operator=(const GifImage& other) {
   return *this;
 }
 
-GifImage GifImage::fromImage(const QImage& source) {
+QByteArray GifImage::encodeImage(const QImage& source) {
   if (source.isNull() || source.width() <= 0 || source.height() <= 0)
     throw EGraphicError("Cannot write GIF image: the picture is empty");
-  if (source.width() > kMaxCoordinate || source.height() > kMaxCoordinate ||
-      qint64(source.width()) * source.height() > kMaxScreenPixels)
+  if (source.width() > kMaxCoordinate || source.height() > kMaxCoordinate)
+    throw EGraphicError("Cannot write GIF image: the picture is too large (at most " +
+                        std::to_string(kMaxCoordinate) + " pixels a side)");
+  return encodeSingleFrame(source.width(), source.height(), QuantizeForGif(source));
+}
+
+GifImage GifImage::fromImage(const QImage& source) {
+  if (!source.isNull() && qint64(source.width()) * source.height() > kMaxScreenPixels)
     throw EGraphicError("Cannot write GIF image: the picture is too large");
-  const GifQuantized q = QuantizeForGif(source);
   GifImage gif;
-  gif.loadFromBytes(encodeSingleFrame(source.width(), source.height(), q));
+  gif.loadFromBytes(encodeImage(source));
   return gif;
 }
 

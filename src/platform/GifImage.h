@@ -81,6 +81,9 @@ class GifImage final : public Graphic {
   // image has no more, else median cut); pixels with alpha below 128 become a
   // transparent index and make the GIF transparent. Throws EGraphicError.
   static GifImage fromImage(const QImage& image);
+  // The file fromImage would hold, made without reading it back: as large as the format
+  // goes (65535 a side), beyond the screen reading accepts (exports). Throws EGraphicError.
+  static QByteArray encodeImage(const QImage& image);
 
   GraphicKind kind() const override { return GraphicKind::Gif; }
   std::unique_ptr<Graphic> clone() const override;

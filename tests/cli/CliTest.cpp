@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -5,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "cli/CliCommands.h"
 #include "support/TestPaths.h"
@@ -163,4 +166,40 @@ TEST_F(CliFiles, TheProgramReportsItsExitStatus) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), c.code) << c.args.join(' ').toStdString();
   }
+}
+
+// A device that never ends and a pipe that never gets a writer are refused at once,
+// before a byte is read.
+TEST_F(CliFiles, WhatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.pln")).constData(), 0600), 0);
+  for (const QString& name : {QStringLiteral("/dev/zero"), Path("pipe.pln")}) {
+    for (const char* command : {"write", "info"}) {
+      const ToolRun run = RunTool({command, name});
+      EXPECT_EQ(run.code, kExitError);
+      EXPECT_EQ(run.err, "molvex-plan: Cannot open file " + name.toStdString() + ": not a regular file\n");
+      EXPECT_TRUE(run.out.empty());
+    }
+  }
+}
+
+// A plan bigger than the memory the program may take is an error like any other, in
+// the program's own words.
+TEST_F(CliFiles, OutOfMemoryIsReportedAsAMessage) {
+  const QString big = Path("big.pln");
+  {
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(6) << 30));  // sparse: no disk is used
+  }
+  QProcess process;
+  process.setChildProcessModifier([] {
+    const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  process.start(QStringLiteral(MOLVEX_BIN_DIR "/molvex-plan"), {"info", big});
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), kExitError);
+  EXPECT_EQ(process.readAllStandardError(), "molvex-plan: out of memory\n");
+  EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
 }

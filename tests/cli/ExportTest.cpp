@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QImage>
+#include <QImageReader>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,6 +63,25 @@ TEST_F(ExportCommandTest, RasterFormatsAtActualAndGivenSize) {
     EXPECT_EQ(image.size(), QSize(400, 50)) << ext;
     EXPECT_GT(qGreen(image.pixel(190, 25)), 240) << ext;  // stretched with the width
     EXPECT_LT(qGreen(image.pixel(210, 25)), 15) << ext;
+  }
+}
+
+// The largest area export takes, in every picture format: formats whose reading is held
+// to smaller pictures (BMP, GIF) must still write it.
+TEST_F(ExportCommandTest, RasterFormatsAtTheLargestArea) {
+  for (const char* ext : {"bmp", "jpg", "gif", "png"}) {
+    SCOPED_TRACE(ext);
+    const QString out = Path(QString("large.") + ext);
+    const Result result = Export({Path("in.pln"), out, "--size", "10000x10000"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    QImageReader reader(out);
+    EXPECT_EQ(reader.size(), QSize(10000, 10000));
+    reader.setAllocationLimit(0);
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    EXPECT_GT(qGreen(image.pixel(4900, 9990)), 240);  // the box is the left half
+    EXPECT_LT(qGreen(image.pixel(5100, 10)), 15);
+    QFile::remove(out);  // hundreds of megabytes
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
 #include "codecs/TextCase.h"
 
 namespace molvex {
@@ -93,6 +97,7 @@ TEST_P(LocaleSameText, Compares) {
   EXPECT_EQ(SameTextLocale(c.a, c.b), c.same) << c.a.toHex().constData() << " vs "
                                                << c.b.toHex().constData();
   EXPECT_EQ(SameTextLocale(c.b, c.a), c.same) << "symmetric";
+  EXPECT_EQ(LocaleKey(c.a) == LocaleKey(c.b), c.same) << "key";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows-1252 bytes meet their UTF-8 spelling as the same text
         SameCase{"caf\xE9", "CAF\xC3\x89", true}, SameCase{"\x9A", "\xC5\xA0", true},
         SameCase{"caf\xE9", "cafe", false}, SameCase{"\xC3\xA9", "e", false}));
+
+// Keys stand in for the comparison in name indexes, so they must agree on every text.
+// Both fold character by character, so agreeing on every single character is enough:
+// each character's key is one character that compares the same as it, and keys that
+// differ never compare the same.
+TEST(LocaleKey, AgreesWithTheComparisonOnEveryCharacter) {
+  std::vector<QString> keys;
+  QHash<QString, QString> firstWithKey;
+  int wrong = 0;
+  for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;  // no text decodes to a lone surrogate
+    const QString text = QString::fromUcs4(&code, 1);
+    const QString key = LocaleKey(text.toUtf8());
+    const bool fits = key.size() == text.size() && text.compare(key, Qt::CaseInsensitive) == 0;
+    auto first = firstWithKey.find(key);
+    if (first == firstWithKey.end()) {
+      firstWithKey.insert(key, text);
+      keys.push_back(key);
+    } else if (first->compare(text, Qt::CaseInsensitive) != 0) {
+      ++wrong;
+    }
+    if (!fits && ++wrong < 10) ADD_FAILURE() << "U+" << std::hex << unsigned(code);
+  }
+  EXPECT_EQ(wrong, 0);
+  // Sorted by the comparison, neighbours with different keys must compare apart.
+  std::sort(keys.begin(), keys.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  int merged = 0;
+  for (size_t i = 1; i < keys.size(); ++i)
+    merged += keys[i - 1].compare(keys[i], Qt::CaseInsensitive) == 0 ? 1 : 0;
+  EXPECT_EQ(merged, 0);
+  EXPECT_GT(keys.size(), 1'000'000u);
+}
 
 }  // namespace
 }  // namespace molvex

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <algorithm>
+#include <sys/stat.h>
 #include <functional>
 
 #include "editor/EditorFixture.h"
@@ -380,21 +381,28 @@ TEST_F(PlanFilesTest, FailedReadLeavesThePartialPlanUnboundAndUnsaved) {
   EXPECT_EQ(ReadFile(name), original);
 }
 
-// A file that cannot be read leaves the plan alone, so the window keeps its own file.
+// A file that cannot be read leaves the plan alone, so the window keeps its own file. A
+// device or a pipe is refused before it is read (/dev/zero never ends, a pipe without a
+// writer would block the open).
 TEST_F(PlanFilesTest, UnreadableFileKeepsThePreviousFileBinding) {
   const QString kept = WriteFile("kept.pln", LinePlan(2));
-  Form->OpenPlanFile(kept);
-  Form->SetSaved(false);
-  ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.pln"));  // exists, but is no readable file
-  Dialogs.Answers.push_back(QMessageBox::No);
-  Run([&] { Form->Document().Reopen(Path("folder.pln")); });
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.pln"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.pln")).constData(), 0600), 0);
+  for (const QString& name : {Path("folder.pln"), QStringLiteral("/dev/zero"), Path("pipe.pln")}) {
+    SCOPED_TRACE(name.toStdString());
+    Form->OpenPlanFile(kept);
+    Form->SetSaved(false);
+    Dialogs.Errors.clear();
+    Dialogs.Answers.push_back(QMessageBox::No);
+    Run([&] { Form->Document().Reopen(name); });
 
-  ASSERT_EQ(Dialogs.Errors.size(), 1);
-  EXPECT_TRUE(Dialogs.Errors[0].startsWith("Cannot open file")) << Dialogs.Errors[0].toStdString();
-  EXPECT_EQ(Form->FileName(), kept);
-  EXPECT_EQ(Form->windowTitle(), "*" + Caption(kept));
-  EXPECT_FALSE(Form->Saved());
-  EXPECT_EQ(Form->Plan->ObjectCount(), 2);
+    ASSERT_EQ(Dialogs.Errors.size(), 1);
+    EXPECT_EQ(Dialogs.Errors[0], "Cannot open file " + name + ": not a regular file");
+    EXPECT_EQ(Form->FileName(), kept);
+    EXPECT_EQ(Form->windowTitle(), "*" + Caption(kept));
+    EXPECT_FALSE(Form->Saved());
+    EXPECT_EQ(Form->Plan->ObjectCount(), 2);
+  }
 }
 
 // The bar ends at 100 and is drawn once per shown percentage, not once per line.

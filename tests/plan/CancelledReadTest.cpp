@@ -25,6 +25,7 @@ class CancelledReadTest : public PlanTest {
   void SetUp() override {
     PlanTest::SetUp();
     plan.ParsePlan(Lines({"Scale 500,400", "SetLineWidth 4", "NewLayer Ground,1,0", "NewLayer Roof,1,1",
+                          "StandardPicture Tree,BMP,0,", "StandardAniGif Bird,",
                           "Object Box", "  Name=House", "  X1=100", "  Y1=100", "  X2=200", "  Y2=200", "End",
                           "Object Line", "  Name=Path", "  Layer=1", "  X1=0", "  Y1=0", "  X2=50", "  Y2=50",
                           "End"}));
@@ -61,6 +62,11 @@ TEST_F(CancelledReadTest, CancelledReadLeavesThePlanItsObjectsAndTheirStateAsThe
   ASSERT_NE(plan.CurrentLayer(), nullptr);
   EXPECT_EQ(plan.CurrentLayer(), plan.Layers().Layers(0));
   EXPECT_EQ(HitAt(150, 150), house);
+  // The names are found as before, and none of the cancelled read's.
+  EXPECT_EQ(plan.Layers().Find("roof"), plan.Layers().Layers(1));
+  EXPECT_EQ(plan.Layers().Find("Other"), nullptr);
+  EXPECT_EQ(plan.IndexOfStandardPicture("TREE"), 0);
+  EXPECT_EQ(plan.IndexOfStandardAniGif("bird"), 0);
 }
 
 // A big file is scanned ahead on a second thread; a cancel must stop that too.

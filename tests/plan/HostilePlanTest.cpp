@@ -152,5 +152,53 @@ TEST_F(HostilePlanTest, LongKeyBlocksReadAndWriteInLinearTime) {
   EXPECT_LT(TPropertyList::LinesExamined() - examinedBefore, quint64(50 * 90'000));
 }
 
+// A million layers and a million standard images read in time linear in their count:
+// each name is looked up before it is added, and a search through the names read so far
+// took half a minute for 100,000 of them, so at these counts it would take hours. The
+// names that come again (another letter case, another spelling of the same text) keep
+// the first one's place, as they always did.
+TEST_F(HostilePlanTest, MillionsOfNamesReadInLinearTime) {
+  constexpr int kLayers = 1'000'000;
+  constexpr int kImages = 500'000;  // of each kind
+  QByteArray script = "Scale 500,400\n";
+  script.reserve(64 * (kLayers + 2 * kImages));
+  for (int i = 0; i < kLayers; ++i) script += "NewLayer L" + QByteArray::number(i) + ",1,0\n";
+  // Again: hidden now, and read-only.
+  script += "NewLayer l777,0,1\n";
+  script += "NewLayer Caf\xE9,1,0\nNewLayer CAF\xC3\x89,0,0\n";  // Windows-1252 and UTF-8
+  for (int i = 0; i < kImages; ++i) {
+    script += "StandardPicture P" + QByteArray::number(i) + ",BMP,0,\n";
+    script += "StandardAniGif G" + QByteArray::number(i) + ",\n";
+  }
+  script += "StandardPicture p12345,BMP,1,\nStandardAniGif g54321,\n";
+  plan.ParsePlanText(script);
+
+  const TPlanLayers& layers = plan.Layers();
+  ASSERT_EQ(layers.Count(), kLayers + 1);
+  EXPECT_EQ(plan.CurrentLayer(), layers[0]);
+  TPlanLayer* again = layers.Find("L777");
+  ASSERT_EQ(again, layers[777]);
+  EXPECT_FALSE(again->Visible());
+  EXPECT_TRUE(again->ReadOnly());
+  EXPECT_TRUE(layers[778]->Visible());
+  EXPECT_EQ(layers.Find("caf\xC3\xA9"), layers[kLayers]);
+  EXPECT_FALSE(layers[kLayers]->Visible());
+  EXPECT_EQ(layers.IndexOf("l999999"), 999'999);
+  EXPECT_EQ(layers.IndexOf("caf\xC3\xA9"), -1);  // ASCII rules: another text
+  EXPECT_EQ(layers.Find("L1000000"), nullptr);
+
+  ASSERT_EQ(plan.StandardPictureCount(), kImages);
+  ASSERT_EQ(plan.StandardAniGifCount(), kImages);
+  EXPECT_EQ(plan.IndexOfStandardPicture("p499999"), 499'999);
+  EXPECT_EQ(plan.IndexOfStandardAniGif("g0"), 0);
+  EXPECT_EQ(plan.StandardPictures(12345)->StandardName(), "P12345");
+  EXPECT_EQ(plan.StandardAniGifs(54321)->StandardName(), "G54321");
+
+  // Clearing is linear too: it must not renumber the rest for every layer it drops.
+  plan.ClearPlan();
+  EXPECT_EQ(plan.Layers().Count(), 1);
+  EXPECT_EQ(plan.StandardPictureCount(), 0);
+}
+
 }  // namespace
 }  // namespace molvex::test

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
@@ -212,17 +213,23 @@ TEST_F(FileTest, MissingFileChangesNothing) {
   EXPECT_EQ(plan.ObjectCount(), 1);
 }
 
-TEST_F(FileTest, UnreadableFileKeepsThePlan) {
+// A folder, a device that never ends and a pipe that blocks until a writer comes are
+// refused before they are opened.
+TEST_F(FileTest, WhatIsNoRegularFileIsRefusedAndKeepsThePlan) {
   AddLine(1, 1, 2, 2);
-  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pln"));  // exists, but cannot be read as a file
-  try {
-    plan.LoadFromFile(Path("folder.pln"));
-    FAIL() << "no exception";
-  } catch (const EMolvexPlanException& e) {
-    EXPECT_EQ(QByteArray(e.what()), "Cannot open file " + Path("folder.pln").toUtf8());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pln"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.pln")).constData(), 0600), 0);
+  for (const QString& name : {Path("folder.pln"), QStringLiteral("/dev/zero"), Path("pipe.pln")}) {
+    SCOPED_TRACE(name.toStdString());
+    try {
+      plan.LoadFromFile(name);
+      ADD_FAILURE() << "no exception";
+    } catch (const EMolvexPlanException& e) {
+      EXPECT_EQ(QByteArray(e.what()), "Cannot open file " + name.toUtf8() + ": not a regular file");
+    }
+    EXPECT_EQ(plan.ObjectCount(), 1);
+    EXPECT_EQ(plan.UpdateLock(), 0);
   }
-  EXPECT_EQ(plan.ObjectCount(), 1);
-  EXPECT_EQ(plan.UpdateLock(), 0);
 }
 
 TEST_F(FileTest, SaveFailureReportsAndKeepsTheOldFile) {

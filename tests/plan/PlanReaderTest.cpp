@@ -261,7 +261,7 @@ TEST_F(ReaderTest, StandardImageLinesWithTooFewFieldsAddNothing) {
   Parse({"StandardPicture Tree,Bitmap,0,ZZ", "StandardPicture tree,Bitmap,1,00",
          "StandardAniGif Tree,47"});
   ASSERT_EQ(plan.StandardPictureCount(), 1);
-  EXPECT_EQ(plan.StandardPictures(0)->StandardName, "Tree");
+  EXPECT_EQ(plan.StandardPictures(0)->StandardName(), "Tree");
   EXPECT_TRUE(plan.StandardPictures(0)->Image().isEmpty());
   EXPECT_EQ(plan.StandardAniGifCount(), 1);
 }

@@ -71,7 +71,7 @@ TEST_F(StandardImagesTest, NamesAreUniqueIgnoringCaseWithinEachList) {
   // The other list is separate.
   EXPECT_EQ(plan.AddStandardAniGif("tree", GifPicture({10})), 0);
   EXPECT_THROW(plan.AddStandardAniGif("Tree", GifPicture({10})), EMolvexPlanException);
-  EXPECT_EQ(plan.StandardAniGifs(0)->StandardName, "tree");
+  EXPECT_EQ(plan.StandardAniGifs(0)->StandardName(), "tree");
   EXPECT_EQ(plan.StandardPictures(1), nullptr);
 }
 
@@ -98,12 +98,12 @@ TEST_F(StandardImagesTest, ANewImageReachesEveryUserInOneUpdate) {
 
 TEST_F(StandardImagesTest, RenamingUsersMovesThemToTheNewName) {
   ReadUsers();
-  plan.StandardPictures(1)->StandardName = "Hedge";  // the editor renames the image first
+  plan.StandardPictures(1)->SetStandardName("Hedge");  // the editor renames the image first
   plan.RenameStandardPictureUsers("bush", "Hedge");
   EXPECT_EQ(plan.StandardPictureUsage("HEDGE"), 1);
   EXPECT_EQ(plan.StandardPictureUsage("Bush"), 0);
   EXPECT_TRUE(JoinTextLines(plan.PlanStrings()).contains("Graphic=%HEDGE%"));
-  plan.StandardAniGifs(0)->StandardName = "Pine";
+  plan.StandardAniGifs(0)->SetStandardName("Pine");
   plan.RenameStandardAniGifUsers("Tree", "Pine");
   EXPECT_EQ(plan.StandardAniGifUsage("pine"), 1);
 }

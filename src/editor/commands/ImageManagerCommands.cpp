@@ -44,6 +44,14 @@ FileDialogRequest Titled(FileDialogRequest request, const QString& prefix, const
   return request;
 }
 
+// The file the user chose for what the plan asks; none when cancelled, which also
+// declines the plan's further requests of this reading.
+QString AskForFile(EditorDocument& document, const FileDialogRequest& request) {
+  const QString file = document.Dialogs().GetOpenFileName(document.Window(), request);
+  if (file.isEmpty()) document.SkipNeededImages();
+  return file;
+}
+
 // The plan asks while it reads: a file that cannot be read is reported and the reading
 // goes on without the image (the reference stays in the plan as read), rather than
 // ending the reading at this object.
@@ -59,8 +67,8 @@ bool LoadReported(EditorDocument& document, Load load) {
 }
 
 bool NeedStdPicture(EditorDocument& document, const QByteArray& name) {
-  const QString file = document.Dialogs().GetOpenFileName(
-      document.Window(), Titled(SelectPictureDialog(), QStringLiteral("Select the standard picture "), name));
+  const QString file =
+      AskForFile(document, Titled(SelectPictureDialog(), QStringLiteral("Select the standard picture "), name));
   if (file.isEmpty()) return false;
   return LoadReported(document, [&] {
     Picture picture;
@@ -70,8 +78,8 @@ bool NeedStdPicture(EditorDocument& document, const QByteArray& name) {
 }
 
 void NeedPicture(EditorDocument& document, TPlanPicture* object) {
-  const QString file = document.Dialogs().GetOpenFileName(
-      document.Window(), Titled(SelectPictureDialog(), QStringLiteral("Select the picture for "), object->Name()));
+  const QString file =
+      AskForFile(document, Titled(SelectPictureDialog(), QStringLiteral("Select the picture for "), object->Name()));
   if (file.isEmpty()) return;
   LoadReported(document, [&] {
     Picture picture;
@@ -81,16 +89,15 @@ void NeedPicture(EditorDocument& document, TPlanPicture* object) {
 }
 
 bool NeedStdAniGif(EditorDocument& document, const QByteArray& name) {
-  const QString file = document.Dialogs().GetOpenFileName(
-      document.Window(),
-      Titled(SelectAniGifDialog(), QStringLiteral("Select the standard animated GIF "), name));
+  const QString file =
+      AskForFile(document, Titled(SelectAniGifDialog(), QStringLiteral("Select the standard animated GIF "), name));
   if (file.isEmpty()) return false;
   return LoadReported(document, [&] { document.Plan().AddStandardAniGif(name, LoadGifFile(file)); });
 }
 
 void NeedAniGif(EditorDocument& document, TPlanAniGif* object) {
-  const QString file = document.Dialogs().GetOpenFileName(
-      document.Window(), Titled(SelectAniGifDialog(), QStringLiteral("Select the animated GIF "), object->Name()));
+  const QString file =
+      AskForFile(document, Titled(SelectAniGifDialog(), QStringLiteral("Select the animated GIF "), object->Name()));
   if (file.isEmpty()) return;
   LoadReported(document, [&] { object->SetGif(LoadGifFile(file)); });
 }

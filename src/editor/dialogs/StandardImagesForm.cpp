@@ -82,7 +82,7 @@ void TStandardImagesForm::FormShow() {
   FSelecting = true;
   SPListBox->clear();
   FShownRow = -1;
-  for (int i = 0; i < EntryCount(); ++i) SPListBox->addItem(DecodePlanText(Entry(i)->StandardName));
+  for (int i = 0; i < EntryCount(); ++i) SPListBox->addItem(DecodePlanText(Entry(i)->StandardName()));
   FSelecting = false;
   if (SPListBox->count() > 0) {
     Select(0);
@@ -182,7 +182,7 @@ void TStandardImagesForm::RenameButtonClick() {
   Guard([this] {
     TPlanStandardImage* entry = SelectedEntry();
     if (!entry) return;
-    const QByteArray oldName = entry->StandardName;
+    const QByteArray oldName = entry->StandardName();
     QString answer = DecodePlanText(oldName);
     if (!FDialogs.InputQuery(this, QStringLiteral("Rename ") + FTexts.KindName,
                              QStringLiteral("Enter the %1 name: ").arg(FTexts.KindName), answer))
@@ -194,7 +194,7 @@ void TStandardImagesForm::RenameButtonClick() {
       return;
     }
     // The entry first: the users look the new name up.
-    entry->StandardName = name;
+    entry->SetStandardName(name);
     RenameEntryUsers(oldName, name);
     SPListBox->currentItem()->setText(DecodePlanText(name));
     FChanged = true;
@@ -219,8 +219,8 @@ void TStandardImagesForm::DeleteButtonClick() {
   Guard([this] {
     TPlanStandardImage* entry = SelectedEntry();
     if (!entry) return;
-    const QString name = DecodePlanText(entry->StandardName);
-    const int count = EntryUsage(entry->StandardName);
+    const QString name = DecodePlanText(entry->StandardName());
+    const int count = EntryUsage(entry->StandardName());
     if (count > 0) {
       FDialogs.Ask(this, QMessageBox::Warning,
                    QStringLiteral("%1 %2 has %3 references in the current plan. Delete all these "

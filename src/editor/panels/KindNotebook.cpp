@@ -450,12 +450,12 @@ void TKindNotebook::ShowAniGifFrames(const TPlanAniGif& gif) {
 
 void TKindNotebook::RefreshStandardLists() {
   const TMolvexPlan& plan = FDocument.Plan();
-  auto pictureName = [&plan](int i) { return plan.StandardPictures(i)->StandardName; };
+  auto pictureName = [&plan](int i) { return plan.StandardPictures(i)->StandardName(); };
   FillImageCombo(StdPictureCombo, plan.StandardPictureCount(), pictureName);
   // An animated picture takes its strip from a standard picture.
   FillImageCombo(StdAniPictureCombo, plan.StandardPictureCount(), pictureName);
   FillImageCombo(StdAniGifCombo, plan.StandardAniGifCount(),
-                 [&plan](int i) { return plan.StandardAniGifs(i)->StandardName; });
+                 [&plan](int i) { return plan.StandardAniGifs(i)->StandardName(); });
 }
 
 // ---- page edits ----

@@ -168,10 +168,27 @@ void EditorUndo::Watch() {
 }
 
 void EditorUndo::ObjectShowing() {
+  if (FShowDepth++ > 0) return;
   if (FSettlePending && !FDragCaptured) Settle();
+  FDefaultsBeforeShow = TPlanDefaults::Of(FDocument.Plan());
 }
 
-void EditorUndo::ObjectShown() { Watch(); }
+// Showing an object in select mode makes its pen width the plan's default, which the
+// file keeps: no step takes that back, so the plan cannot be saved by undo any more.
+void EditorUndo::ObjectShown() {
+  if (--FShowDepth > 0) return;
+  if (!(TPlanDefaults::Of(FDocument.Plan()) == FDefaultsBeforeShow)) {
+    {
+      const TFlagScope applying(FApplying);
+      FStack.resetClean();
+    }
+    if (FDocument.Saved()) {
+      const TFlagScope applying(FApplying);
+      FDocument.SetSaved(false);
+    }
+  }
+  Watch();
+}
 
 void EditorUndo::ScheduleSettle() {
   if (FSettlePending) return;

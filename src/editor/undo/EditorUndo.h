@@ -46,7 +46,7 @@ class EditorUndo : public QObject {
   void Settle();
   // Around showing an object: edits made before it are recorded first, and what the
   // panels set while showing it (the style strip takes the object's pen width as the
-  // plan's) is no edit.
+  // plan's) is no step; a saved value it changed makes the save point unreachable.
   void ObjectShowing();
   void ObjectShown();
   // The plan was saved: this is the state undo makes saved again.
@@ -93,6 +93,8 @@ class EditorUndo : public QObject {
   TObjectRef FWatched;
   TObjectRecord FWatchedRecord;
   TPlanDefaults FDefaults;
+  TPlanDefaults FDefaultsBeforeShow;
+  int FShowDepth = 0;
   bool FSettlePending = false;
   bool FUntrackedChange = false;
   bool FStepSinceSettle = false;

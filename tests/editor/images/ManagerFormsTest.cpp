@@ -51,7 +51,7 @@ class ManagerFormsTest : public ImageManagerTest, public ::testing::WithParamInt
   }
   QStringList Names() const {
     QStringList names;
-    for (int i = 0; i < Count(); ++i) names.append(QString::fromLatin1(Entry(i)->StandardName));
+    for (int i = 0; i < Count(); ++i) names.append(QString::fromLatin1(Entry(i)->StandardName()));
     return names;
   }
   QSize UserImageSize(const char* name) const {

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -89,38 +90,57 @@ void WatchForDeath() {
 
 // A plan script with the order of the objects (and of composites' children) taken out:
 // selecting brings an object to the front, which changes no saved value. The header
-// lines, then every top-level block (children sorted inside), sorted.
-struct TBlock {
-  QByteArray Text;
-  std::vector<TBlock> Children;
-  QByteArray Flat() {
-    std::vector<QByteArray> children;
-    for (TBlock& child : Children) children.push_back(child.Flat());
-    std::sort(children.begin(), children.end());
-    QByteArray text = Text;
-    for (const QByteArray& child : children) text += child;
-    return text;
-  }
-};
+// lines, then every top-level block, sorted. A block stands for its children by their
+// digests, sorted, so that a hostile paste nested a thousand deep costs linear work
+// (and no recursion) at every step.
 using TPlanBlocks = std::vector<QByteArray>;
 TPlanBlocks Unordered(const QList<QByteArray>& lines) {
-  TBlock root;
-  std::vector<TBlock*> open{&root};
+  struct TNode {
+    QByteArray Text;
+    int Parent;
+    std::vector<QByteArray> ChildDigests;
+  };
+  std::vector<TNode> nodes{{{}, -1, {}}};
+  std::vector<int> open{0};
   for (const QByteArray& line : lines) {
     const QByteArray word = line.trimmed();
-    if (word.startsWith("Object ") && open.size() < 10000) {
-      open.back()->Children.push_back(TBlock{line + "|", {}});
-      open.push_back(&open.back()->Children.back());
+    if (word.startsWith("Object ")) {
+      nodes.push_back({line + "|", open.back(), {}});
+      open.push_back(int(nodes.size()) - 1);
     } else if (word == "End" && open.size() > 1) {
-      open.back()->Text += line + "|";
+      nodes[size_t(open.back())].Text += line + "|";
       open.pop_back();
     } else {
-      open.back()->Text += line + "|";
+      nodes[size_t(open.back())].Text += line + "|";
     }
   }
-  TPlanBlocks blocks{root.Text};
-  for (TBlock& child : root.Children) blocks.push_back(child.Flat());
+  // Children come after their parents: from the end, every child is done before its
+  // parent takes its digest.
+  TPlanBlocks blocks{nodes[0].Text};
+  for (size_t i = nodes.size() - 1; i > 0; --i) {
+    TNode& node = nodes[i];
+    std::sort(node.ChildDigests.begin(), node.ChildDigests.end());
+    QByteArray flat = node.Text;
+    for (const QByteArray& digest : node.ChildDigests) flat += "child " + digest + "|";
+    if (node.Parent == 0)
+      blocks.push_back(flat);
+    else
+      nodes[size_t(node.Parent)].ChildDigests.push_back(
+          QCryptographicHash::hash(flat, QCryptographicHash::Sha1).toHex());
+    node = TNode();
+  }
   std::sort(blocks.begin() + 1, blocks.end());
+  return blocks;
+}
+
+// Showing an object in select mode makes its pen width the plan's default (a line of
+// the header) and is no step, so undo and redo cannot be asked to give that line back;
+// the saved mark still has to tell the truth about it.
+TPlanBlocks WithoutDefaultWidth(TPlanBlocks blocks) {
+  if (blocks.empty()) return blocks;
+  QList<QByteArray> lines = blocks[0].split('|');
+  lines.removeIf([](const QByteArray& line) { return line.startsWith("SetLineWidth "); });
+  blocks[0] = lines.join('|');
   return blocks;
 }
 
@@ -268,8 +288,8 @@ class Monkey {
       if (std::string failure = Check("while undoing every step"); !failure.empty()) return failure;
     }
     if (stack.canUndo()) return "undo still possible after undoing every step";
-    const TPlanBlocks opening = Script();
-    if (opening != FOpening)
+    const TPlanBlocks opening = WithoutDefaultWidth(Script());
+    if (opening != WithoutDefaultWidth(FOpening))
       return "undoing every step does not give back the opening plan: " + FirstDifference(opening, FOpening);
     if (!FLayerChosen && !FLayersAddedOrRemoved && CurrentLayerName() != FOpeningLayer)
       return "undoing every step leaves layer \"" + CurrentLayerName() + "\" current instead of \"" +
@@ -278,8 +298,8 @@ class Monkey {
       FForm->Actions().EditRedoItem->trigger();
       if (std::string failure = Check("while redoing every step"); !failure.empty()) return failure;
     }
-    const TPlanBlocks again = Script();
-    if (again != last)
+    const TPlanBlocks again = WithoutDefaultWidth(Script());
+    if (again != WithoutDefaultWidth(last))
       return "redoing every step does not give back the last plan: " + FirstDifference(again, last);
     return {};
   }

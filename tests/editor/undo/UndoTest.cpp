@@ -137,7 +137,7 @@ class UndoTest : public EditorTest {
     QByteArray images;
     for (int i = 0; i < plan.StandardPictureCount(); ++i) {
       const TPlanStandardPicture* entry = plan.StandardPictures(i);
-      images += entry->StandardName + " " + QByteArray::number(entry->Image().size().width()) + "x" +
+      images += entry->StandardName() + " " + QByteArray::number(entry->Image().size().width()) + "x" +
                 QByteArray::number(entry->Image().size().height()) + " ";
     }
     add("standard pictures", images);
@@ -388,13 +388,13 @@ TEST_F(UndoTest, StandardImagesGoBackWhenThePlanDoesNotSaveThem) {
   ASSERT_TRUE(History().Stack().canUndo());
   History().Undo();
   ASSERT_EQ(Plan().StandardPictureCount(), 1);
-  EXPECT_EQ(Plan().StandardPictures(0)->StandardName, "Old");
+  EXPECT_EQ(Plan().StandardPictures(0)->StandardName(), "Old");
   EXPECT_EQ(Plan().StandardPictures(0)->Image().size(), QSize(4, 4));
   EXPECT_FALSE(Plan().HasOption(poSaveStandardPictures));
   History().Redo();
   ASSERT_EQ(Plan().StandardPictureCount(), 2);
   EXPECT_EQ(Plan().StandardPictures(0)->Image().size(), QSize(9, 5));
-  EXPECT_EQ(Plan().StandardPictures(1)->StandardName, "Sign");
+  EXPECT_EQ(Plan().StandardPictures(1)->StandardName(), "Sign");
 }
 
 TEST_F(UndoTest, UndoOfARemovedLayerMakesItCurrentAgain) {
