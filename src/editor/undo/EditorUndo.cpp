@@ -359,13 +359,14 @@ void EditorUndo::PointerMoved() {
   FDragCaptured = true;
 }
 
-void EditorUndo::PointerReleased(bool moved) {
+void EditorUndo::PointerReleased() {
   const bool captured = FDragCaptured;
   FPressed = FDragCaptured = false;
   if (!captured) return;
   TGeometrySnapshot before = std::move(FDragBefore);
   FDragBefore = TGeometrySnapshot();
-  if (!moved) return;
+  // A drag that came back to where it was pressed may still have moved something on
+  // the way (a handle pulled out and back by a pixel's rounding): the snapshots decide.
   const TMolvexPlan& plan = FDocument.Plan();
   const TPlanObject* active = plan.ActiveObject();
   const int count = plan.SelectedObjects().Count();

@@ -81,7 +81,7 @@ class EditorUndo : public QObject {
   void ScheduleSettle();
   void PointerPressed();
   void PointerMoved();
-  void PointerReleased(bool moved);
+  void PointerReleased();
   void AfterStep();
   void AfterRemoval();
 

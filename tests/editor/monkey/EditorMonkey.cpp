@@ -290,7 +290,8 @@ class Monkey {
     if (stack.canUndo()) return "undo still possible after undoing every step";
     const TPlanBlocks opening = WithoutDefaultWidth(Script());
     if (opening != WithoutDefaultWidth(FOpening))
-      return "undoing every step does not give back the opening plan: " + FirstDifference(opening, FOpening);
+      return "undoing every step does not give back the opening plan: " +
+             FirstDifference(opening, WithoutDefaultWidth(FOpening));
     if (!FLayerChosen && !FLayersAddedOrRemoved && CurrentLayerName() != FOpeningLayer)
       return "undoing every step leaves layer \"" + CurrentLayerName() + "\" current instead of \"" +
              FOpeningLayer + "\"";
@@ -300,7 +301,8 @@ class Monkey {
     }
     const TPlanBlocks again = WithoutDefaultWidth(Script());
     if (again != WithoutDefaultWidth(last))
-      return "redoing every step does not give back the last plan: " + FirstDifference(again, last);
+      return "redoing every step does not give back the last plan: " +
+             FirstDifference(again, WithoutDefaultWidth(last));
     return {};
   }
 

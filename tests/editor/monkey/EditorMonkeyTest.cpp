@@ -67,6 +67,10 @@ const Replay kReplays[] = {
     {"delete while drawing an ellipse", "tool 5\ndrag 461 164 439 131 0\nkey 5 0\n"},
     {"undo while drawing a polygon", "tool 6\nclick 525 415 0\nhandle 1 14 13\nkey 6 0\n"},
     {"remove the layer while drawing a trace line", "tool 8\nclick 98 337 1\ncmd 9 0 2\n"},
+    // A handle pulled out and back to its press (a zoomed view) changed the object, but
+    // a release where the press was counted as no move: no step, so redo lost it.
+    {"handle dragged back to its press", "cmd 12 2 5\ntool 1\ndrag 419 431 452 415 0\nclick 376 332 0\n"
+     "key 2 0\ndrag 553 357 558 375 0\n"},
     // The plan's pen width that showing a pasted object set (the style strip takes the
     // shown object's width) became a step of its own when an edit was pending.
     {"showing a pasted object is no step", "layershow 1\nlayershow 1\ntool 19\nclip 2 1037308667\nlayer 4\n"

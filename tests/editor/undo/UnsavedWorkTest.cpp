@@ -281,5 +281,33 @@ TEST_F(UnsavedWorkTest, CommandsWhileDrawingDropTheHalfDrawnObject) {
   Form->Document().ArmTool(nullptr);
 }
 
+// A handle pulled away and back to where it was pressed ends where it began on screen,
+// but a zoomed view maps that pixel to another plan unit: the change is a step and
+// leaves the plan unsaved, so that redo gives it back too.
+TEST_F(UnsavedWorkTest, AHandleDraggedBackToItsPressStillRecordsWhatItChanged) {
+  OpenPlan(BoxPlan(100, 100, 201, 201));
+  Trigger(&EditorActions::ScaleUnzoomItem);  // 1.25 plan units a pixel
+  auto* box = static_cast<TPlanBox*>(Plan().FindObjectByName("B1"));
+  ASSERT_NE(box, nullptr);
+  Click({120, 120});
+  Form->Document().Save();
+  const std::string saved = Script();
+  const QPoint corner(PlanToPixelX(box->X2(), Plan().width(), Plan().ScaleX()),
+                      PlanToPixelY(box->Y2(), Plan().height(), Plan().ScaleY()));
+  QTest::mousePress(&Plan(), Qt::LeftButton, {}, corner);
+  QTest::mouseMove(&Plan(), corner + QPoint(20, 20));
+  QTest::mouseMove(&Plan(), corner);
+  QTest::mouseRelease(&Plan(), Qt::LeftButton, {}, corner);
+  QApplication::processEvents();
+  ASSERT_NE(box->X2(), 201) << "the pixel maps to another unit, or the test shows nothing";
+  const std::string dragged = Script();
+  EXPECT_FALSE(Form->Saved());
+  ASSERT_EQ(Stack().count(), 1);
+  Trigger(&EditorActions::EditUndoItem);
+  EXPECT_EQ(Script(), saved);
+  Trigger(&EditorActions::EditRedoItem);
+  EXPECT_EQ(Script(), dragged);
+}
+
 }  // namespace
 }  // namespace molvex::test
