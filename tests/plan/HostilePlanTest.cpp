@@ -158,8 +158,15 @@ TEST_F(HostilePlanTest, LongKeyBlocksReadAndWriteInLinearTime) {
 // names that come again (another letter case, another spelling of the same text) keep
 // the first one's place, as they always did.
 TEST_F(HostilePlanTest, MillionsOfNamesReadInLinearTime) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitized run looks for memory faults, which a tenth of the names shows as well;
+  // the plain run is the one that shows the time.
+  constexpr int kLayers = 100'000;
+  constexpr int kImages = 50'000;
+#else
   constexpr int kLayers = 1'000'000;
   constexpr int kImages = 500'000;  // of each kind
+#endif
   QByteArray script = "Scale 500,400\n";
   script.reserve(64 * (kLayers + 2 * kImages));
   for (int i = 0; i < kLayers; ++i) script += "NewLayer L" + QByteArray::number(i) + ",1,0\n";
@@ -170,7 +177,7 @@ TEST_F(HostilePlanTest, MillionsOfNamesReadInLinearTime) {
     script += "StandardPicture P" + QByteArray::number(i) + ",BMP,0,\n";
     script += "StandardAniGif G" + QByteArray::number(i) + ",\n";
   }
-  script += "StandardPicture p12345,BMP,1,\nStandardAniGif g54321,\n";
+  script += "StandardPicture p12345,BMP,1,\nStandardAniGif g4321,\n";
   plan.ParsePlanText(script);
 
   const TPlanLayers& layers = plan.Layers();
@@ -183,16 +190,16 @@ TEST_F(HostilePlanTest, MillionsOfNamesReadInLinearTime) {
   EXPECT_TRUE(layers[778]->Visible());
   EXPECT_EQ(layers.Find("caf\xC3\xA9"), layers[kLayers]);
   EXPECT_FALSE(layers[kLayers]->Visible());
-  EXPECT_EQ(layers.IndexOf("l999999"), 999'999);
+  EXPECT_EQ(layers.IndexOf("l" + QByteArray::number(kLayers - 1)), kLayers - 1);
   EXPECT_EQ(layers.IndexOf("caf\xC3\xA9"), -1);  // ASCII rules: another text
-  EXPECT_EQ(layers.Find("L1000000"), nullptr);
+  EXPECT_EQ(layers.Find("L" + QByteArray::number(kLayers)), nullptr);
 
   ASSERT_EQ(plan.StandardPictureCount(), kImages);
   ASSERT_EQ(plan.StandardAniGifCount(), kImages);
-  EXPECT_EQ(plan.IndexOfStandardPicture("p499999"), 499'999);
+  EXPECT_EQ(plan.IndexOfStandardPicture("p" + QByteArray::number(kImages - 1)), kImages - 1);
   EXPECT_EQ(plan.IndexOfStandardAniGif("g0"), 0);
   EXPECT_EQ(plan.StandardPictures(12345)->StandardName(), "P12345");
-  EXPECT_EQ(plan.StandardAniGifs(54321)->StandardName(), "G54321");
+  EXPECT_EQ(plan.StandardAniGifs(4321)->StandardName(), "G4321");
 
   // Clearing is linear too: it must not renumber the rest for every layer it drops.
   plan.ClearPlan();
