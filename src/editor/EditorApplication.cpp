@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "editor/EditorDocument.h"
+
 namespace molvex {
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -17,7 +19,7 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
       FErrorHandler(error);
       FReporting = false;
     } else {
-      std::fprintf(stderr, "molvex-plan-editor: %s\n", error.what());
+      std::fprintf(stderr, "molvex-plan-editor: %s\n", ErrorText(error).toLocal8Bit().constData());
     }
     return false;
   }

@@ -24,12 +24,6 @@ constexpr int kProgressHidden = -1;
 // memory, and window systems stop at 32767 anyway.
 constexpr int kMaxPlanSide = 32767;
 
-// Out of memory says so rather than naming the exception's type.
-QString ErrorText(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("Out of memory");
-  return QString::fromUtf8(error.what());
-}
-
 // The plan reports every line; between two percentages the progress dialog is still
 // given a turn every so many lines, as 1% of a huge plan takes a while.
 constexpr unsigned kLinesPerDialogTurn = 1024;
@@ -81,6 +75,12 @@ bool HoldsPlan(const QString& name) {
 }
 
 }  // namespace
+
+// Out of memory says so rather than naming the exception's type.
+QString ErrorText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("Out of memory");
+  return QString::fromUtf8(error.what());
+}
 
 EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
     : QObject(window), FPlan(plan), FPlanAlive(&plan), FDialogs(dialogs), FWindow(window) {

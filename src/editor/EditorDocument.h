@@ -28,6 +28,9 @@ class EditorDialogs;
 class EditorUndo;
 class ProgressDialog;
 
+// The message a user reads for an error.
+QString ErrorText(const std::exception& error);
+
 class EditorDocument : public QObject {
   Q_OBJECT
 

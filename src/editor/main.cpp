@@ -46,13 +46,15 @@ int main(int argc, char** argv) {
     // raised in an event goes to standard error instead of a box.
     form.Document().SetNeedHandlers({});
     app.SetErrorHandler(
-        [](const std::exception& error) { std::fprintf(stderr, "molvex-plan-editor: %s\n", error.what()); });
+        [](const std::exception& error) {
+          std::fprintf(stderr, "molvex-plan-editor: %s\n", molvex::ErrorText(error).toLocal8Bit().constData());
+        });
     QCoreApplication::processEvents();
     if (!file.isEmpty()) {
       try {
         form.OpenPlanFile(file);
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "molvex-plan-editor: %s\n", error.what());
+        std::fprintf(stderr, "molvex-plan-editor: %s\n", molvex::ErrorText(error).toLocal8Bit().constData());
         return 1;
       }
     }

@@ -53,7 +53,7 @@ constexpr QByteArrayView kObject = "OBJECT ";
 }  // namespace
 
 TBlockResult MakeObjectFromBlock(TMolvexPlan& plan, TPlanObject* container, QByteArrayView text,
-                                 TPlanObject*& made) {
+                                 TPlanObject*& made, TChildLines childLines) {
   made = nullptr;
   std::vector<QByteArrayView> lines = SplitLines(text);
   if (lines.size() < 2) return TBlockResult::NotABlock;
@@ -78,8 +78,8 @@ TBlockResult MakeObjectFromBlock(TMolvexPlan& plan, TPlanObject* container, QByt
     } else if (StartsWithUpper(script, "END")) {
       open.pop_back();
       if (open.empty()) break;  // the pasted block is closed: one object is pasted
-    } else if (open.back() == 0) {
-      nodes[0].Lines.push_back(line);
+    } else if (open.back() == 0 || childLines == TChildLines::Unchanged) {
+      nodes[size_t(open.back())].Lines.push_back(line);
     } else if (!script.isEmpty()) {
       nodes[size_t(open.back())].Lines.push_back(script);
     }

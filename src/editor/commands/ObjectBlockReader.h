@@ -21,11 +21,16 @@ enum class TBlockResult {
 // Levels of nested blocks below the pasted object that a paste accepts.
 inline constexpr int kMaxPastedDepth = 1000;
 
+// How the lines of nested blocks are taken: as the plan reader takes them (comments and
+// empty lines dropped), or unchanged like the first block's own, so that an object the
+// undo history wrote out comes back with every line its children had.
+enum class TChildLines { AsRead, Unchanged };
+
 // Makes the object of the block in `text` (plan bytes), joined to `container` (none: a
 // top-level object). The first block's own lines go to its property list unchanged;
 // lines after the block's closing "End" are ignored. `made` gets the object when the
 // result is Made. An error of the object's ApplyProperties passes on, nothing pasted.
 TBlockResult MakeObjectFromBlock(TMolvexPlan& plan, TPlanObject* container, QByteArrayView text,
-                                 TPlanObject*& made);
+                                 TPlanObject*& made, TChildLines childLines = TChildLines::AsRead);
 
 }  // namespace molvex

@@ -216,7 +216,7 @@ void FreeObject(TObjectRefs& refs, TPlanObject* object) {
 TPlanObject* RestoreObject(TMolvexPlan& plan, TObjectRefs& refs, const TObjectRecord& record) {
   TPlanObject* parent = record.Place.Parent ? record.Place.Parent->Object : nullptr;
   TPlanObject* made = nullptr;
-  const TBlockResult result = MakeObjectFromBlock(plan, parent, record.Block, made);
+  const TBlockResult result = MakeObjectFromBlock(plan, parent, record.Block, made, TChildLines::Unchanged);
   if (result != TBlockResult::Made || !made)
     throw EMolvexPlanException("The object cannot be made again from its saved block");
   if (TPlanLayer* layer = made->ListedIn()) layer->MoveObjectTo(made, record.Place.IndexInLayer);

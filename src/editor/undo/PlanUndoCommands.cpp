@@ -235,9 +235,11 @@ void TLayerSetCommand::Take() {
   FState = {layer->Name(), layer->Visible(), layer->ReadOnly()};
   FWasCurrent = plan.CurrentLayer() == layer;
   const QList<TPlanObject*> objects = layer->ObjectList();
+  // Objects whose parent stays (a child listed in this layer under a parent of another)
+  // go with the layer too and come back under that parent.
   QList<TPlanObject*> topLevel;
   for (TPlanObject* object : objects)
-    if (!object->Parent()) topLevel.append(object);
+    if (!object->Parent() || object->Parent()->ListedIn() != layer) topLevel.append(object);
   FRecords = RecordObjects(FContext.Refs, topLevel);
   for (TPlanObject* object : objects) FContext.Refs.Forget(object);
   if (FWasCurrent && layers.Count() > 1) {

@@ -71,6 +71,16 @@ const Replay kReplays[] = {
     // a release where the press was counted as no move: no step, so redo lost it.
     {"handle dragged back to its press", "cmd 12 2 5\ntool 1\ndrag 419 431 452 415 0\nclick 376 332 0\n"
      "key 2 0\ndrag 553 357 558 375 0\n"},
+    // Undoing a removed layer brought back its top-level objects only: a child listed in
+    // it under a parent of another layer was lost.
+    {"a removed layer takes its children of other parents along",
+     "cmd 11 0 1\nlayer 1\ncmd 11 0 4\nlayershow 0\ndrag 354 391 89 36 0\n"
+     "cmd 6 0 0\nlayer 0\nlayershow 3\ncmd 13 0 4\nclick 353 148 1\n"
+     "cmd 7 0 4\ncmd 14 1 0\nlayer 4\ncmd 9 0 4\n"},
+    // An object made again by undo took its children's lines as the reader does, so an
+    // empty line a pasted and cloned child kept went missing from the saved plan.
+    {"a child comes back with every line it had",
+     "clip 1 968693405\ncmd 7 0 5\nkey 8 0\ncmd 14 0 0\ncmd 9 0 2\n"},
     // The plan's pen width that showing a pasted object set (the style strip takes the
     // shown object's width) became a step of its own when an edit was pending.
     {"showing a pasted object is no step", "layershow 1\nlayershow 1\ntool 19\nclip 2 1037308667\nlayer 4\n"
