@@ -71,6 +71,8 @@ void DeleteSelection(EditorDocument& document) {
 void Nudge(EditorDocument& document, int dX, int dY) {
   TMolvexPlan& plan = document.Plan();
   if (!LayerEditable(plan)) return;
+  // An arrow key while an object is drawn half way moves nothing and keeps the drawing.
+  if (plan.NewObject() && plan.NewObject()->ListedIn()) return;
   const QList<TPlanObject*> objects = EditableSelection(plan);
   if (objects.isEmpty()) return;
   document.Undo().MoveObjects(objects, dX, dY, QStringLiteral("Nudge"));
@@ -144,7 +146,9 @@ void BindEditCommands(EditorActions& a, EditorDocument& document, QWidget& planA
       const QByteArray name = QByteArray(arrow.Name) + (step == 1 ? "" : "Shift");
       const int dX = arrow.DX * step, dY = arrow.DY * step;
       QObject::connect(PlanKey(planArea, key, name.constData()), &QAction::triggered, d,
-                       [d, dX, dY] { d->Run([d, dX, dY] { Nudge(*d, dX, dY); }); });
+                       [d, dX, dY] {
+                         d->Run([d, dX, dY] { Nudge(*d, dX, dY); }, EditorDocument::HalfDrawn::Keep);
+                       });
     }
   }
 }

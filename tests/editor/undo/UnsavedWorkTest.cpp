@@ -242,7 +242,6 @@ TEST_F(UnsavedWorkTest, CommandsWhileDrawingDropTheHalfDrawnObject) {
   const Case cases[] = {
       {"delete", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Delete); }},
       {"undo", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
-      {"nudge", [](UnsavedWorkTest& t) { t.Key(Qt::Key_Right); }},
       {"clone", [](UnsavedWorkTest& t) { t.Trigger(&EditorActions::CloneObjectItem); }},
       {"remove the layer", [](UnsavedWorkTest& t) {
          t.Dialogs.Answers.push_back(QMessageBox::Yes);
@@ -272,13 +271,20 @@ TEST_F(UnsavedWorkTest, CommandsWhileDrawingDropTheHalfDrawnObject) {
       Form->Document().ArmTool(nullptr);
     }
   }
+  // Zooming and the arrow keys keep the drawing; the arrows move nothing meanwhile.
   OpenPlan();
+  const std::string opened = Script();
   Form->Document().ArmTool(PlanClass<TPlanPolygon>());
   Click({300, 300});
+  const std::string drawing = Script();
   Trigger(&EditorActions::ScaleZoomItem);
+  Key(Qt::Key_Right);
   ASSERT_NE(Plan().NewObject(), nullptr);
-  EXPECT_NE(Plan().NewObject()->ListedIn(), nullptr) << "zooming keeps the drawing";
+  EXPECT_NE(Plan().NewObject()->ListedIn(), nullptr) << "zooming and nudging keep the drawing";
+  EXPECT_EQ(Script(), drawing);
+  EXPECT_FALSE(Stack().canUndo());
   Form->Document().ArmTool(nullptr);
+  EXPECT_EQ(Script(), opened);
 }
 
 // A handle pulled away and back to where it was pressed ends where it began on screen,
