@@ -178,14 +178,9 @@ void EditorUndo::ObjectShowing() {
 void EditorUndo::ObjectShown() {
   if (--FShowDepth > 0) return;
   if (!(TPlanDefaults::Of(FDocument.Plan()) == FDefaultsBeforeShow)) {
-    {
-      const TFlagScope applying(FApplying);
-      FStack.resetClean();
-    }
-    if (FDocument.Saved()) {
-      const TFlagScope applying(FApplying);
-      FDocument.SetSaved(false);
-    }
+    const TFlagScope applying(FApplying);
+    FStack.resetClean();
+    if (FDocument.Saved()) FDocument.SetSaved(false);
   }
   Watch();
 }
@@ -206,8 +201,7 @@ void EditorUndo::Settle() {
   // state below. A running animation (mode 0) only steps frames the block does not hold.
   QUndoCommand* edit = nullptr;
   TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
-  if (watched && !(watched->IsBlinking() && watched->BlinkMode() != 0) &&
-      watched != FDocument.Plan().NewObject()) {
+  if (watched && !(watched->IsBlinking() && watched->BlinkMode() != 0)) {
     TObjectRecord now = RecordObject(FRefs, watched);
     // Children that came or went are steps of their own (a paste into the object, a
     // drawing inside it), made before this settles: only the object's own lines count.

@@ -25,11 +25,7 @@ void TObjectRefs::Forget(TPlanObject* object) {
     TPlanObject* next = pending.back();
     pending.pop_back();
     if (!next) continue;
-    auto it = FRefs.find(next);
-    if (it != FRefs.end()) {
-      if (TObjectRef live = it->lock()) live->Object = nullptr;
-      FRefs.erase(it);
-    }
+    ForgetOne(next);
     for (TPlanObject* child : next->Children()) pending.push_back(child);
   }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <cstdlib>
 
+#include "codecs/PlanUtils.h"
 #include "editor/EditorDocument.h"
 #include "plan_control/MolvexPlan.h"
 
@@ -21,11 +22,10 @@ std::optional<QRect> PlanUnitBounds(const TPlanObject& object) {
     return span(box->X1(), box->Y1(), box->X2(), box->Y2());
   if (auto* circle = dynamic_cast<const TPlanCircle*>(&object)) {
     // A circle near the coordinate limits reaches past them: its span stops there.
-    const qint64 r = std::abs(qint64(circle->Radius()));
-    const auto at = [](qint64 v) {
-      return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    return span(at(circle->X() - r), at(circle->Y() - r), at(circle->X() + r), at(circle->Y() + r));
+    const int radius = circle->Radius();
+    const int r = radius == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(radius);
+    return span(SaturatedAdd(circle->X(), -r), SaturatedAdd(circle->Y(), -r), SaturatedAdd(circle->X(), r),
+                SaturatedAdd(circle->Y(), r));
   }
   if (auto* polygon = dynamic_cast<const TPlanPolygon*>(&object)) {
     const std::vector<QPoint>& points = polygon->Points();

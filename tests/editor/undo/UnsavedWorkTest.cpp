@@ -66,6 +66,14 @@ class UnsavedWorkTest : public EditorTest {
     (Form->Actions().*item)->trigger();
     QApplication::processEvents();
   }
+  // Arms the tool and places two points: a polygon or trace line is then half drawn, a
+  // circle finished.
+  void DrawTwoPoints(const TPlanObjectClass* kind) {
+    Form->Document().ArmTool(kind);
+    Click({300, 300});
+    QTest::mouseMove(&Plan(), {330, 320});
+    Click({330, 320});
+  }
   bool CaptionMarked() const { return Form->windowTitle().startsWith(QLatin1Char('*')); }
 };
 
@@ -143,10 +151,7 @@ TEST_F(UnsavedWorkTest, ADroppedDrawingLeavesNothingForLaterCommands) {
         SCOPED_TRACE(std::string(kind->ClassName) + ", " + drop.Name + ", then " + then.Name);
         OpenPlan();
         const std::string opened = Script();
-        Form->Document().ArmTool(kind);
-        Click({300, 300});
-        QTest::mouseMove(&Plan(), {330, 320});
-        Click({330, 320});
+        DrawTwoPoints(kind);
         drop.Run(*this);
         then.Run(*this);
         // A circle is finished by its second point and stays as a step of its own; the
@@ -256,10 +261,7 @@ TEST_F(UnsavedWorkTest, CommandsWhileDrawingDropTheHalfDrawnObject) {
       const std::string opened = Script();
       Click({150, 150});
       Key(Qt::Key_Down);
-      Form->Document().ArmTool(kind);
-      Click({300, 300});
-      QTest::mouseMove(&Plan(), {330, 320});
-      Click({330, 320});
+      DrawTwoPoints(kind);
       ASSERT_NE(Plan().NewObject(), nullptr);
       ASSERT_NE(Plan().NewObject()->ListedIn(), nullptr) << "drawn half way";
       c.Command(*this);
