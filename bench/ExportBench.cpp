@@ -17,7 +17,7 @@
 #include "plan_control/BandedRender.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/PngWriter.h"
+#include "platform/raster/PngWriter.h"
 
 using namespace molvex;
 

@@ -12,7 +12,7 @@
 
 #include "BenchApplication.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 using namespace molvex;
 

@@ -11,9 +11,9 @@
 #include <QImage>
 #include <QRandomGenerator>
 
-#include "platform/Bitmap.h"
-#include "platform/GifImage.h"
-#include "platform/JpegImage.h"
+#include "platform/images/Bitmap.h"
+#include "platform/raster/GifImage.h"
+#include "platform/raster/JpegImage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "BenchApplication.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanText.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 using namespace molvex;
 

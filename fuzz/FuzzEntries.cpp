@@ -10,9 +10,9 @@
 #include "codecs/PlanUtils.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
-#include "platform/GifImage.h"
-#include "platform/PictureText.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/raster/GifImage.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex::fuzz {
 

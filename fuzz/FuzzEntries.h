@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Graphic.h"
+#include "platform/images/Graphic.h"
 
 namespace molvex::fuzz {
 

@@ -12,8 +12,8 @@
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_control/StoredBlinks.h"
-#include "platform/GifWriter.h"
-#include "platform/WholeFileWrite.h"
+#include "platform/raster/GifWriter.h"
+#include "platform/system/WholeFileWrite.h"
 
 namespace molvex::cli {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <string>
 
-#include "platform/GifImage.h"
+#include "platform/raster/GifImage.h"
 
 namespace molvex::cli {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "plan_control/MolvexPlan.h"
-#include "platform/TimerList.h"
+#include "platform/system/TimerList.h"
 
 namespace molvex::cli {
 

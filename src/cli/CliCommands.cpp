@@ -17,7 +17,7 @@
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/PictureText.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex::cli {
 

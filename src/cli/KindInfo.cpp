@@ -7,7 +7,7 @@
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
-#include "platform/PictureText.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex::cli {
 

@@ -12,7 +12,7 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
-#include "platform/WholeFileWrite.h"
+#include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 

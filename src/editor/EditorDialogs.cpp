@@ -20,7 +20,7 @@
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

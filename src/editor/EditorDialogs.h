@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "platform/GdiTypes.h"
+#include "platform/drawing/GdiTypes.h"
 
 class QPrinter;
 class QWidget;

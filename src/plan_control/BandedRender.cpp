@@ -11,7 +11,7 @@
 
 #include "plan_control/MolvexPlan.h"
 #include "plan_control/ParallelParts.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

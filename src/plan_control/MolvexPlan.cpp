@@ -13,8 +13,8 @@
 
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
-#include "platform/WholeFileRead.h"
-#include "platform/WholeFileWrite.h"
+#include "platform/system/WholeFileRead.h"
+#include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 

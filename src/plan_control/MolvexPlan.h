@@ -18,10 +18,11 @@
 #include "codecs/PlanUtils.h"
 #include "plan_control/LayerIndex.h"
 #include "plan_control/NameIndex.h"
+#include "plan_objects/PlanObjectKinds.h"
 #include "plan_objects/PlanObjects.h"
-#include "platform/GdiTypes.h"
-#include "platform/Picture.h"
-#include "platform/TimerList.h"
+#include "platform/drawing/GdiTypes.h"
+#include "platform/images/Picture.h"
+#include "platform/system/TimerList.h"
 
 class QPainter;
 class QPrinter;
@@ -167,39 +168,6 @@ class TSelectedObjectList {
   // stays linear.
   QSet<const TPlanObject*> FMembers;
 };
-
-// What the rest of the program must know of a kind, declared with its registration.
-struct TPlanKindTraits {
-  // Everything the kind draws (pen, marks, gradients, arrow heads) stays within its
-  // bounds grown by the pen width and the layer index's reach margin, so a partial
-  // repaint may skip it where its cells do not meet the area. Checked against the
-  // kind's Draw before it is set; a kind derived from it does not inherit it.
-  bool DrawsInsideReach = false;
-};
-
-// The kind registry: type words (upper-cased) to object classes.
-class TPlanObjectInfoList {
- public:
-  struct Entry {
-    QByteArray TypeWord;  // upper-cased by the locale's rules
-    const TPlanObjectClass* Class;
-    TPlanKindTraits Traits;
-  };
-  TPlanObjectInfoList();  // registers the built-in kinds in their fixed order
-  void RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls, TPlanKindTraits traits = {});
-  // The traits of the object's exact class; defaults for a class not registered.
-  TPlanKindTraits TraitsOf(const TPlanObject* object) const;
-  // Later registrations win; none when no entry matches.
-  const TPlanObjectClass* FindKind(QByteArrayView typeWord) const;
-  int Count() const { return int(FEntries.size()); }
-  const Entry& Entries(int index) const { return FEntries.at(size_t(index)); }
-
- private:
-  std::vector<Entry> FEntries;
-};
-
-// The program's one kind registry.
-TPlanObjectInfoList& PlanObjectKinds();
 
 // ---- standard images ----
 // A named image of the plan that many objects share. Changing its image through

@@ -4,7 +4,7 @@
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -1,9 +1,9 @@
 // Export of the plan as a Windows or enhanced metafile through the recording device.
 
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
-#include "platform/MetafileRecorder.h"
-#include "platform/WholeFileWrite.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/metafile/MetafileRecorder.h"
+#include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 

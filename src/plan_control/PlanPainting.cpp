@@ -17,12 +17,12 @@
 #include "plan_control/BandedRender.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_control/ParallelParts.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/GifImage.h"
-#include "platform/JpegImage.h"
-#include "platform/PngWriter.h"
-#include "platform/WholeFileWrite.h"
+#include "platform/images/Bitmap.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/raster/GifImage.h"
+#include "platform/raster/JpegImage.h"
+#include "platform/raster/PngWriter.h"
+#include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 

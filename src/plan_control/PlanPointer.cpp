@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "plan_control/MolvexPlan.h"
-#include "platform/Cursors.h"
+#include "platform/system/Cursors.h"
 
 namespace molvex {
 

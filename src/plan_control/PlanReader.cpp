@@ -10,8 +10,8 @@
 #include "plan_control/ScriptScanner.h"
 #include "plan_control/ScriptText.h"
 #include "plan_objects/PropertyLineTable.h"
-#include "platform/HugePageHeap.h"
-#include "platform/PictureText.h"
+#include "platform/system/HugePageHeap.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex {
 

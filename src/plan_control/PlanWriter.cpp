@@ -9,8 +9,8 @@
 
 #include "plan_control/MolvexPlan.h"
 #include "plan_control/ParallelParts.h"
-#include "platform/PageMapping.h"
-#include "platform/PictureText.h"
+#include "platform/system/PageMapping.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "plan_objects/PlanObjects.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -8,7 +8,7 @@
 #include "codecs/StrF.h"
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "plan_objects/PlanObjects.h"
-#include "platform/GifImage.h"
-#include "platform/Picture.h"
+#include "platform/raster/GifImage.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

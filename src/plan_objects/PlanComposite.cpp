@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

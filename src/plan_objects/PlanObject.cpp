@@ -10,7 +10,7 @@
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanObjects.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -24,7 +24,7 @@
 
 #include "codecs/PlanUtils.h"
 #include "plan_objects/PropertyList.h"
-#include "platform/GdiTypes.h"
+#include "platform/drawing/GdiTypes.h"
 
 namespace molvex {
 

@@ -9,8 +9,8 @@
 #include "codecs/StrF.h"
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/Canvas.h"
-#include "platform/PictureText.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex {
 

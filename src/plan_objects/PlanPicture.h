@@ -3,8 +3,8 @@
 // object's own or a copy of one of the plan's standard pictures.
 
 #include "plan_objects/PlanObjects.h"
-#include "platform/Bitmap.h"
-#include "platform/Picture.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

@@ -16,7 +16,7 @@
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/GradientFill.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

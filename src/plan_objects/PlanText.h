@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "plan_objects/PlanObjects.h"
-#include "platform/Canvas.h"
-#include "platform/GdiTypes.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/GdiTypes.h"
 
 namespace molvex {
 

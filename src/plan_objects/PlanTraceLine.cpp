@@ -4,7 +4,7 @@
 
 #include "plan_control/MolvexPlan.h"
 #include "plan_objects/PlanObjects.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

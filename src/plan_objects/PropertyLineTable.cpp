@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/PageMapping.h"
+#include "platform/system/PageMapping.h"
 
 namespace molvex {
 

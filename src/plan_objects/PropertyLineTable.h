@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "platform/PageMapping.h"
+#include "platform/system/PageMapping.h"
 
 namespace molvex {
 

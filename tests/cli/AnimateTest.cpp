@@ -15,8 +15,8 @@
 #include "cli/CliCommands.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
-#include "platform/GifImage.h"
-#include "platform/GifWriter.h"
+#include "platform/raster/GifImage.h"
+#include "platform/raster/GifWriter.h"
 #include "plan/PictureFixtures.h"
 #include "support/TestPaths.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "cli/CliCommands.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "support/TestPaths.h"
 
 using namespace molvex;

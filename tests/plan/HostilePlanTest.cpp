@@ -8,7 +8,7 @@
 
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

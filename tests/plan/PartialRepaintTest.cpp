@@ -10,7 +10,7 @@
 
 #include "PictureFixtures.h"
 #include "PlanFixture.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

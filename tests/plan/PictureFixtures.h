@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace molvex::test {
 

@@ -11,7 +11,7 @@
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
 #include "plan_objects/PlanAniGif.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 #include "support/TestPaths.h"
 
 namespace molvex::test {

@@ -14,7 +14,7 @@
 
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
-#include "platform/Graphic.h"
+#include "platform/images/Graphic.h"
 #include "support/TestPaths.h"
 
 namespace molvex::test {

@@ -15,10 +15,10 @@
 
 #include "PlanFixture.h"
 #include "plan_objects/GradientFill.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/GifImage.h"
-#include "platform/Metafile.h"
+#include "platform/images/Bitmap.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/raster/GifImage.h"
+#include "platform/metafile/Metafile.h"
 
 namespace molvex::test {
 namespace {

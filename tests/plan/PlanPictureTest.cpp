@@ -11,7 +11,7 @@
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
 #include "plan_objects/PlanPicture.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PlanFixture.h"
-#include "platform/Cursors.h"
+#include "platform/system/Cursors.h"
 
 namespace molvex::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "PlanFixture.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

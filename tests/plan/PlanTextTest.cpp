@@ -14,7 +14,7 @@
 #include "PlanFixture.h"
 #include "codecs/TextCase.h"
 #include "plan_objects/PlanText.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "plan_control/StoredBlinks.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
-#include "platform/TimerList.h"
+#include "platform/system/TimerList.h"
 
 namespace molvex::test {
 namespace {

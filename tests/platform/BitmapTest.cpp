@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "platform/Bitmap.h"
-#include "platform/Dib.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/Dib.h"
 #include "support/TestPaths.h"
 #include "PictureFixtures.h"
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <functional>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/images/Bitmap.h"
+#include "platform/drawing/Canvas.h"
 
 using namespace molvex;
 

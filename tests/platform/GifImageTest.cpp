@@ -1,4 +1,4 @@
-#include "platform/GifImage.h"
+#include "platform/raster/GifImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // GifWriter: frames, delays and loop count read back by GifImage and by ImageMagick;
 // identical frames merged, changed rectangles, long delays, transparency, misuse.
 
-#include "platform/GifWriter.h"
+#include "platform/raster/GifWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "PictureFixtures.h"
-#include "platform/GifImage.h"
+#include "platform/raster/GifImage.h"
 #include "support/TestPaths.h"
 
 namespace molvex {

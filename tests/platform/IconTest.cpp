@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "platform/Icon.h"
+#include "platform/images/Icon.h"
 #include "support/TestPaths.h"
 #include "PictureFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "platform/JpegImage.h"
+#include "platform/raster/JpegImage.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 
 extern "C" {
 #include <uemf.h>

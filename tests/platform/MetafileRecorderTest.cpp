@@ -5,8 +5,8 @@
 #include <QtEndian>
 #include <iostream>
 
-#include "platform/Metafile.h"
-#include "platform/MetafileRecorder.h"
+#include "platform/metafile/Metafile.h"
+#include "platform/metafile/MetafileRecorder.h"
 
 namespace molvex {
 namespace {

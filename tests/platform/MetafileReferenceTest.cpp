@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "support/TestPaths.h"
 
 namespace molvex {

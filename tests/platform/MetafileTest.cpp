@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QtEndian>
 
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "support/TestPaths.h"
 
 namespace molvex {

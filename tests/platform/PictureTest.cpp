@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
-#include "platform/Bitmap.h"
-#include "platform/Picture.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/Picture.h"
 #include "support/TestPaths.h"
 
 namespace molvex {

@@ -2,8 +2,8 @@
 
 #include "PictureFixtures.h"
 #include "codecs/PlanUtils.h"
-#include "platform/Bitmap.h"
-#include "platform/PictureText.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex {
 namespace {

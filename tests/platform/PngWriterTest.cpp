@@ -1,7 +1,7 @@
 // PNG files compressed in parts: every chunk's checksum, one zlib stream whose checksum
 // covers all rows, and the pixels read back by Qt, for any number of parts.
 
-#include "platform/PngWriter.h"
+#include "platform/raster/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QDeadlineTimer>
 #include <vector>
 
-#include "platform/TimerList.h"
+#include "platform/system/TimerList.h"
 
 namespace molvex {
 namespace {

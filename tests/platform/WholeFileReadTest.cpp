@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/WholeFileRead.h"
+#include "platform/system/WholeFileRead.h"
 #include "support/TestPaths.h"
 
 namespace molvex::test {

@@ -15,8 +15,8 @@
 #include "editor/EditorDocument.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_control/ExportFormats.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/images/Bitmap.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -9,8 +9,8 @@
 #include "editor/PictureDialogs.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_objects/PlanText.h"
-#include "platform/Canvas.h"
-#include "platform/Picture.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

@@ -14,7 +14,7 @@
 #include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/PictureDataKept.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

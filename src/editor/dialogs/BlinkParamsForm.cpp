@@ -17,7 +17,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/PictureDialogs.h"
 #include "editor/panels/StyleCombos.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <functional>
 
-#include "platform/GdiTypes.h"
-#include "platform/Picture.h"
+#include "platform/drawing/GdiTypes.h"
+#include "platform/images/Picture.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "editor/dialogs/PictureView.h"
-#include "platform/GifImage.h"
+#include "platform/raster/GifImage.h"
 
 namespace molvex {
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

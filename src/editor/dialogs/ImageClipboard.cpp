@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <array>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace molvex {
 

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 class QMimeData;
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

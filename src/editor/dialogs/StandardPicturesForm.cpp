@@ -6,7 +6,7 @@
 #include "editor/PictureDialogs.h"
 #include "editor/dialogs/ImageClipboard.h"
 #include "editor/dialogs/PictureView.h"
-#include "platform/PictureText.h"
+#include "platform/images/PictureText.h"
 
 namespace molvex {
 

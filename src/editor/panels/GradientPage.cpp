@@ -9,7 +9,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/panels/InspectorState.h"
 #include "editor/panels/InspectorWidgets.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

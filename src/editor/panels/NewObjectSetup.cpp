@@ -9,7 +9,7 @@
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

@@ -5,7 +5,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

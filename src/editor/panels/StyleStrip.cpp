@@ -15,7 +15,7 @@
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/StyleCombos.h"
 #include "plan_objects/PlanText.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "platform/GdiTypes.h"
+#include "platform/drawing/GdiTypes.h"
 
 class QCheckBox;
 class QComboBox;

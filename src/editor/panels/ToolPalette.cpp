@@ -9,7 +9,7 @@
 #include "editor/panels/ColorGrid.h"
 #include "editor/panels/NewObjectSetup.h"
 #include "editor/panels/ToolGlyphs.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex {
 

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "editor/undo/ObjectSnapshots.h"
-#include "platform/GdiTypes.h"
-#include "platform/Picture.h"
+#include "platform/drawing/GdiTypes.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 

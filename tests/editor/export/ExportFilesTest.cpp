@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "editor/export/ExportFixture.h"
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 
 namespace molvex::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "editor/dialogs/GifAnimator.h"
 #include "editor/dialogs/PictureView.h"
 #include "editor/dialogs/StandardPicturesForm.h"
-#include "platform/Bitmap.h"
-#include "platform/GifWriter.h"
-#include "platform/PictureText.h"
+#include "platform/images/Bitmap.h"
+#include "platform/raster/GifWriter.h"
+#include "platform/images/PictureText.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 

@@ -6,7 +6,7 @@
 #include "editor/dialogs/MoveResizeDialog.h"
 #include "editor/objects/ObjectsFixture.h"
 #include "plan_objects/PlanShapes.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace molvex::test {
 namespace {

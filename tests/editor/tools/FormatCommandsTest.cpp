@@ -6,7 +6,7 @@
 #include "editor/EditorActions.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/tools/StylePanelsFixture.h"
-#include "platform/Picture.h"
+#include "platform/images/Picture.h"
 #include "support/TestPaths.h"
 
 namespace molvex::test {

@@ -10,7 +10,7 @@
 
 #include "editor/panels/ColorBox.h"
 #include "editor/tools/StylePanelsFixture.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace molvex::test {
 namespace {
