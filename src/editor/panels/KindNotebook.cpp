@@ -9,8 +9,8 @@ TKindNotebook::TKindNotebook(EditorDocument& document, const TInspectorState& st
     : QStackedWidget(parent) {
   setObjectName(QStringLiteral("PropertiesNotebook"));
   for (const TEditorKind& kind : EditorKinds()) {
-    const TKindPageType* type = kind.Page();
-    if (PageOf(type)) continue;
+    const TKindPageType* type = kind.Page ? kind.Page() : nullptr;
+    if (!type || PageOf(type)) continue;
     TKindPage* page = type->Make(document, state, this);
     addWidget(page);
     FPages.push_back({type, page});
@@ -25,7 +25,7 @@ TKindPage* TKindNotebook::PageOf(const TKindPageType* type) const {
 }
 
 void TKindNotebook::ShowObject(TPlanObject& object, const TEditorKind& kind) {
-  TKindPage* page = PageOf(kind.Page());
+  TKindPage* page = kind.Page ? PageOf(kind.Page()) : nullptr;
   if (!page) return;
   // The kind's row names a page of its class or of a base, so the page's casts hold.
   page->ShowObject(object);
