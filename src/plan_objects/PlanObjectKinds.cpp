@@ -22,29 +22,37 @@ QByteArray UpperKindWord(QByteArrayView word) {
   return IsAscii(word) ? UpperAscii(word) : UpperLocale(word);
 }
 
+constexpr TPlanKindTraits kInsideReach{.DrawsInsideReach = true};
+
+// Listed here rather than by static registrars in each kind's file, which static
+// linking could drop.
+constexpr TPlanKindDescriptor kBuiltInKinds[] = {
+    {"Line", &PlanClass<TPlanLine>, "Line", kInsideReach},
+    {"Box", &PlanClass<TPlanBox>, "Rectangle", kInsideReach},
+    {"Circle", &PlanClass<TPlanCircle>, "Circle", kInsideReach},
+    {"Ellipse", &PlanClass<TPlanEllipse>, "Ellipse", kInsideReach},
+    {"Text", &PlanClass<TPlanText>, "Text", kInsideReach},
+    {"Picture", &PlanClass<TPlanPicture>, "Picture", kInsideReach},
+    {"Polygon", &PlanClass<TPlanPolygon>, "Polygon", kInsideReach},
+    {"PolyLine", &PlanClass<TPlanPolyLine>, "Polyline", kInsideReach},
+    {"TraceLine", &PlanClass<TPlanTraceLine>, "Trace line", kInsideReach},
+    {"Composite", &PlanClass<TPlanCompositeObject>, "Composite", kInsideReach},
+    {"AniGif", &PlanClass<TPlanAniGif>, "Animated GIF", kInsideReach},
+    {"AniPicture", &PlanClass<TPlanAniPicture>, "Animated picture", kInsideReach},
+};
+
 }  // namespace
 
+std::span<const TPlanKindDescriptor> BuiltInKinds() { return kBuiltInKinds; }
+
 TPlanObjectInfoList::TPlanObjectInfoList() {
-  // The built-in kinds, in their fixed order. Registered here rather than by static
-  // registrars in each kind's file, which static linking could drop.
-  constexpr TPlanKindTraits kInsideReach{.DrawsInsideReach = true};
-  RegisterKind("Line", PlanClass<TPlanLine>(), kInsideReach);
-  RegisterKind("Box", PlanClass<TPlanBox>(), kInsideReach);
-  RegisterKind("Circle", PlanClass<TPlanCircle>(), kInsideReach);
-  RegisterKind("Ellipse", PlanClass<TPlanEllipse>(), kInsideReach);
-  RegisterKind("Text", PlanClass<TPlanText>(), kInsideReach);
-  RegisterKind("Picture", PlanClass<TPlanPicture>(), kInsideReach);
-  RegisterKind("Polygon", PlanClass<TPlanPolygon>(), kInsideReach);
-  RegisterKind("PolyLine", PlanClass<TPlanPolyLine>(), kInsideReach);
-  RegisterKind("TraceLine", PlanClass<TPlanTraceLine>(), kInsideReach);
-  RegisterKind("Composite", PlanClass<TPlanCompositeObject>(), kInsideReach);
-  RegisterKind("AniGif", PlanClass<TPlanAniGif>(), kInsideReach);
-  RegisterKind("AniPicture", PlanClass<TPlanAniPicture>(), kInsideReach);
+  for (const TPlanKindDescriptor& kind : kBuiltInKinds)
+    RegisterKind(kind.TypeWord, kind.Class(), kind.Traits, kind.DisplayName);
 }
 
 void TPlanObjectInfoList::RegisterKind(QByteArrayView typeWord, const TPlanObjectClass* cls,
-                                       TPlanKindTraits traits) {
-  FEntries.push_back({UpperKindWord(typeWord), cls, traits});
+                                       TPlanKindTraits traits, QByteArrayView displayName) {
+  FEntries.push_back({UpperKindWord(typeWord), cls, traits, displayName.toByteArray()});
 }
 
 TPlanKindTraits TPlanObjectInfoList::TraitsOf(const TPlanObject* object) const {
@@ -52,6 +60,12 @@ TPlanKindTraits TPlanObjectInfoList::TraitsOf(const TPlanObject* object) const {
   for (const Entry& entry : FEntries)
     if (*entry.Class->Type == type) return entry.Traits;
   return {};
+}
+
+const TPlanObjectInfoList::Entry* TPlanObjectInfoList::EntryOf(const TPlanObjectClass* cls) const {
+  for (const Entry& entry : FEntries)
+    if (entry.Class == cls) return &entry;
+  return nullptr;
 }
 
 const TPlanObjectClass* TPlanObjectInfoList::FindKind(QByteArrayView typeWord) const {

@@ -10,17 +10,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <iterator>
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
-#include "plan_objects/PlanAniGif.h"
-#include "plan_objects/PlanPicture.h"
-#include "plan_objects/PlanPolygons.h"
-#include "plan_objects/PlanShapes.h"
-#include "plan_objects/PlanText.h"
+#include "editor/kinds/EditorKinds.h"
+#include "plan_objects/PlanObjectKinds.h"
 
 namespace molvex {
 
@@ -31,18 +30,29 @@ constexpr char kNameEmpty[] = "Name of object to find is empty";
 constexpr char kNotFound[] = "Can't find object satisfying selected criteria";
 
 struct TypeItem {
-  const char* Caption;
-  const TPlanObjectClass* (*Class)();
+  QString Caption;
+  const TPlanObjectClass* Class;
 };
 
-// Each item finds its class and every class derived from it.
-const TypeItem kTypeItems[] = {
-    {"<Any type>", &PlanClass<TPlanObject>},  {"Line", &PlanClass<TPlanLine>},
-    {"Rectangle", &PlanClass<TPlanBox>},      {"Circle", &PlanClass<TPlanCircle>},
-    {"Text", &PlanClass<TPlanText>},          {"Polygon", &PlanClass<TPlanPolygon>},
-    {"Picture", &PlanClass<TPlanPicture>},    {"Animated picture", &PlanClass<TPlanAniPicture>},
-    {"Animated GIF", &PlanClass<TPlanAniGif>},
-};
+// "<Any type>", then the kinds the editor's kind table places in Find, captioned with
+// their display names. Each item finds its class and every class derived from it.
+const std::vector<TypeItem>& TypeItems() {
+  static const std::vector<TypeItem> items = [] {
+    std::vector<std::pair<int, TypeItem>> placed;
+    for (const TEditorKind& kind : EditorKinds()) {
+      if (kind.FindOrder == TEditorKind::kBaseItem) continue;
+      const TPlanObjectInfoList::Entry* entry = PlanObjectKinds().EntryOf(kind.Class());
+      if (!entry) continue;
+      placed.push_back({kind.FindOrder, {QString::fromUtf8(entry->DisplayName), entry->Class}});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TypeItem> list{{QStringLiteral("<Any type>"), PlanClass<TPlanObject>()}};
+    for (auto& [order, item] : placed) list.push_back(std::move(item));
+    return list;
+  }();
+  return items;
+}
 
 }  // namespace
 
@@ -55,7 +65,7 @@ TFindObjectForm::TFindObjectForm(EditorDocument& document, QWidget* parent)
   auto* grid = new QGridLayout(group);
   TypeCombo = new QComboBox(group);
   TypeCombo->setObjectName(QStringLiteral("TypeCombo"));
-  for (const TypeItem& item : kTypeItems) TypeCombo->addItem(QLatin1String(item.Caption));
+  for (const TypeItem& item : TypeItems()) TypeCombo->addItem(item.Caption);
   TypeCombo->setCurrentIndex(0);
   auto* typeLabel = new QLabel(QStringLiteral("Type:"), group);
   typeLabel->setBuddy(TypeCombo);
@@ -97,8 +107,8 @@ TFindObjectForm::TFindObjectForm(EditorDocument& document, QWidget* parent)
 }
 
 const TPlanObjectClass* TFindObjectForm::ClassOfItem(int index) {
-  constexpr int count = int(std::size(kTypeItems));
-  return index >= 0 && index < count ? kTypeItems[index].Class() : nullptr;
+  const std::vector<TypeItem>& items = TypeItems();
+  return index >= 0 && size_t(index) < items.size() ? items[size_t(index)].Class : nullptr;
 }
 
 TPlanObject* TFindObjectForm::Execute() {

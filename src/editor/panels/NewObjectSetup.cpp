@@ -6,6 +6,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/PictureDialogs.h"
+#include "editor/kinds/EditorKinds.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
@@ -73,18 +74,28 @@ void LoadPicture(EditorDocument& document, TPlanPicture& picture) {
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object) {
   if (!object) return;
   document.SetSaved(false);
-  // First match: an animated picture is a picture too.
-  if (auto* text = dynamic_cast<TPlanText*>(object))
-    AskForCaption(document, *text);
-  else if (auto* strip = dynamic_cast<TPlanAniPicture*>(object))
-    LoadAniPicture(document, *strip);
-  else if (auto* gif = dynamic_cast<TPlanAniGif*>(object))
-    LoadAniGif(document, *gif);
-  else if (auto* picture = dynamic_cast<TPlanPicture*>(object))
-    LoadPicture(document, *picture);
+  // A class without a row of its own is set up as its nearest registered base.
+  if (const TEditorKind* kind = EditorKindOf(*object); kind && kind->AfterDraw)
+    kind->AfterDraw(document, *object);
   // The plan has already left drawing mode: only the tool's look goes back.
   document.ShowSelectTool();
   document.UpdateCommands();
+}
+
+void SetUpNewText(EditorDocument& document, TPlanObject& object) {
+  AskForCaption(document, static_cast<TPlanText&>(object));
+}
+
+void SetUpNewPicture(EditorDocument& document, TPlanObject& object) {
+  LoadPicture(document, static_cast<TPlanPicture&>(object));
+}
+
+void SetUpNewAniPicture(EditorDocument& document, TPlanObject& object) {
+  LoadAniPicture(document, static_cast<TPlanAniPicture&>(object));
+}
+
+void SetUpNewAniGif(EditorDocument& document, TPlanObject& object) {
+  LoadAniGif(document, static_cast<TPlanAniGif&>(object));
 }
 
 }  // namespace molvex

@@ -1,6 +1,7 @@
 #pragma once
-// What the editor does once the user has drawn a new object: asks for a text's caption
-// or a picture's file, then shows the select tool again.
+// What the editor does once the user has drawn a new object: the set-up its kind names
+// in the editor's kind table (asks for a text's caption or a picture's file), then shows
+// the select tool again.
 
 namespace molvex {
 
@@ -8,5 +9,11 @@ class EditorDocument;
 class TPlanObject;
 
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object);
+
+// The set-ups, each for an object of its kind.
+void SetUpNewText(EditorDocument& document, TPlanObject& object);
+void SetUpNewPicture(EditorDocument& document, TPlanObject& object);
+void SetUpNewAniPicture(EditorDocument& document, TPlanObject& object);
+void SetUpNewAniGif(EditorDocument& document, TPlanObject& object);
 
 }  // namespace molvex

@@ -23,6 +23,7 @@
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/kinds/EditorKinds.h"
 #include "editor/panels/CustomPropertyGrid.h"
 #include "editor/panels/GradientPage.h"
 #include "editor/panels/InspectorWidgets.h"
@@ -242,10 +243,10 @@ void TObjectInspector::PlanObjectClick(TPlanObject* object, Qt::MouseButton butt
     ShowChildren(*object);
     ShowParent(object->Parent());
     GradientPage->ShowGradient(object->Gradient());
-    if (const TKindPage* kind = TKindNotebook::KindPageOf(*object)) {
-      CurObjectPanel->setText(QLatin1String(kind->DisplayName));
+    if (const TEditorKind* kind = EditorKindOf(*object)) {
+      CurObjectPanel->setText(QLatin1String(kind->InspectorName));
       PropertiesNotebook->ShowObject(*object, *kind);
-      if (kind->Page == TKindNotebook::TextPage) OpenLink(static_cast<const TPlanText&>(*object), button);
+      if (auto* text = dynamic_cast<const TPlanText*>(object)) OpenLink(*text, button);
     }
     // The panel paints when control returns to the event loop. Events are not processed
     // here: a blink step or a queued command could take the object away half-way.

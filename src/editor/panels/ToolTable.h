@@ -1,7 +1,8 @@
 #pragma once
-// The drawing tools of the palette, built from the kind registry: a small table keyed by
-// the kind's class gives each known kind its hint, glyph and place; a registered kind
-// the table does not know still gets a tool, so a new kind shows up by registering.
+// The drawing tools of the palette, built from the kind registry: the editor's kind table
+// (kinds/EditorKinds) gives each known kind its button, glyph and place, the registry its
+// hint (the kind's display name); a registered kind the table does not know still gets
+// a tool, so a new kind shows up by registering.
 
 #include <QString>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "editor/EditorActions.h"
 #include "editor/images/ImageManagerFixture.h"
 #include "editor/panels/KindNotebook.h"
+#include "editor/panels/PicturePage.h"
 #include "editor/panels/ObjectInspector.h"
 
 namespace molvex::test {
@@ -26,7 +27,7 @@ class ImageManagerCommandsTest : public ImageManagerTest {
   }
   QStringList ComboItems() const {
     QStringList items;
-    const QComboBox* combo = Form->Inspector().PropertiesNotebook->StdPictureCombo;
+    const QComboBox* combo = Form->Inspector().PropertiesNotebook->Page<TPicturePage>().StdPictureCombo;
     for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
     return items;
   }
@@ -78,7 +79,7 @@ TEST_F(ImageManagerCommandsTest, ChangesShowTheActiveObjectAgain) {
   Form->Document().ShowObject(picture);
   Form->SetSaved(true);
   ASSERT_EQ(Plan().ActiveObject(), picture);
-  QComboBox* combo = Form->Inspector().PropertiesNotebook->StdPictureCombo;
+  QComboBox* combo = Form->Inspector().PropertiesNotebook->Page<TPicturePage>().StdPictureCombo;
   RunManager<TStandardPicturesForm>(Form->Actions().StandardPicturesItem, [&](TStandardPicturesForm& m) {
     Dialogs.Inputs = {QStringLiteral("Renamed")};
     m.RenameButtonClick();

@@ -62,7 +62,6 @@ class InspectorEditsTest : public InspectorTest {
 };
 
 TEST_F(InspectorEditsTest, EveryEditMarksThePlanChangedAsOneUndoStep) {
-  TKindNotebook& k = Pages();
   TObjectInspector& i = Inspector();
   struct Case {
     const char* Control;
@@ -117,31 +116,31 @@ TEST_F(InspectorEditsTest, EveryEditMarksThePlanChangedAsOneUndoStep) {
        }},
       // ---- the kind pages ----
       // (The frame edits pick the frame on show, which the plan file does not hold.)
-      {"line X1", "L", [&] { ClickUpArrow(k.LineX1Edit); }},
-      {"line Y2", "L", [&] { ClickUpArrow(k.LineY2Edit); }},
-      {"box X2", "B", [&] { ClickUpArrow(k.BoxX2Edit); }},
-      {"box Y1", "B", [&] { ClickUpArrow(k.BoxY1Edit); }},
-      {"circle X", "C", [&] { ClickUpArrow(k.CircleXEdit); }},
-      {"circle Y", "C", [&] { ClickUpArrow(k.CircleYEdit); }},
-      {"circle radius", "C", [&] { ClickUpArrow(k.CircleRadiusEdit); }},
-      {"text X1", "T", [&] { ClickUpArrow(k.TextX1Edit); }},
-      {"text escapement", "T", [&] { ClickUpArrow(k.TextEscapementEdit); }},
-      {"text caption", "T", [&] { QTest::keyClicks(k.TextEdit, "!"); }},
-      {"text alignment", "T", [&] { PickItem(k.TextAlignmentCombo, 0); }},
-      {"text border", "T", [&] { Tick(k.TextBorderCheck); }},
-      {"picture Y2", "P", [&] { ClickUpArrow(k.PictureY2Edit); }},
-      {"picture transparent", "P", [&] { Tick(k.PictureTransparentCheck); }},
-      {"picture standard image", "P", [&] { PickOther(k.StdPictureCombo); }},
+      {"line X1", "L", [&] { ClickUpArrow(Page<TLinePage>().LineX1Edit); }},
+      {"line Y2", "L", [&] { ClickUpArrow(Page<TLinePage>().LineY2Edit); }},
+      {"box X2", "B", [&] { ClickUpArrow(Page<TBoxPage>().BoxX2Edit); }},
+      {"box Y1", "B", [&] { ClickUpArrow(Page<TBoxPage>().BoxY1Edit); }},
+      {"circle X", "C", [&] { ClickUpArrow(Page<TCirclePage>().CircleXEdit); }},
+      {"circle Y", "C", [&] { ClickUpArrow(Page<TCirclePage>().CircleYEdit); }},
+      {"circle radius", "C", [&] { ClickUpArrow(Page<TCirclePage>().CircleRadiusEdit); }},
+      {"text X1", "T", [&] { ClickUpArrow(Page<TTextPage>().TextX1Edit); }},
+      {"text escapement", "T", [&] { ClickUpArrow(Page<TTextPage>().TextEscapementEdit); }},
+      {"text caption", "T", [&] { QTest::keyClicks(Page<TTextPage>().TextEdit, "!"); }},
+      {"text alignment", "T", [&] { PickItem(Page<TTextPage>().TextAlignmentCombo, 0); }},
+      {"text border", "T", [&] { Tick(Page<TTextPage>().TextBorderCheck); }},
+      {"picture Y2", "P", [&] { ClickUpArrow(Page<TPicturePage>().PictureY2Edit); }},
+      {"picture transparent", "P", [&] { Tick(Page<TPicturePage>().PictureTransparentCheck); }},
+      {"picture standard image", "P", [&] { PickOther(Page<TPicturePage>().StdPictureCombo); }},
       {"picture file", "P",
-       [&] { ChooseFile(k.SelectPictureButton, "p.bmp", BitmapPicture(QSize(9, 9), Qt::green)); }},
-      {"animated picture X1", "S", [&] { ClickUpArrow(k.AniPictureX1Edit); }},
-      {"animated picture frames", "S", [&] { ClickUpArrow(k.AniPictureFramesEdit); }},
-      {"animated picture standard image", "S", [&] { PickOther(k.StdAniPictureCombo); }},
+       [&] { ChooseFile(Page<TPicturePage>().SelectPictureButton, "p.bmp", BitmapPicture(QSize(9, 9), Qt::green)); }},
+      {"animated picture X1", "S", [&] { ClickUpArrow(Page<TAniPicturePage>().AniPictureX1Edit); }},
+      {"animated picture frames", "S", [&] { ClickUpArrow(Page<TAniPicturePage>().AniPictureFramesEdit); }},
+      {"animated picture standard image", "S", [&] { PickOther(Page<TAniPicturePage>().StdAniPictureCombo); }},
       {"animated picture file", "S",
-       [&] { ChooseFile(k.SelectAniPictureButton, "s.bmp", BitmapPicture(QSize(16, 8), Qt::green)); }},
-      {"animated GIF Y1", "G", [&] { ClickUpArrow(k.AniGifY1Edit); }},
-      {"animated GIF standard image", "G", [&] { PickOther(k.StdAniGifCombo); }},
-      {"animated GIF file", "G", [&] { ChooseFile(k.SelectAniGifButton, "g.gif", GifPicture({5, 5, 5, 5})); }},
+       [&] { ChooseFile(Page<TAniPicturePage>().SelectAniPictureButton, "s.bmp", BitmapPicture(QSize(16, 8), Qt::green)); }},
+      {"animated GIF Y1", "G", [&] { ClickUpArrow(Page<TAniGifPage>().AniGifY1Edit); }},
+      {"animated GIF standard image", "G", [&] { PickOther(Page<TAniGifPage>().StdAniGifCombo); }},
+      {"animated GIF file", "G", [&] { ChooseFile(Page<TAniGifPage>().SelectAniGifButton, "g.gif", GifPicture({5, 5, 5, 5})); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Control);

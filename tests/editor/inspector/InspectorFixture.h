@@ -6,9 +6,14 @@
 #include <initializer_list>
 
 #include "editor/EditorFixture.h"
+#include "editor/panels/AniGifPage.h"
+#include "editor/panels/AniPicturePage.h"
 #include "editor/panels/InspectorWidgets.h"
 #include "editor/panels/KindNotebook.h"
 #include "editor/panels/ObjectInspector.h"
+#include "editor/panels/PicturePage.h"
+#include "editor/panels/ShapePages.h"
+#include "editor/panels/TextPage.h"
 
 namespace molvex::test {
 
@@ -23,6 +28,11 @@ class InspectorTest : public EditorTest {
  protected:
   TObjectInspector& Inspector() const { return Form->Inspector(); }
   TKindNotebook& Pages() const { return *Form->Inspector().PropertiesNotebook; }
+  // The page of class P, whose controls the tests drive.
+  template <class P>
+  P& Page() const {
+    return Pages().Page<P>();
+  }
   TMolvexPlan& Plan() const { return *Form->Plan; }
 
   // Opens a plan with the layers "Default" and "Second" and the given blocks; the

@@ -39,18 +39,18 @@ TEST_F(InspectorPicturesTest, ChoosersLoadTheChosenFile) {
   MOLVEX_REQUIRE_CORPUS();
   struct Case {
     const char* Object;
-    QToolButton* TKindNotebook::*Button;
-    QComboBox* TKindNotebook::*Combo;
+    QToolButton* Button;
+    QComboBox* Combo;
     const char* File;
     const char* Title;
     const char* Hint;
   };
   const Case cases[] = {
-      {"P", &TKindNotebook::SelectPictureButton, &TKindNotebook::StdPictureCombo, "jpeg/libgdiplus-test.jpg",
+      {"P", Page<TPicturePage>().SelectPictureButton, Page<TPicturePage>().StdPictureCombo, "jpeg/libgdiplus-test.jpg",
        "Select picture", "Select picture"},
-      {"S", &TKindNotebook::SelectAniPictureButton, &TKindNotebook::StdAniPictureCombo, "bmp/rgb24.bmp",
+      {"S", Page<TAniPicturePage>().SelectAniPictureButton, Page<TAniPicturePage>().StdAniPictureCombo, "bmp/rgb24.bmp",
        "Select animated picture", "Select animated picture"},
-      {"G", &TKindNotebook::SelectAniGifButton, &TKindNotebook::StdAniGifCombo, "gif/giflib-fire.gif",
+      {"G", Page<TAniGifPage>().SelectAniGifButton, Page<TAniGifPage>().StdAniGifCombo, "gif/giflib-fire.gif",
        "Select animated GIF", "Select animated GIF"},
   };
   // A strip of three frames cut from another bitmap.
@@ -63,14 +63,14 @@ TEST_F(InspectorPicturesTest, ChoosersLoadTheChosenFile) {
     TPlanObject* object = Named(c.Object);
     Show(object);
     Form->SetSaved(true);
-    (Pages().*c.Combo)->setCurrentIndex(-1);
-    EXPECT_EQ((Pages().*c.Button)->toolTip(), c.Hint);
+    c.Combo->setCurrentIndex(-1);
+    EXPECT_EQ(c.Button->toolTip(), c.Hint);
     Dialogs.OpenNames = {CorpusPath(QLatin1String(c.File))};
-    (Pages().*c.Button)->click();
+    c.Button->click();
     ASSERT_FALSE(Dialogs.OpenDialogs.isEmpty());
     EXPECT_EQ(Dialogs.OpenDialogs.last().Title, c.Title);
     EXPECT_TRUE(Dialogs.OpenDialogs.last().PicturePreview);
-    EXPECT_EQ((Pages().*c.Combo)->currentIndex(), 0);
+    EXPECT_EQ(c.Combo->currentIndex(), 0);
     EXPECT_FALSE(Form->Saved());
     EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("; ").toStdString();
   }
@@ -81,8 +81,8 @@ TEST_F(InspectorPicturesTest, ChoosersLoadTheChosenFile) {
   EXPECT_EQ(strip->FrameSize(), QSize(strip->GetPicture().width() / 3, strip->GetPicture().height()));
   auto* gif = Named<TPlanAniGif>("G");
   EXPECT_EQ(gif->FrameCount(), 33);
-  EXPECT_EQ(Pages().AniGifFramesPanel->text(), "33");
-  EXPECT_EQ(Pages().AniGifFrameEdit->maximum(), 32);
+  EXPECT_EQ(Page<TAniGifPage>().AniGifFramesPanel->text(), "33");
+  EXPECT_EQ(Page<TAniGifPage>().AniGifFrameEdit->maximum(), 32);
 }
 
 // A file the chooser's picture type cannot read: that type's error in the error box;
@@ -97,24 +97,24 @@ TEST_F(InspectorPicturesTest, UnreadableFileKeepsThePictureAndShowsTheError) {
   gif->SetGif(CorpusPicture("gif/wuffs-animated-red-blue.gif"));
   struct Case {
     TPlanObject* Object;
-    QToolButton* TKindNotebook::*Button;
-    QComboBox* TKindNotebook::*Combo;
+    QToolButton* Button;
+    QComboBox* Combo;
     const char* File;
     const char* Error;  // the start of the message
   };
   const Case cases[] = {
-      {picture, &TKindNotebook::SelectPictureButton, &TKindNotebook::StdPictureCombo,
+      {picture, Page<TPicturePage>().SelectPictureButton, Page<TPicturePage>().StdPictureCombo,
        "bad/bmp-badheadersize.bmp", "Bitmap image is not valid"},
-      {picture, &TKindNotebook::SelectPictureButton, &TKindNotebook::StdPictureCombo,
+      {picture, Page<TPicturePage>().SelectPictureButton, Page<TPicturePage>().StdPictureCombo,
        "bad/gif-pygif-invalid-code.gif", "Invalid GIF image"},
       // A strip must be a bitmap, an animated GIF a GIF.
-      {strip, &TKindNotebook::SelectAniPictureButton, &TKindNotebook::StdAniPictureCombo,
+      {strip, Page<TAniPicturePage>().SelectAniPictureButton, Page<TAniPicturePage>().StdAniPictureCombo,
        "jpeg/libgdiplus-test.jpg", "Bitmap image is not valid"},
-      {gif, &TKindNotebook::SelectAniGifButton, &TKindNotebook::StdAniGifCombo, "bmp/pal8.bmp",
+      {gif, Page<TAniGifPage>().SelectAniGifButton, Page<TAniGifPage>().StdAniGifCombo, "bmp/pal8.bmp",
        "Invalid GIF image"},
-      {gif, &TKindNotebook::SelectAniGifButton, &TKindNotebook::StdAniGifCombo,
+      {gif, Page<TAniGifPage>().SelectAniGifButton, Page<TAniGifPage>().StdAniGifCombo,
        "bad/gif-imagegif-issue-117-out-of-range.gif", "Invalid GIF image"},
-      {picture, &TKindNotebook::SelectPictureButton, &TKindNotebook::StdPictureCombo,
+      {picture, Page<TPicturePage>().SelectPictureButton, Page<TPicturePage>().StdPictureCombo,
        "bad/jpeg-wuffs-peacock.default.truncated.jpeg", "Invalid JPEG image"},
   };
   for (const Case& c : cases) {
@@ -122,16 +122,16 @@ TEST_F(InspectorPicturesTest, UnreadableFileKeepsThePictureAndShowsTheError) {
     Show(c.Object);
     const QByteArray before = c.Object == gif ? gif->GetGif().saveToBytes()
                                               : static_cast<TPlanPicture*>(c.Object)->GetPicture().saveToBytes();
-    (Pages().*c.Combo)->setCurrentIndex(-1);
+    c.Combo->setCurrentIndex(-1);
     Dialogs.Errors.clear();
     Dialogs.OpenNames = {CorpusPath(QLatin1String(c.File))};
-    (Pages().*c.Button)->click();
+    c.Button->click();
     ASSERT_EQ(Dialogs.Errors.size(), 1);
     EXPECT_TRUE(Dialogs.Errors[0].startsWith(c.Error)) << Dialogs.Errors[0].toStdString();
     const QByteArray after = c.Object == gif ? gif->GetGif().saveToBytes()
                                              : static_cast<TPlanPicture*>(c.Object)->GetPicture().saveToBytes();
     EXPECT_EQ(after, before);
-    EXPECT_EQ((Pages().*c.Combo)->currentIndex(), -1);
+    EXPECT_EQ(c.Combo->currentIndex(), -1);
   }
 }
 
@@ -140,66 +140,66 @@ TEST_F(InspectorPicturesTest, ChooserOfAnotherKindOrCancelledChangesNothing) {
   Show(Named("G"));
   Form->SetSaved(true);
   // The picture page's button with an animated GIF active: no dialog, but changed.
-  Pages().SelectPictureButton->click();
+  Page<TPicturePage>().SelectPictureButton->click();
   EXPECT_TRUE(Dialogs.OpenDialogs.isEmpty());
   EXPECT_FALSE(Form->Saved());
   Show(picture);
   Dialogs.OpenNames = {QString()};
-  Pages().SelectPictureButton->click();
+  Page<TPicturePage>().SelectPictureButton->click();
   EXPECT_FALSE(picture->GetPicture().hasGraphic());
   EXPECT_TRUE(Dialogs.Done());
 }
 
 TEST_F(InspectorPicturesTest, StandardImageCombosListCustomAndTheNames) {
   MOLVEX_REQUIRE_CORPUS();
-  EXPECT_EQ(Items(Pages().StdPictureCombo), QStringList{"<Custom>"});
+  EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), QStringList{"<Custom>"});
   Plan().AddStandardPicture("House", CorpusPicture("bmp/pal8.bmp"));
   Plan().AddStandardPicture("Tree", CorpusPicture("bmp/rgb24.bmp"));
   Plan().AddStandardAniGif("Cat", CorpusPicture("gif/giflib-fire.gif"));
-  EXPECT_EQ(Items(Pages().StdPictureCombo), QStringList{"<Custom>"});
+  EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), QStringList{"<Custom>"});
   Form->RefreshStandardLists();
-  EXPECT_EQ(Items(Pages().StdPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
-  EXPECT_EQ(Items(Pages().StdAniPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
-  EXPECT_EQ(Items(Pages().StdAniGifCombo), (QStringList{"<Custom>", "Cat"}));
+  EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
+  EXPECT_EQ(Items(Page<TAniPicturePage>().StdAniPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
+  EXPECT_EQ(Items(Page<TAniGifPage>().StdAniGifCombo), (QStringList{"<Custom>", "Cat"}));
 
   auto* picture = Named<TPlanPicture>("P");
   Show(picture);
-  EXPECT_EQ(Pages().StdPictureCombo->currentIndex(), 0);
+  EXPECT_EQ(Page<TPicturePage>().StdPictureCombo->currentIndex(), 0);
   Form->SetSaved(true);
-  Choose(Pages().StdPictureCombo, 2);
+  Choose(Page<TPicturePage>().StdPictureCombo, 2);
   EXPECT_EQ(picture->StandardPictureName(), "TREE");
   EXPECT_EQ(picture->GetPicture().size(), CorpusPicture("bmp/rgb24.bmp").size());
   EXPECT_FALSE(Form->Saved());
-  Choose(Pages().StdPictureCombo, 0);  // "<Custom>" does nothing
+  Choose(Page<TPicturePage>().StdPictureCombo, 0);  // "<Custom>" does nothing
   EXPECT_EQ(picture->StandardPictureName(), "TREE");
 
   auto* gif = Named<TPlanAniGif>("G");
   Show(gif);
-  Choose(Pages().StdAniGifCombo, 1);
+  Choose(Page<TAniGifPage>().StdAniGifCombo, 1);
   EXPECT_EQ(gif->FrameCount(), 33);
-  EXPECT_EQ(Pages().AniGifFramesPanel->text(), "33");
+  EXPECT_EQ(Page<TAniGifPage>().AniGifFramesPanel->text(), "33");
 
   // Showing selects the object's standard name; a name the list lacks selects nothing.
   Show(Named("S"));
   Show(picture);
-  EXPECT_EQ(Pages().StdPictureCombo->currentText(), "Tree");
+  EXPECT_EQ(Page<TPicturePage>().StdPictureCombo->currentText(), "Tree");
   Plan().DeleteStandardPicture(1);
   Form->RefreshStandardLists();
-  EXPECT_EQ(Items(Pages().StdPictureCombo), (QStringList{"<Custom>", "House"}));
+  EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), (QStringList{"<Custom>", "House"}));
   Show(picture);
-  EXPECT_EQ(Pages().StdPictureCombo->currentIndex(), -1);
+  EXPECT_EQ(Page<TPicturePage>().StdPictureCombo->currentIndex(), -1);
 }
 
 TEST_F(InspectorPicturesTest, TransparentCheckShowsOnlyWithAGraphic) {
   MOLVEX_REQUIRE_CORPUS();
   auto* picture = Named<TPlanPicture>("P");
   Show(picture);
-  EXPECT_TRUE(Pages().PictureTransparentCheck->isHidden());
+  EXPECT_TRUE(Page<TPicturePage>().PictureTransparentCheck->isHidden());
   picture->SetPicture(CorpusPicture("bmp/pal8.bmp"));
   Show(picture);
-  EXPECT_FALSE(Pages().PictureTransparentCheck->isHidden());
-  EXPECT_FALSE(Pages().PictureTransparentCheck->isChecked());
-  Pages().PictureTransparentCheck->click();
+  EXPECT_FALSE(Page<TPicturePage>().PictureTransparentCheck->isHidden());
+  EXPECT_FALSE(Page<TPicturePage>().PictureTransparentCheck->isChecked());
+  Page<TPicturePage>().PictureTransparentCheck->click();
   EXPECT_TRUE(picture->GetTransparent());
 }
 
@@ -211,22 +211,22 @@ TEST_F(InspectorPicturesTest, AnimatedPictureFrames) {
   strip->SetImageCount(4);
   strip->SetFrameIndex(2);
   Show(strip);
-  EXPECT_EQ(Pages().AniPictureFramesEdit->value(), 4);
-  EXPECT_EQ(Pages().AniPictureFrameEdit->maximum(), 3);
-  EXPECT_EQ(Pages().AniPictureFrameEdit->value(), 2);
-  EXPECT_TRUE(Pages().AniPictureFrameEdit->isEnabled());
-  Pages().AniPictureFrameEdit->setValue(1);
+  EXPECT_EQ(Page<TAniPicturePage>().AniPictureFramesEdit->value(), 4);
+  EXPECT_EQ(Page<TAniPicturePage>().AniPictureFrameEdit->maximum(), 3);
+  EXPECT_EQ(Page<TAniPicturePage>().AniPictureFrameEdit->value(), 2);
+  EXPECT_TRUE(Page<TAniPicturePage>().AniPictureFrameEdit->isEnabled());
+  Page<TAniPicturePage>().AniPictureFrameEdit->setValue(1);
   EXPECT_EQ(strip->FrameIndex(), 1);
-  Pages().AniPictureFramesEdit->setValue(8);
+  Page<TAniPicturePage>().AniPictureFramesEdit->setValue(8);
   EXPECT_EQ(strip->ImageCount(), 8);
-  EXPECT_EQ(Pages().AniPictureFrameEdit->maximum(), 7);
+  EXPECT_EQ(Page<TAniPicturePage>().AniPictureFrameEdit->maximum(), 7);
 
   // While it plays the frame edit is off, and a change does nothing.
   strip->StartBlink(1000);
   Show(strip);
-  EXPECT_FALSE(Pages().AniPictureFrameEdit->isEnabled());
+  EXPECT_FALSE(Page<TAniPicturePage>().AniPictureFrameEdit->isEnabled());
   const int frame = strip->FrameIndex();
-  Pages().AniPictureFrameEdit->setValue(frame + 4);
+  Page<TAniPicturePage>().AniPictureFrameEdit->setValue(frame + 4);
   EXPECT_EQ(strip->FrameIndex(), frame);
   strip->StopBlink();
 }

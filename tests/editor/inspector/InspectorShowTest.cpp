@@ -24,7 +24,8 @@
 namespace molvex::test {
 namespace {
 
-using Pages = TKindNotebook::Pages;
+// The notebook's pages in the order the editor's kind table first names them.
+enum Pages { LinePage, BoxPage, CirclePage, TextPage, PicturePage, PolygonPage, AniPicturePage, AniGifPage };
 
 TEST_F(InspectorTest, HiddenUntilTheFirstObjectIsShown) {
   OpenObjects(Block("Line", {"Name=A"}));
@@ -98,12 +99,12 @@ TEST_F(InspectorTest, LineOutsideTheEditRangeIsWrittenBackClampedOnlyAfterAnEdit
   OpenObjects(Block("Line", {"Name=A", "X1=-50", "Y1=20", "X2=12000", "Y2=40"}));
   auto* line = Named<TPlanLine>("A");
   Show(line);
-  EXPECT_EQ(Pages().LineX1Edit->value(), 0);
-  EXPECT_EQ(Pages().LineX2Edit->value(), 10000);
+  EXPECT_EQ(Page<TLinePage>().LineX1Edit->value(), 0);
+  EXPECT_EQ(Page<TLinePage>().LineX2Edit->value(), 10000);
   EXPECT_EQ(line->X1(), -50);
   EXPECT_EQ(line->X2(), 12000);
   Form->SetSaved(true);
-  Pages().LineY2Edit->setValue(41);
+  Page<TLinePage>().LineY2Edit->setValue(41);
   EXPECT_EQ(line->X1(), 0);
   EXPECT_EQ(line->Y1(), 20);
   EXPECT_EQ(line->X2(), 10000);
@@ -122,34 +123,34 @@ TEST_F(InspectorTest, PageEditsChangeTheActiveObjectOfTheirKind) {
               Block("Line", {"Name=L"}));
   auto* ellipse = Named<TPlanBox>("E");
   Show(ellipse);
-  Pages().BoxX2Edit->setValue(300);
+  Page<TBoxPage>().BoxX2Edit->setValue(300);
   EXPECT_EQ(ellipse->X2(), 300);
 
   auto* circle = Named<TPlanCircle>("C");
   Show(circle);
-  EXPECT_EQ(Pages().CircleRadiusEdit->value(), 7);
-  Pages().CircleRadiusEdit->setValue(25);
-  Pages().CircleXEdit->setValue(55);
+  EXPECT_EQ(Page<TCirclePage>().CircleRadiusEdit->value(), 7);
+  Page<TCirclePage>().CircleRadiusEdit->setValue(25);
+  Page<TCirclePage>().CircleXEdit->setValue(55);
   EXPECT_EQ(circle->Radius(), 25);
   EXPECT_EQ(circle->X(), 55);
   EXPECT_EQ(circle->Y(), 60);
 
   auto* text = Named<TPlanText>("T");
   Show(text);
-  EXPECT_EQ(Pages().TextEdit->text(), "Hi");
-  Pages().TextEdit->setText("  Hello world ");
+  EXPECT_EQ(Page<TTextPage>().TextEdit->text(), "Hi");
+  Page<TTextPage>().TextEdit->setText("  Hello world ");
   EXPECT_EQ(text->Caption(), "Hello world");
-  Pages().TextAlignmentCombo->setCurrentIndex(1);
+  Page<TTextPage>().TextAlignmentCombo->setCurrentIndex(1);
   EXPECT_EQ(text->Alignment(), taRightJustify);
-  Pages().TextEscapementEdit->setValue(45);
+  Page<TTextPage>().TextEscapementEdit->setValue(45);
   EXPECT_EQ(text->Escapement(), 45);
-  Pages().TextY2Edit->setValue(35);
+  Page<TTextPage>().TextY2Edit->setValue(35);
   EXPECT_EQ(text->Y2(), 35);
 
   // The line is active; the circle page is not its kind.
   Show(Named("L"));
   Form->SetSaved(true);
-  Pages().CircleYEdit->setValue(99);
+  Page<TCirclePage>().CircleYEdit->setValue(99);
   EXPECT_EQ(circle->Y(), 60);
   EXPECT_FALSE(Form->Saved());
 }
@@ -164,7 +165,7 @@ TEST_F(InspectorTest, ShowingAnObjectChangesNothingThroughThePageEdits) {
   EXPECT_EQ(text->Caption(), caption);
   EXPECT_EQ(text->X1(), -5);
   EXPECT_EQ(text->Escapement(), 400);
-  EXPECT_EQ(Pages().TextEscapementEdit->value(), 359);
+  EXPECT_EQ(Page<TTextPage>().TextEscapementEdit->value(), 359);
 }
 
 TEST_F(InspectorTest, AnimatedGifEditsApplyWhenClicked) {
@@ -172,9 +173,9 @@ TEST_F(InspectorTest, AnimatedGifEditsApplyWhenClicked) {
   OpenObjects(Block("AniGif", {"Name=G", "X1=10", "Y1=10", "X2=90", "Y2=90"}));
   auto* gif = Named<TPlanAniGif>("G");
   Show(gif);
-  Pages().AniGifX2Edit->setValue(120);
+  Page<TAniGifPage>().AniGifX2Edit->setValue(120);
   EXPECT_EQ(gif->X2(), 90);
-  QTest::mouseClick(Pages().AniGifY1Edit, Qt::LeftButton);
+  QTest::mouseClick(Page<TAniGifPage>().AniGifY1Edit, Qt::LeftButton);
   EXPECT_EQ(gif->X2(), 120);
 }
 
@@ -357,10 +358,10 @@ TEST_F(InspectorTest, BorderCheckFollowsThePenMode) {
   OpenObjects(Block("Text", {"Name=Framed", "PenMode=4"}) + Block("Text", {"Name=Xor", "PenMode=14"}) +
               Block("Text", {"Name=Xor2", "PenMode=14"}) + Block("Text", {"Name=Plain"}));
   Show(Named("Framed"));
-  EXPECT_TRUE(Pages().TextBorderCheck->isChecked());
+  EXPECT_TRUE(Page<TTextPage>().TextBorderCheck->isChecked());
   auto* xorText = Named<TPlanText>("Xor");
   Show(xorText);  // the check goes from on to off
-  EXPECT_FALSE(Pages().TextBorderCheck->isChecked());
+  EXPECT_FALSE(Page<TTextPage>().TextBorderCheck->isChecked());
   EXPECT_EQ(xorText->Pen().mode, pmNop);
   auto* xorText2 = Named<TPlanText>("Xor2");
   Show(xorText2);  // already off: the mode stays
@@ -369,10 +370,10 @@ TEST_F(InspectorTest, BorderCheckFollowsThePenMode) {
   auto* plain = Named<TPlanText>("Plain");
   Show(plain);
   Form->SetSaved(true);
-  Pages().TextBorderCheck->click();
+  Page<TTextPage>().TextBorderCheck->click();
   EXPECT_EQ(plain->Pen().mode, pmCopy);
   EXPECT_FALSE(Form->Saved());
-  Pages().TextBorderCheck->click();
+  Page<TTextPage>().TextBorderCheck->click();
   EXPECT_EQ(plain->Pen().mode, pmNop);
 }
 
