@@ -45,7 +45,7 @@ void PlanToolChain::SetOrder(std::vector<Link> tools) { FTools = std::move(tools
 std::vector<EditorTool*> PlanToolChain::Order() const {
   std::vector<EditorTool*> order;
   for (const Link& link : FTools)
-    if (link.Alive) order.push_back(link.Tool_);
+    if (link.Alive) order.push_back(link.Tool);
   return order;
 }
 
@@ -100,7 +100,7 @@ bool PlanToolChain::Dispatch(ToolSite site, QObject& receiver, QEvent& event) {
   const std::vector<Link> tools = FTools;
   for (const Link& link : tools) {
     if (!link.Alive) continue;
-    EditorTool* tool = link.Tool_;
+    EditorTool* tool = link.Tool;
     bool taken = false;
     switch (event.type()) {
       case QEvent::MouseButtonPress:

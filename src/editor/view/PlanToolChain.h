@@ -26,9 +26,9 @@ class PlanToolChain : public QObject {
  public:
   // A tool in the chain; it leaves the chain when it is destroyed.
   struct Link {
-    template <class Tool>
-    Link(Tool* tool) : Tool_(tool), Alive(tool) {}  // NOLINT: the list reads as a list of tools
-    EditorTool* Tool_;
+    template <class T>
+    Link(T* tool) : Tool(tool), Alive(tool) {}  // NOLINT: the list reads as a list of tools
+    EditorTool* Tool;
     QPointer<QObject> Alive;
   };
 
