@@ -34,7 +34,14 @@
 #include "editor/EditorDialogs.h"
 #include "editor/panels/UndoHistoryPanel.h"
 #include "editor/undo/EditorUndo.h"
+#include "editor/view/CancelledDrag.h"
+#include "editor/view/DrawTool.h"
+#include "editor/view/PanTool.h"
 #include "editor/view/PlanSelectionTool.h"
+#include "editor/view/PlanToolChain.h"
+#include "editor/view/RubberBandTool.h"
+#include "editor/view/WheelZoomTool.h"
+#include "editor/view/ZoomPreview.h"
 #include "editor/RecentFiles.h"
 #include "editor/commands/EditorCommands.h"
 #include "editor/commands/ViewOptions.h"
@@ -147,6 +154,7 @@ TMainForm::TMainForm(EditorDialogs& dialogs, const QString& settingsFile, QWidge
   BindCommands();
   FHighlight = new HoverHighlight(*FDocument);
   FContextMenu = new ObjectContextMenu(*FDocument, *FActions, this);
+  LinkPlanTools();
   FormCreate();
 }
 
@@ -295,16 +303,31 @@ void TMainForm::BuildPanels() {
   tools->addWidget(FToolPalette);
 }
 
-// The grid, the snap, the rubber band, zoom and pan, the status readout. Event filters
-// run newest first: the readout sees every pointer event, the navigator takes its drags
-// and the wheel, the rubber band its drags on empty space, and the snap rewrites what
-// is left for the plan.
+// The grid and its snap, the tools over the plan, zoom and pan, the status readout.
 void TMainForm::BuildViewAids() {
   FGrid = new PlanGrid(*FDocument, this);
-  FGridSnap = new GridSnap(*Plan, *FGrid, this);
-  FSelectionTool = new TPlanSelectionTool(*FDocument);
+  FGridSnap = std::make_unique<GridSnap>(*Plan, *FGrid);
+  FCancelledDrag = new CancelledDrag(this);
+  FDrawTool = new DrawTool(*Plan, *FGridSnap, this);
+  FRubberBand = new RubberBandTool(*FDocument, *FCancelledDrag, this);
+  FSelectionTool = new TPlanSelectionTool(*FDocument, *FGridSnap, *FCancelledDrag, this);
   FNavigator = new PlanNavigator(*Plan, *PlanScrollBox, *FActions, this);
   FStatusReadout = new PlanStatusReadout(*FDocument, *PointerPanel, *SelectionPanel, this);
+  FTools = new PlanToolChain(*FDocument, *PlanScrollBox, this);
+}
+
+// Who sees an event first. The readout and the outline only watch, so they see all.
+// The context menu asks for right-button requests alone. The view's tools come before
+// anything that works on objects: a pan drag or the wheel moves the view and must
+// never select or move; the stretched zoom picture paints instead of the plan and
+// settles at any press. A cancelled drag swallows the rest of it before any tool that
+// could act on it. While an object is drawn every point is the drawing's, so the
+// drawing comes before the rubber band and the select tool; the band takes its drags
+// on empty space before the select tool hands what is left to the plan.
+void TMainForm::LinkPlanTools() {
+  FTools->SetOrder({FStatusReadout, FHighlight, FContextMenu, &FNavigator->Pan(),
+                    &FNavigator->WheelZoom(), &FNavigator->Preview(), FCancelledDrag, FDrawTool,
+                    FRubberBand, FSelectionTool});
 }
 
 void TMainForm::BindCommands() {

@@ -27,6 +27,8 @@ class QWidget;
 namespace molvex {
 
 class AutoRecovery;
+class CancelledDrag;
+class DrawTool;
 class HoverHighlight;
 class ObjectContextMenu;
 class EditorDialogs;
@@ -35,6 +37,8 @@ class GridSnap;
 class PlanGrid;
 class PlanNavigator;
 class PlanStatusReadout;
+class PlanToolChain;
+class RubberBandTool;
 class TLayersPanel;
 class TObjectInspector;
 class TToolPalette;
@@ -59,6 +63,9 @@ class TMainForm : public QMainWindow {
   TToolPalette& ToolPalette() const { return *FToolPalette; }
   TStyleStrip& StyleStrip() const { return *FStyleStrip; }
   TPlanSelectionTool& SelectionTool() const { return *FSelectionTool; }
+  RubberBandTool& RubberBand() const { return *FRubberBand; }
+  DrawTool& Drawing() const { return *FDrawTool; }
+  PlanToolChain& Tools() const { return *FTools; }
   TUndoHistoryPanel& UndoHistory() const { return *FUndoHistory; }
   AutoRecovery& Recovery() const { return *FRecovery; }
   HoverHighlight& Highlight() const { return *FHighlight; }
@@ -126,6 +133,7 @@ class TMainForm : public QMainWindow {
   void SetCaptionFor(const QString& fileName);
   void UpdateCaption();
   void ShowHoverObject(TPlanObject* object);
+  void LinkPlanTools();
   void UpdatePlanArea();
   std::unique_ptr<QSettings> OpenSettings() const;
   void RestorePlacement();
@@ -148,9 +156,13 @@ class TMainForm : public QMainWindow {
   HoverHighlight* FHighlight = nullptr;
   ObjectContextMenu* FContextMenu = nullptr;
   PlanGrid* FGrid = nullptr;
-  GridSnap* FGridSnap = nullptr;
+  std::unique_ptr<GridSnap> FGridSnap;
+  CancelledDrag* FCancelledDrag = nullptr;
+  DrawTool* FDrawTool = nullptr;
+  RubberBandTool* FRubberBand = nullptr;
   PlanNavigator* FNavigator = nullptr;
   PlanStatusReadout* FStatusReadout = nullptr;
+  PlanToolChain* FTools = nullptr;
   bool FPlacementRestored = false;
   QWidget* FPlanArea = nullptr;
 };

@@ -38,10 +38,7 @@ int SnapPixelDistance(int pixels, int size, int scale, int spacing) {
                         long(kPixelLimit)));
 }
 
-GridSnap::GridSnap(TMolvexPlan& plan, const PlanGrid& grid, QObject* parent)
-    : QObject(parent), FPlan(plan), FGrid(grid) {
-  FPlan.installEventFilter(this);
-}
+GridSnap::GridSnap(TMolvexPlan& plan, const PlanGrid& grid) : FPlan(plan), FGrid(grid) {}
 
 QPoint GridSnap::SnappedPoint(QPoint pixel) const {
   return QPoint(SnapPixelToGrid(pixel.x(), FPlan.width(), FPlan.ScaleX(), FGrid.Spacing()),
@@ -68,35 +65,32 @@ QPoint GridSnap::Snapped(const QMouseEvent& event) const {
                                           FGrid.Spacing()));
 }
 
-bool GridSnap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &FPlan || !FGrid.Snaps()) return false;
-  const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-      type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-    return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) FPulled = false;
-  if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) FPulled = true;
-  if (mouse->modifiers() & Qt::AltModifier) return false;
-  const QPoint pos = mouse->position().toPoint();
-  const QPoint at = Snapped(*mouse);
-  if (at == pos) return false;
+bool GridSnap::Feed(QMouseEvent& mouse, bool always) {
+  const QEvent::Type type = mouse.type();
+  const QPoint pos = mouse.position().toPoint();
+  QPoint at = pos;
+  if (FGrid.Snaps()) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) FPulled = false;
+    if (type == QEvent::MouseMove && (mouse.buttons() & Qt::LeftButton)) FPulled = true;
+    if (!(mouse.modifiers() & Qt::AltModifier)) at = Snapped(mouse);
+  }
+  if (at == pos && !always) return false;
   // The handlers the widget's own event handlers call, at the rewritten point.
   switch (type) {
     case QEvent::MouseButtonDblClick:
       FPlan.DblClick();
       [[fallthrough]];
     case QEvent::MouseButtonPress:
-      FPlan.MouseDown(mouse->button(), mouse->modifiers(), mouse->buttons(), at.x(), at.y());
+      FPlan.MouseDown(mouse.button(), mouse.modifiers(), mouse.buttons(), at.x(), at.y());
       break;
     case QEvent::MouseMove:
-      FPlan.MouseMove(mouse->modifiers(), mouse->buttons(), at.x(), at.y());
+      FPlan.MouseMove(mouse.modifiers(), mouse.buttons(), at.x(), at.y());
       break;
     default:
-      FPlan.MouseUp(mouse->button(), mouse->modifiers(), mouse->buttons(), at.x(), at.y());
+      FPlan.MouseUp(mouse.button(), mouse.modifiers(), mouse.buttons(), at.x(), at.y());
       break;
   }
-  mouse->accept();
+  mouse.accept();
   return true;
 }
 

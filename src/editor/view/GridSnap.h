@@ -1,11 +1,11 @@
 #pragma once
 // GridSnap: while the grid snaps, the pointer positions the plan widget's handlers see
-// are rewritten before they see them. Drawing and resizing by a handle take the pixel of
+// are rewritten before they see them (the drawing and the select tool hand their events
+// to the plan through it). Drawing and resizing by a handle take the pixel of
 // the nearest grid point; moving the selection moves by whole grid steps from where
 // the button went down. A press in select mode keeps the real position, so it picks
 // the object or handle under the pointer; Alt held suspends snapping.
 
-#include <QObject>
 #include <QPoint>
 
 class QMouseEvent;
@@ -22,14 +22,15 @@ int SnapPixelToGrid(int pixel, int size, int scale, int spacing);
 // A pixel distance rounded to the nearest whole number of grid steps, in pixels.
 int SnapPixelDistance(int pixels, int size, int scale, int spacing);
 
-class GridSnap : public QObject {
-  Q_OBJECT
-
+class GridSnap {
  public:
-  GridSnap(TMolvexPlan& plan, const PlanGrid& grid, QObject* parent);
+  GridSnap(TMolvexPlan& plan, const PlanGrid& grid);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Hands a pointer event to the plan's handlers at the point the grid takes it to and
+  // returns true; an event the grid leaves where it is goes to them only with `always`
+  // (else false: the plan's own event handlers get it). Every pointer event the plan
+  // gets must come by here, so that a release knows whether the button was pulled.
+  bool Feed(QMouseEvent& event, bool always);
 
  private:
   // Where the handlers should see the pointer, or the event's own position.

@@ -23,7 +23,6 @@ HoverHighlight::HoverHighlight(EditorDocument& document)
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   setGeometry(document.Plan().rect());
-  document.Plan().installEventFilter(this);
   raise();
   show();
   connect(&document, &EditorDocument::HoverObjectChanged, this, &HoverHighlight::Show);
@@ -50,11 +49,12 @@ void HoverHighlight::Show(TPlanObject* object) {
   repaintFrame(FOutline);
 }
 
-bool HoverHighlight::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+bool HoverHighlight::Notice(ToolSite site, QObject&, QEvent& event) {
+  if (site != ToolSite::Plan) return false;
+  if (event.type() == QEvent::Resize) setGeometry(parentWidget()->rect());
   // A child added to the plan later would cover the outline.
-  if (watched == parent() && event->type() == QEvent::ChildAdded) raise();
-  return QWidget::eventFilter(watched, event);
+  if (event.type() == QEvent::ChildAdded) raise();
+  return false;
 }
 
 void HoverHighlight::paintEvent(QPaintEvent*) {

@@ -10,12 +10,14 @@
 #include <QRect>
 #include <QWidget>
 
+#include "editor/view/EditorTool.h"
+
 namespace molvex {
 
 class EditorDocument;
 class TPlanObject;
 
-class HoverHighlight : public QWidget {
+class HoverHighlight : public QWidget, public EditorTool {
   Q_OBJECT
 
  public:
@@ -24,9 +26,11 @@ class HoverHighlight : public QWidget {
   // The outline drawn, in plan pixels; empty when the pointer is over no object.
   const QRect& Outline() const { return FOutline; }
 
+  // It covers the plan, above the plan's other children.
+  bool Notice(ToolSite site, QObject& receiver, QEvent& event) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(TPlanObject* object);

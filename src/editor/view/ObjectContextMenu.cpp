@@ -28,21 +28,16 @@ const std::initializer_list<std::initializer_list<ActionMember>> kObjectGroups =
 
 ObjectContextMenu::ObjectContextMenu(EditorDocument& document, EditorActions& actions,
                                      QObject* parent)
-    : QObject(parent), FDocument(document), FActions(actions) {
-  document.Plan().installEventFilter(this);
-}
+    : QObject(parent), FDocument(document), FActions(actions) {}
 
 ObjectContextMenu::~ObjectContextMenu() { delete FMenu; }
 
-bool ObjectContextMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &FDocument.Plan() || event->type() != QEvent::ContextMenu)
-    return QObject::eventFilter(watched, event);
+bool ObjectContextMenu::ContextMenu(QContextMenuEvent& request) {
   // While a drawing tool is armed the right button places points of the new object.
   if (!FDocument.SelectMode()) return false;
-  auto* request = static_cast<QContextMenuEvent*>(event);
   // A right press made the object under the pointer active (none over empty space); the
   // menu key works on the object last clicked.
-  Popup(FDocument.Plan().ActiveObject(), request->globalPos());
+  Popup(FDocument.Plan().ActiveObject(), request.globalPos());
   return true;
 }
 

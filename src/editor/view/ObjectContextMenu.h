@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 
-
+#include "editor/view/EditorTool.h"
 
 namespace molvex {
 
@@ -17,7 +17,7 @@ class EditorActions;
 class EditorDocument;
 class TPlanObject;
 
-class ObjectContextMenu : public QObject {
+class ObjectContextMenu : public QObject, public EditorTool {
   Q_OBJECT
 
  public:
@@ -29,8 +29,8 @@ class ObjectContextMenu : public QObject {
   // Shows the menu for the active object (none: empty space) at a global position.
   void Popup(TPlanObject* object, const QPoint& globalPos);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // In select mode only: while a drawing tool is armed the right button places points.
+  bool ContextMenu(QContextMenuEvent& request) override;
 
  private:
   void Fill(TPlanObject* object);

@@ -1,26 +1,23 @@
 #pragma once
 // PlanNavigator: zooming and panning the plan in its scroll box as drawing programs do.
-// Ctrl+wheel zooms about the pointer (the plan point under it stays there), the wheel
-// scrolls (Shift+wheel sideways), the middle button or Space held with the left button
-// drags the view. The menu's zoom steps keep the middle of the view where it is, and
-// "Fit to window" shows the whole plan. It only watches events on the plan widget and
-// the scroll box's viewport (and the Space key for the whole program), so the plan
-// widget behaves as before for any other host.
+// The menu's zoom steps keep the middle of the view where it is, and "Fit to window"
+// shows the whole plan. Its two tools work the pointer: the wheel (WheelZoomTool: Ctrl
+// zooms about the pointer, else it scrolls) and panning (PanTool: the middle button or
+// Space with the left button drag the view). The plan widget behaves as before for any
+// other host.
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
-class QKeyEvent;
-class QMouseEvent;
 class QScrollArea;
-class QScrollBar;
-class QWheelEvent;
 
 namespace molvex {
 
 class EditorActions;
+class PanTool;
 class TMolvexPlan;
+class WheelZoomTool;
 class ZoomPreview;
 
 class PlanNavigator : public QObject {
@@ -28,7 +25,6 @@ class PlanNavigator : public QObject {
 
  public:
   PlanNavigator(TMolvexPlan& plan, QScrollArea& box, EditorActions& actions, QObject* parent);
-  ~PlanNavigator() override;
 
   // Runs `resize`, a change of the plan widget's size, then scrolls so that the plan
   // point that was under `viewportPoint` is there again (as far as the scroll range goes).
@@ -43,36 +39,18 @@ class PlanNavigator : public QObject {
   // On big plans the steps show a stretched picture until they stop.
   ZoomPreview& Preview() const { return *FPreview; }
 
-  bool SpaceHeld() const { return FSpaceHeld; }
-  bool Dragging() const { return FDragButton != Qt::NoButton; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  PanTool& Pan() const { return *FPan; }
+  WheelZoomTool& WheelZoom() const { return *FWheelZoom; }
+  bool SpaceHeld() const;
+  bool Dragging() const;
 
  private:
-  class KeyWatch;
-  bool Wheel(QObject* watched, QWheelEvent* event);
-  bool Mouse(QMouseEvent* event);
-  // The program-wide Space key; true when it was taken for panning.
-  bool SpaceKey(QObject* receiver, QKeyEvent* event);
-  bool SpaceMayPan(QObject* receiver) const;
-  void EndSpace();
-  void EndDrag();
-  void ShowPanCursor();
-
   TMolvexPlan& FPlan;
   QScrollArea& FBox;
   EditorActions& FActions;
-  KeyWatch* FKeyWatch = nullptr;
   ZoomPreview* FPreview = nullptr;
-  // Wheel turns toward the next zoom step (120 a notch; touchpads send less).
-  int FWheelZoom = 0;
-  bool FPointerInside = false;
-  bool FSpaceHeld = false;
-  Qt::MouseButton FDragButton = Qt::NoButton;
-  QPoint FDragStart;    // global pointer position at the press
-  QPoint FScrollStart;  // scroll bar values at the press
-  bool FCursorShown = false;
+  PanTool* FPan = nullptr;
+  WheelZoomTool* FWheelZoom = nullptr;
 };
 
 }  // namespace molvex

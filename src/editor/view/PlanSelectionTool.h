@@ -1,48 +1,43 @@
 #pragma once
-// Pointer aids of the editor over the plan widget, kept out of the widget so that other
-// hosts see it unchanged: a rubber band on empty space selects the objects it encloses
-// in the current layer (Shift adds them to the selection), and a drag cancelled with
-// Escape ignores the pointer until the button is released.
+// TPlanSelectionTool: the select tool. Pointer events on the plan outside a drawing go
+// to the plan widget's own handling (it picks, drags and resizes objects), through the
+// grid snap. Escape, or a change of the armed tool, during a drag puts the objects back
+// and ignores the pointer until the button is released.
 
 #include <QObject>
-#include <QPoint>
-#include <QRect>
 
-class QRubberBand;
+#include "editor/view/EditorTool.h"
 
 namespace molvex {
 
+class CancelledDrag;
 class EditorDocument;
+class GridSnap;
 class TMolvexPlan;
 
-class TPlanSelectionTool : public QObject {
+class TPlanSelectionTool : public QObject, public EditorTool {
   Q_OBJECT
 
  public:
-  explicit TPlanSelectionTool(EditorDocument& document);
+  TPlanSelectionTool(EditorDocument& document, GridSnap& snap, CancelledDrag& cancelled,
+                     QObject* parent);
 
   // Escape: a drag in progress puts its objects back; true when there was one.
   bool CancelDrag();
-  // The objects a band over the rectangle (plan pixels) selects: top-level objects of the
-  // current layer lying wholly inside it.
-  QList<class TPlanObject*> ObjectsInside(const QRect& area) const;
-  bool BandShown() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool Press(ToolSite site, QMouseEvent& event) override;
+  bool DoubleClick(ToolSite site, QMouseEvent& event) override;
+  bool Move(ToolSite site, QMouseEvent& event) override;
+  bool Release(ToolSite site, QMouseEvent& event) override;
+  void Cancel() override;
 
  private:
-  bool Press(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  bool Move(const QPoint& pos);
-  bool Release(const QPoint& pos, Qt::KeyboardModifiers modifiers);
-  bool MayBand() const;
+  bool Feed(ToolSite site, QMouseEvent& event);
 
   EditorDocument& FDocument;
   TMolvexPlan& FPlan;
-  QRubberBand* FBand = nullptr;
-  bool FBandArmed = false;
-  QPoint FBandOrigin;
-  bool FIgnoreUntilRelease = false;
+  GridSnap& FSnap;
+  CancelledDrag& FCancelled;
 };
 
 }  // namespace molvex

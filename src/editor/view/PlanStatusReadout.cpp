@@ -45,26 +45,30 @@ std::optional<QRect> PlanUnitBounds(const TPlanObject& object) {
 PlanStatusReadout::PlanStatusReadout(EditorDocument& document, QLabel& pointerField,
                                      QLabel& selectionField, QObject* parent)
     : QObject(parent), FPlan(document.Plan()), FPointerField(pointerField), FSelectionField(selectionField) {
-  FPlan.installEventFilter(this);
-  // Scrolling moves the plan's parent, not the plan.
-  if (QWidget* holder = FPlan.parentWidget()) holder->installEventFilter(this);
   for (auto signal : {&EditorDocument::SelectionChanged, &EditorDocument::ObjectsChanged,
                       &EditorDocument::ShownObjectsGone})
     connect(&document, signal, this, &PlanStatusReadout::ShowSelection);
 }
 
-bool PlanStatusReadout::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &FPlan) {
-    if (event->type() == QEvent::Move && FPointer) ShowPointer();
+bool PlanStatusReadout::Press(ToolSite site, QMouseEvent& event) { return Follow(site, event); }
+bool PlanStatusReadout::Move(ToolSite site, QMouseEvent& event) { return Follow(site, event); }
+bool PlanStatusReadout::Release(ToolSite site, QMouseEvent& event) { return Follow(site, event); }
+
+bool PlanStatusReadout::Follow(ToolSite site, QMouseEvent& event) {
+  if (site != ToolSite::Plan) return false;
+  FPointer = event.globalPosition().toPoint();
+  ShowPointer();
+  return false;
+}
+
+bool PlanStatusReadout::Notice(ToolSite site, QObject&, QEvent& event) {
+  // Scrolling moves the plan's holder, not the plan.
+  if (site == ToolSite::Holder) {
+    if (event.type() == QEvent::Move && FPointer) ShowPointer();
     return false;
   }
-  switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-      FPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-      ShowPointer();
-      break;
+  if (site != ToolSite::Plan) return false;
+  switch (event.type()) {
     case QEvent::Leave:
       FPointer.reset();
       ShowPointer();

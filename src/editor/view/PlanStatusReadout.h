@@ -9,6 +9,8 @@
 #include <QRect>
 #include <optional>
 
+#include "editor/view/EditorTool.h"
+
 class QLabel;
 
 namespace molvex {
@@ -21,7 +23,7 @@ class TPlanObject;
 // or none for a kind without plan coordinates.
 std::optional<QRect> PlanUnitBounds(const TPlanObject& object);
 
-class PlanStatusReadout : public QObject {
+class PlanStatusReadout : public QObject, public EditorTool {
   Q_OBJECT
 
  public:
@@ -30,10 +32,14 @@ class PlanStatusReadout : public QObject {
 
   void ShowSelection();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // It follows the pointer over the plan and takes none of its events.
+  bool Press(ToolSite site, QMouseEvent& event) override;
+  bool Move(ToolSite site, QMouseEvent& event) override;
+  bool Release(ToolSite site, QMouseEvent& event) override;
+  bool Notice(ToolSite site, QObject& receiver, QEvent& event) override;
 
  private:
+  bool Follow(ToolSite site, QMouseEvent& event);
   void ShowPointer();
 
   TMolvexPlan& FPlan;

@@ -1,5 +1,6 @@
 #include "editor/view/ZoomPreview.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -13,7 +14,6 @@ ZoomPreview::ZoomPreview(TMolvexPlan& plan, QObject* parent) : QObject(parent), 
   FSettle.setSingleShot(true);
   FSettle.setInterval(kZoomPreviewSettleMs);
   connect(&FSettle, &QTimer::timeout, this, &ZoomPreview::Settle);
-  FPlan.installEventFilter(this);
 }
 
 void ZoomPreview::BeforeZoom() {
@@ -49,20 +49,22 @@ void ZoomPreview::Settle() {
   FPlan.update();
 }
 
-bool ZoomPreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &FPlan || !FActive) return false;
-  switch (event->type()) {
-    case QEvent::Paint:
-      PaintPreview(static_cast<QPaintEvent*>(event)->rect());
-      return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-      Settle();
-      return false;
-    default:
-      return false;
-  }
+bool ZoomPreview::Press(ToolSite site, QMouseEvent&) {
+  if (site == ToolSite::Plan) Settle();
+  return false;
+}
+
+bool ZoomPreview::DoubleClick(ToolSite site, QMouseEvent& event) { return Press(site, event); }
+
+bool ZoomPreview::Key(QObject& receiver, QKeyEvent& event) {
+  if (&receiver == &FPlan && event.type() == QEvent::KeyPress) Settle();
+  return false;
+}
+
+bool ZoomPreview::Notice(ToolSite site, QObject&, QEvent& event) {
+  if (site != ToolSite::Plan || !FActive || event.type() != QEvent::Paint) return false;
+  PaintPreview(static_cast<QPaintEvent&>(event).rect());
+  return true;
 }
 
 void ZoomPreview::PaintPreview(const QRect& area) {

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include "editor/view/EditorTool.h"
+
 namespace molvex {
 
 class TMolvexPlan;
@@ -20,7 +22,7 @@ inline constexpr int kZoomPreviewMinObjects = 20'000;
 // How long after the last step the real paint comes.
 inline constexpr int kZoomPreviewSettleMs = 250;
 
-class ZoomPreview : public QObject {
+class ZoomPreview : public QObject, public EditorTool {
   Q_OBJECT
 
  public:
@@ -33,8 +35,11 @@ class ZoomPreview : public QObject {
   void Settle();
   bool Active() const { return FActive; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // While the picture shows, it paints the plan; a press or a key settles it.
+  bool Press(ToolSite site, QMouseEvent& event) override;
+  bool DoubleClick(ToolSite site, QMouseEvent& event) override;
+  bool Key(QObject& receiver, QKeyEvent& event) override;
+  bool Notice(ToolSite site, QObject& receiver, QEvent& event) override;
 
  private:
   void PaintPreview(const QRect& area);

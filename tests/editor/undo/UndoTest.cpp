@@ -17,7 +17,7 @@
 #include "editor/images/ImageManagerFixture.h"
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/UndoHistoryPanel.h"
-#include "editor/view/PlanSelectionTool.h"
+#include "editor/view/RubberBandTool.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/view/PlanGrid.h"
 
@@ -681,7 +681,7 @@ TEST_F(UndoTest, HistoryPanelListsTheStepsAndGoesToOne) {
   QTest::mousePress(&Plan(), Qt::LeftButton, {}, QPoint(15, 280));
   QTest::mouseMove(&Plan(), QPoint(120, 330));
   QTest::mouseMove(&Plan(), QPoint(230, 380));
-  EXPECT_TRUE(Form->SelectionTool().BandShown());
+  EXPECT_TRUE(Form->RubberBand().BandShown());
   Shot("undo-history-and-band.png");
   QTest::mouseRelease(&Plan(), Qt::LeftButton, {}, QPoint(230, 380));
 }
