@@ -28,9 +28,9 @@ TBlockResult ReadObjectBlock(TMolvexPlan& plan, TPlanObject* container, const QB
   TScriptCommand command;
   if (!lines.Next(line)) return TBlockResult::NotABlock;
   const bool header = ReadScriptCommand(line, 1, command) && command.kind == K::Object;
-  const QByteArrayView kindWord = BlockKindWord(command.argument);
   if (!lines.Next(line) || !header) return TBlockResult::NotABlock;
-  const TPlanObjectClass* kind = BlockKind(kindWord);
+  // The argument lies in the text, not in `line`.
+  const TPlanObjectClass* kind = BlockKind(BlockKindWord(command.argument));
   if (!kind) return TBlockResult::UnknownKind;
 
   // The whole tree is read before anything is made, so a bad block leaves the plan alone.

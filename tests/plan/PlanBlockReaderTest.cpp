@@ -85,12 +85,13 @@ TEST_F(PlanBlockReaderTest, TextThatMakesNoObjectLeavesThePlanAlone) {
        TBlockResult::UnknownKind},
       {"one level past the limit", Nested(kMaxPastedDepth + 1), TBlockResult::TooDeep},
   };
+  TPlanObject* const there = AddLine(0, 0, 10, 10, "There");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPlanObject* made = reinterpret_cast<TPlanObject*>(&plan);  // must be cleared
+    TPlanObject* made = there;
     EXPECT_EQ(ReadObjectBlock(plan, nullptr, c.Text, made), c.Expected);
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(plan.ObjectCount(), 0);
+    EXPECT_EQ(plan.ObjectCount(), 1);
   }
 }
 

@@ -18,10 +18,10 @@ class PasteAsReadTest : public ObjectsTest {
  protected:
   // The block of the object, its own ID line left out (a paste counts it up); empty for
   // no object.
-  static QByteArray BlockWithoutID(const TPlanObject* object) {
+  static QByteArray BlockWithoutID(TPlanObject* object) {
     if (!object) return {};
     StringList lines;
-    const_cast<TPlanObject*>(object)->WriteBlock(0, lines);
+    object->WriteBlock(0, lines);
     lines.removeIf([](const QByteArray& line) { return line.startsWith("  ID="); });
     return lines.join("\n");
   }
