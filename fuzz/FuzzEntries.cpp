@@ -10,6 +10,7 @@
 #include "codecs/PlanUtils.h"
 #include "plan_control/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/PlanBlockReader.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
 #include "platform/images/PictureText.h"
@@ -64,6 +65,13 @@ void ReadWriteAndPaintPlan(const uint8_t* data, size_t size) {
   };
   const StringList second = resaved(plan.PlanStrings());
   if (resaved(second) != second) std::abort();
+
+  // The same bytes pasted as an object block, both ways the editor reads one, and drawn
+  // with the rest.
+  for (const TBlockLineForm form : {TBlockLineForm::AsRead, TBlockLineForm::Unchanged}) {
+    TPlanObject* made = nullptr;
+    ReadObjectBlock(plan, nullptr, Bytes(data, size), made, form);
+  }
 
   QImage image(kPaintWidth, kPaintHeight, QImage::Format_RGB32);
   image.fill(Qt::black);

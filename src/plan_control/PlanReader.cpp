@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
+#include "plan_control/BlockNesting.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_control/ScriptScanner.h"
 #include "plan_control/ScriptText.h"
@@ -160,7 +161,7 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
     pendingFacts = pendingRuns++ == 0 ? facts : pendingFacts & facts & ~quint32(kKeysDistinct);
   };
   size_t propertiesSoFar = 0;
-  std::vector<TPlanObject*> openBlocks;
+  TBlockNesting<TPlanObject*> blocks;
   THugePageHeap heap;
 
   auto applyPending = [&](size_t propertiesEnd) {
@@ -311,23 +312,23 @@ void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
         case K::Object: {
           AddDefaultLayerIfNone();
           applyPending(c.propertiesBefore);
-          const QByteArrayView kind = Limit(arg, 255);
-          const TPlanObjectClass* cls = PlanObjectKinds().FindKind(kind);
-          if (!cls || !cls->Create)
+          const QByteArrayView kind = BlockKindWord(arg);
+          const TPlanObjectClass* cls = BlockKind(kind);
+          if (!cls)
             throw EMolvexPlanException("Unknown plan object: " + kind.toByteArray());
           TPlanObject* object = cls->Create(this);
           pending = object;
           pendingFirst = c.propertiesBefore;
           pendingRuns = 0;
-          object->SetParent(openBlocks.empty() ? nullptr : openBlocks.back());
-          openBlocks.push_back(object);
+          object->SetParent(blocks.Parent());
+          blocks.Open(object);
           break;
         }
         case K::End:
-          if (!openBlocks.empty()) openBlocks.pop_back();
+          blocks.Close();
           break;
         case K::Property:
-          if (pending) source.AddProperty(pending, c.line);
+          if (TPlanObject* object = blocks.LinesTo()) source.AddProperty(object, c.line);
           break;
       }
     }

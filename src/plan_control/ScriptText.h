@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers of plan script reading, shared by the reader and by the editor's
-// paste of an object block, which reads blocks as the reader does.
+// Small text helpers of plan script reading, shared by the reader, its scanner and the
+// editor's test of what a file holds.
 
 #include <QByteArray>
 #include <QByteArrayView>

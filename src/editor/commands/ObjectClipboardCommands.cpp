@@ -12,9 +12,9 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/undo/EditorUndo.h"
+#include "editor/undo/PictureDataKept.h"
 #include "editor/commands/EditorCommands.h"
-#include "editor/commands/ObjectBlockReader.h"
-#include "editor/commands/PictureDataKept.h"
+#include "plan_control/PlanBlockReader.h"
 
 namespace molvex {
 
@@ -65,7 +65,7 @@ void PasteObject(EditorDocument& document) {
   TPlanObject* container = plan.ActiveObject();
   while (container && !container->IsContainer()) container = container->Parent();
   TPlanObject* object = nullptr;
-  switch (MakeObjectFromBlock(plan, container, EncodePlanText(text), object)) {
+  switch (ReadObjectBlock(plan, container, EncodePlanText(text), object)) {
     case TBlockResult::NotABlock: return;
     case TBlockResult::UnknownKind: return ShowError(document, kUnknownKind);
     case TBlockResult::TooDeep: return ShowError(document, kTooDeep);

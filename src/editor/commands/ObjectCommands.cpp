@@ -13,7 +13,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
-#include "editor/commands/PictureDataKept.h"
+#include "editor/undo/PictureDataKept.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {

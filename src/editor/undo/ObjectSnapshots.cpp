@@ -4,9 +4,9 @@
 #include <QSet>
 #include <optional>
 
-#include "editor/commands/ObjectBlockReader.h"
-#include "editor/commands/PictureDataKept.h"
+#include "editor/undo/PictureDataKept.h"
 #include "plan_control/MolvexPlan.h"
+#include "plan_control/PlanBlockReader.h"
 
 namespace molvex {
 
@@ -216,7 +216,7 @@ void FreeObject(TObjectRefs& refs, TPlanObject* object) {
 TPlanObject* RestoreObject(TMolvexPlan& plan, TObjectRefs& refs, const TObjectRecord& record) {
   TPlanObject* parent = record.Place.Parent ? record.Place.Parent->Object : nullptr;
   TPlanObject* made = nullptr;
-  const TBlockResult result = MakeObjectFromBlock(plan, parent, record.Block, made, TChildLines::Unchanged);
+  const TBlockResult result = ReadObjectBlock(plan, parent, record.Block, made, TBlockLineForm::Unchanged);
   if (result != TBlockResult::Made || !made)
     throw EMolvexPlanException("The object cannot be made again from its saved block");
   if (TPlanLayer* layer = made->ListedIn()) layer->MoveObjectTo(made, record.Place.IndexInLayer);

@@ -5,8 +5,8 @@
 #include <QSet>
 #include <typeinfo>
 
-#include "editor/commands/ObjectBlockReader.h"
 #include "editor/objects/ObjectsFixture.h"
+#include "plan_control/PlanBlockReader.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 
