@@ -20,6 +20,8 @@
 #include "editor/PictureDialogs.h"
 #include "editor/panels/InspectorState.h"
 #include "editor/panels/InspectorWidgets.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanComposite.h"
 #include "plan_objects/PlanPicture.h"
@@ -176,15 +178,14 @@ void FillImageCombo(QComboBox* combo, int count, NameAt nameAt) {
 // ---- editing ----
 
 // A page edit: nothing while the inspector fills its pages or without an active object;
-// the change only for an active object of the page's kind; the plan is marked changed
-// whenever there is an active object.
+// the change, one step, only for an active object of the page's kind.
 template <class Kind, class Change>
 void EditActive(EditorDocument& document, const TInspectorState& state, Change change) {
   if (state.Loading) return;
   TPlanObject* active = document.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(document, active, QString(), TNoChange::Unsaved);
   if (auto* object = dynamic_cast<Kind*>(active)) change(*object);
-  document.MarkChanged();
 }
 
 template <class Box, class Edit>
@@ -509,9 +510,9 @@ void TKindNotebook::TextBorderCheckClick(bool checked) {
   TPen pen = text->Pen();
   pen.mode = checked ? pmCopy : pmNop;
   if (pen == text->Pen()) return;
+  const TObjectEdit edit(FDocument, text, QStringLiteral("Text border"));
   text->SetPen(pen);
   text->Invalidate();
-  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 void TKindNotebook::PictureEditChange() {
@@ -549,11 +550,11 @@ void TKindNotebook::AniPictureFrameEditChange(int index) {
   if (FState.Loading) return;
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Frame"), TNoChange::Unsaved);
   if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
     if (strip->IsBlinking()) return;
     strip->SetFrameIndex(index);
   }
-  FDocument.MarkChanged();
 }
 
 void TKindNotebook::AniGifEditClick() {
@@ -566,11 +567,11 @@ void TKindNotebook::AniGifFrameEditClick() {
   if (FState.Loading) return;
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Frame"), TNoChange::Unsaved);
   if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
     if (gif->IsBlinking()) return;
     gif->SetFrameIndex(AniGifFrameEdit->value());
   }
-  FDocument.MarkChanged();
 }
 
 // ---- picture choosers ----
@@ -588,12 +589,15 @@ void TKindNotebook::SelectPictureButtonClick() {
       // The dialog ran an event loop: the object may have gone meanwhile.
       if (name.isEmpty() || plan.ActiveObject() != picture) return;
       const Picture loaded = LoadPictureFile(name, std::nullopt);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       picture->SetStandardPictureName({});
       picture->SetPicture(loaded);
       StdPictureCombo->setCurrentIndex(0);
       picture->Invalidate();
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -606,14 +610,17 @@ void TKindNotebook::SelectAniPictureButtonClick() {
           FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniPictureDialog());
       if (name.isEmpty() || plan.ActiveObject() != strip) return;
       const Picture loaded = LoadPictureFile(name, GraphicKind::Bitmap);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       strip->SetStandardPictureName({});
       strip->SetPicture(loaded);
       // Frames are cut from the strip when the count is set: cut the new strip.
       strip->SetImageCount(strip->ImageCount());
       StdAniPictureCombo->setCurrentIndex(0);
       strip->Invalidate();
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -625,13 +632,16 @@ void TKindNotebook::SelectAniGifButtonClick() {
       const QString name = FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniGifDialog());
       if (name.isEmpty() || plan.ActiveObject() != gif) return;
       const Picture loaded = LoadPictureFile(name, GraphicKind::Gif);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       gif->SetStandardAniGifName({});
       gif->SetGif(loaded);
       StdAniGifCombo->setCurrentIndex(0);
       gif->Invalidate();
       ShowAniGifFrames(*gif);
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -639,35 +649,35 @@ void TKindNotebook::StdPictureComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdPictureCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* picture = dynamic_cast<TPlanPicture*>(active)) {
     picture->SetStandardPictureName(name);
     picture->Invalidate();
   }
-  if (active) FDocument.MarkChanged();
 }
 
 void TKindNotebook::StdAniPictureComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdAniPictureCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
     strip->SetStandardPictureName(name);
     strip->SetImageCount(strip->ImageCount());
     strip->Invalidate();
   }
-  if (active) FDocument.MarkChanged();
 }
 
 void TKindNotebook::StdAniGifComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdAniGifCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
     gif->SetStandardAniGifName(name);
     gif->Invalidate();
     ShowAniGifFrames(*gif);
   }
-  if (active) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

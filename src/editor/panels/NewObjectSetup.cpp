@@ -6,6 +6,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/PictureDialogs.h"
+#include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
@@ -70,18 +71,21 @@ void LoadPicture(EditorDocument& document, TPlanPicture& picture) {
 
 }  // namespace
 
+// What the drawn object is given (a caption, a picture) is a step after its drawing.
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object) {
   if (!object) return;
-  document.SetSaved(false);
-  // First match: an animated picture is a picture too.
-  if (auto* text = dynamic_cast<TPlanText*>(object))
-    AskForCaption(document, *text);
-  else if (auto* strip = dynamic_cast<TPlanAniPicture*>(object))
-    LoadAniPicture(document, *strip);
-  else if (auto* gif = dynamic_cast<TPlanAniGif*>(object))
-    LoadAniGif(document, *gif);
-  else if (auto* picture = dynamic_cast<TPlanPicture*>(object))
-    LoadPicture(document, *picture);
+  {
+    const TObjectEdit edit(document, object);
+    // First match: an animated picture is a picture too.
+    if (auto* text = dynamic_cast<TPlanText*>(object))
+      AskForCaption(document, *text);
+    else if (auto* strip = dynamic_cast<TPlanAniPicture*>(object))
+      LoadAniPicture(document, *strip);
+    else if (auto* gif = dynamic_cast<TPlanAniGif*>(object))
+      LoadAniGif(document, *gif);
+    else if (auto* picture = dynamic_cast<TPlanPicture*>(object))
+      LoadPicture(document, *picture);
+  }
   // The plan has already left drawing mode: only the tool's look goes back.
   document.ShowSelectTool();
   document.UpdateCommands();
