@@ -95,8 +95,8 @@ class EditorDocument : public QObject {
   void UpdateCommands();
   // Shows an object as a left click at (0, 0) without shift keys would.
   void ShowObject(TPlanObject* object);
-  // True while an object is being shown (a click or ShowObject): the panels' handlers
-  // then mark the plan changed without changing it.
+  // True while an object is being shown (a click or ShowObject): what the panels'
+  // handlers set then is the object's own value, no change.
   bool ShowingObject() const { return FShowingObject; }
   // Objects the panels showed may be gone or no longer shown (an undo step, nothing
   // selected any more): they forget them. The history and the saved state stay.
