@@ -71,11 +71,9 @@ QString OfferText(const Sidecar& sidecar) {
 AutoRecovery::AutoRecovery(EditorDocument& document, const QString& folder, QObject* parent)
     : QObject(parent), FDocument(document), FFolder(folder) {
   connect(&FTimer, &QTimer::timeout, this, &AutoRecovery::Autosave);
+  connect(&document, &EditorDocument::ContentChanged, this, [this] { FPending = true; });
   connect(&document, &EditorDocument::SavedChanged, this, [this](bool saved) {
-    if (saved)
-      Discard();
-    else
-      FPending = true;
+    if (saved) Discard();
   });
   SetIntervalMinutes(kDefaultMinutes);
 }

@@ -86,6 +86,8 @@ EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidge
     : QObject(window), FPlan(plan), FPlanAlive(&plan), FDialogs(dialogs), FWindow(window) {
   ConnectPlanHooks();
   FUndo = new EditorUndo(*this);
+  connect(FUndo, &EditorUndo::SavedChanged, this, &EditorDocument::SavedChanged);
+  connect(FUndo, &EditorUndo::Changed, this, &EditorDocument::ContentChanged);
 }
 
 EditorDocument::~EditorDocument() {
@@ -138,7 +140,6 @@ void EditorDocument::ConnectPlanHooks() {
   FPlan.OnAfterDrawNewObject = [this](TMolvexPlan*, TPlanObject* object) {
     if (FUndo)
       FUndo->ObjectsAdded({object}, QStringLiteral("Draw %1").arg(QString::fromUtf8(object->GetObjectType())));
-    MarkChanged();
     emit NewObjectDrawn(object);
     emit ObjectsChanged();
   };
@@ -189,10 +190,16 @@ void EditorDocument::PointerWentUp(int x, int y) {
 
 // ---- file ----
 
+bool EditorDocument::Saved() const { return !FUndo || FUndo->Saved(); }
+
 void EditorDocument::SetSaved(bool saved) {
-  FSaved = saved;
-  emit SavedChanged(saved);
+  if (saved)
+    FUndo->SetSavePoint();
+  else
+    FUndo->ChangeWithoutStep();
 }
+
+void EditorDocument::MarkChanged() { FUndo->MarkChanged(); }
 
 void EditorDocument::SetFileName(const QString& name) {
   FFileName = name;
@@ -200,7 +207,7 @@ void EditorDocument::SetFileName(const QString& name) {
 }
 
 bool EditorDocument::AskToSaveChanges() {
-  if (FSaved) return true;
+  if (Saved()) return true;
   const auto answer = FDialogs.Ask(FWindow, QMessageBox::Question, QLatin1String(kUnsavedQuestion),
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
@@ -218,7 +225,7 @@ void EditorDocument::New() {
   emit HoverObjectChanged(nullptr);
   FPlan.Repaint();
   RefreshLayers();
-  SetSaved(true);
+  FUndo->Clear();
 }
 
 void EditorDocument::Open() {
@@ -339,8 +346,8 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     // Part of the file was read. Bound to the file name and marked saved, the partial
     // plan would overwrite the whole file at the next Save; it gets no name instead.
     SetFileName(QString());
-    SetSaved(false);
     ShowReadPlan();
+    SetSaved(false);
     throw EMolvexPlanException(
         QStringLiteral("%1\n\nThe plan shows the %2 object(s) read before the error. It is "
                        "not tied to %3, so saving it asks for a file name.")
@@ -355,9 +362,8 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     SetSaved(true);
     throw;
   }
-  // Panels that showed the new plan's values (the scale edits) marked it changed; a
-  // freshly read plan is saved.
-  SetSaved(true);
+  // A freshly read plan is saved, whatever the panels showing its values did.
+  FUndo->Clear();
   EndReading();
 }
 
@@ -374,8 +380,8 @@ void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& ori
     // Whatever was read is kept unsaved and untitled: it is not the whole plan that
     // the original file should receive.
     SetFileName(QString());
-    SetSaved(false);
     ShowReadPlan();
+    SetSaved(false);
     throw;
   }
   ShowReadPlan();

@@ -1,8 +1,8 @@
 #pragma once
 // EditorDocument: the plan being edited, as the editor's panels and commands see it.
 //
-// It owns the file name, the saved flag and the policy of the file commands, holds the
-// tool that is armed, and is the only code that assigns the plan widget's event hooks:
+// It owns the file name and the policy of the file commands (the saved state is the undo
+// history's), holds the tool that is armed, and is the only code that assigns the plan widget's event hooks:
 // it re-emits them as signals, so any number of panels can follow the plan. Panels and
 // commands talk to the document and to the plan, never to each other.
 
@@ -46,10 +46,15 @@ class EditorDocument : public QObject {
 
   // ---- file ----
   const QString& FileName() const { return FFileName; }
-  bool Saved() const { return FSaved; }
-  // Saved := saved; every change of the plan calls SetSaved(false).
+  // The plan is saved while the undo history stands at its save point.
+  bool Saved() const;
+  // True: the plan as it is now is the saved one. False: a change that is no step keeps
+  // the plan unsaved until it is saved (EditorUndo::ChangeWithoutStep).
   void SetSaved(bool saved);
-  void MarkChanged() { SetSaved(false); }
+  // The plan changed without a step or a TObjectEdit of its own: the history looks for
+  // the change by comparison (EditorUndo::MarkChanged). Commands and panels make their
+  // changes through TObjectEdit or the history's steps instead.
+  void MarkChanged();
 
   // The unsaved-plan question: false when the user cancelled, also when a Yes went on
   // to a save dialog that was cancelled (a failed save raises its error).
@@ -90,8 +95,8 @@ class EditorDocument : public QObject {
   void UpdateCommands();
   // Shows an object as a left click at (0, 0) without shift keys would.
   void ShowObject(TPlanObject* object);
-  // True while an object is being shown (a click or ShowObject): the panels' handlers
-  // then mark the plan changed without changing it.
+  // True while an object is being shown (a click or ShowObject): what the panels'
+  // handlers set then is the object's own value, no change.
   bool ShowingObject() const { return FShowingObject; }
   // Objects the panels showed may be gone or no longer shown (an undo step, nothing
   // selected any more): they forget them. The history and the saved state stay.
@@ -173,6 +178,8 @@ class EditorDocument : public QObject {
   // The user stopped an open in its progress dialog; the plan is the one shown before.
   void ReadingCancelled();
   void SavedChanged(bool saved);
+  // The plan changed: a step was made, undone or redone, or a change was marked.
+  void ContentChanged();
   void FileNameChanged(const QString& fileName);
   // A file name to put at the top of the recent-files list.
   void RecentFileUsed(const QString& fileName);
@@ -205,7 +212,6 @@ class EditorDocument : public QObject {
   EditorDialogs& FDialogs;
   QWidget* FWindow;
   QString FFileName;
-  bool FSaved = true;
   const TPlanObjectClass* FArmedKind = nullptr;
   QSet<const QAction*> FCommandActions;
   NeedHandlers FNeed;

@@ -84,6 +84,38 @@ TEST_F(RecoveryTest, AutosaveCopiesOnlyAnUnsavedPlanAndNeverTouchesItsFile) {
   EXPECT_TRUE(Dialogs.Errors.isEmpty());
 }
 
+// A plan already unsaved when a copy was written changes on: the next autosave copies
+// it again, whether the change is a step or none.
+TEST_F(RecoveryTest, AChangeAfterACopyIsCopiedAgain) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const Case cases[] = {
+      {"a step",
+       [this] {
+         Dialogs.Inputs.push_back(QStringLiteral("Later"));
+         Form->Actions().LayerAddItem->trigger();
+       }},
+      {"a change without a step",
+       [this] {
+         Form->Plan->Layers().Add("Later");
+         Form->SetSaved(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenChangedPlan();
+    Recovery().Autosave();
+    ASSERT_TRUE(ReadFile(Recovery().RecoveryFile()).contains("NewLayer Added"));
+    c.Change();
+    ASSERT_FALSE(Form->Saved());
+    Recovery().Autosave();
+    EXPECT_TRUE(ReadFile(Recovery().RecoveryFile()).contains("NewLayer Later"));
+    EXPECT_TRUE(Dialogs.Done());
+  }
+}
+
 // The document's Save stores blink set-ups with KeepAnimation on; the copy must not, nor
 // leave them on the objects.
 TEST_F(RecoveryTest, AutosaveStoresNoBlinkSetups) {

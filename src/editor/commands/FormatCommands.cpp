@@ -6,6 +6,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 #include "editor/PictureDialogs.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_objects/PlanText.h"
@@ -23,10 +24,12 @@ void ChooseFont(EditorDocument& document) {
   auto* text = dynamic_cast<TPlanText*>(plan.ActiveObject());
   TFont font = text ? text->Font() : plan.Font();
   if (!document.Dialogs().ChooseFont(document.Window(), font)) return;
+  // The dialog ran an event loop: the text may have gone meanwhile.
+  if (plan.ActiveObject() != text) text = nullptr;
+  const TObjectEdit edit(document, document.SelectMode() ? text : nullptr, QStringLiteral("Font"), TNoChange::Unsaved);
   plan.SetFont(font);
   document.NotifyStyleDefaultsChanged();
   if (document.SelectMode() && text) text->SetFont(font);
-  document.MarkChanged();
 }
 
 void ClearBackground(EditorDocument& document) {
@@ -34,7 +37,6 @@ void ClearBackground(EditorDocument& document) {
   document.Plan().SetBackgroundPicture(Picture());
   document.Undo().BackgroundPictureChanged(before, QStringLiteral("Remove background picture"));
   document.UpdateCommands();
-  document.MarkChanged();
 }
 
 // The dialog starts with the default brush's colour; the colour fills the area behind
@@ -43,9 +45,11 @@ void ChooseBackgroundColor(EditorDocument& document) {
   TMolvexPlan& plan = document.Plan();
   QColor color = ToQColor(plan.Brush().color);
   if (!document.Dialogs().ChooseColor(document.Window(), color)) return;
-  plan.SetColor(FromQColor(color));
+  {
+    const TObjectEdit edit(document, nullptr, QStringLiteral("Background colour"), TNoChange::Unsaved);
+    plan.SetColor(FromQColor(color));
+  }
   plan.Repaint();
-  document.MarkChanged();
 }
 
 // A file that cannot be read raises its error before the background is touched.
@@ -60,7 +64,6 @@ void SelectBackgroundPicture(EditorDocument& document) {
   document.Undo().BackgroundPictureChanged(before, QStringLiteral("Select background picture"));
   plan.Repaint();
   document.UpdateCommands();
-  document.MarkChanged();
 }
 
 }  // namespace

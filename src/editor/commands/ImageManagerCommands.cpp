@@ -30,12 +30,13 @@ void ShowManager(EditorDocument& document) {
     changed = form.Changed();
   }
   if (!changed) return;
-  document.Undo().PlanChanged(before, QStringLiteral("Change standard images"));
+  // What the manager changed and its script does not show (the standard images are
+  // saved with the plan) still keeps the plan unsaved, or it would close without the
+  // unsaved-changes question and lose them.
+  if (!document.Undo().PlanChanged(before, QStringLiteral("Change standard images")))
+    document.Undo().ChangeWithoutStep();
   document.RefreshStandardLists();
   if (TPlanObject* active = document.Plan().ActiveObject()) document.ShowObject(active);
-  // The standard images are saved with the plan: without this a plan with no active
-  // object would close without the unsaved-changes question and lose them.
-  document.MarkChanged();
 }
 
 // The request with the title naming what is asked for; the plain title without a name.

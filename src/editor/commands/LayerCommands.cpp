@@ -65,7 +65,6 @@ void AddLayer(EditorDocument& document) {
   plan.SetCurrentLayer(layers[position]);
   document.RefreshLayers();
   plan.Repaint();
-  document.MarkChanged();
 }
 
 void RemoveLayer(EditorDocument& document) {
@@ -90,7 +89,6 @@ void RemoveLayer(EditorDocument& document) {
   document.RefreshLayers();
   plan.Repaint();
   document.NotifyObjectsChanged();
-  document.MarkChanged();
 }
 
 void RenameLayer(EditorDocument& document) {
@@ -104,13 +102,15 @@ void RenameLayer(EditorDocument& document) {
   // refused as Add refuses it.
   const std::optional<QString> name = CheckedLayerName(document, title, prompt, answer, current, true);
   if (!name) return;
+  // A name given that leaves the layer as it was counts as a change all the same.
+  bool renamed = false;
   if (!name->isEmpty()) {
     const TLayerState before = EditorUndo::StateOf(current);
     current->SetName(EncodePlanText(*name));
-    document.Undo().LayerChanged(current->Index(), before, QStringLiteral("Rename layer %1").arg(*name));
+    renamed = document.Undo().LayerChanged(current->Index(), before, QStringLiteral("Rename layer %1").arg(*name));
     document.NotifyLayerRenamed(current);
   }
-  document.MarkChanged();
+  if (!renamed) document.Undo().ChangeWithoutStep();
 }
 
 }  // namespace

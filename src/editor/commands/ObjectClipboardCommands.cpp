@@ -75,7 +75,6 @@ void PasteObject(EditorDocument& document) {
   if (TPlanObject* active = plan.ActiveObject()) active->Deselect();
   object->Select();
   document.Undo().ObjectsAdded({object}, QStringLiteral("Paste %1").arg(DecodePlanText(object->GetObjectType())));
-  document.MarkChanged();
   document.NotifyObjectsChanged();
   document.ShowObject(object);
 }

@@ -32,7 +32,6 @@ void CloneObject(EditorDocument& document) {
   }
   copy->Select();
   document.Undo().ObjectsAdded({copy}, QStringLiteral("Clone %1").arg(DecodePlanText(copy->GetObjectType())));
-  document.MarkChanged();
   document.NotifyObjectsChanged();
   document.ShowObject(copy);
 }
@@ -51,6 +50,9 @@ void RemoveObject(EditorDocument& document) {
   document.UpdateCommands();
 }
 
+// A selection colour is not kept in the file and undo does not take it back, yet the
+// plan counts as changed, as it always has: no step, and unsaved until saved.
+
 // The colour dialog of this command starts with the colour last chosen in it.
 void SelectByColor(EditorDocument& document, QAction* unselectItem, QColor& lastColor) {
   TPlanObject* object = document.Plan().ActiveObject();
@@ -60,7 +62,7 @@ void SelectByColor(EditorDocument& document, QAction* unselectItem, QColor& last
   lastColor = color;
   object->SetSelectColor(FromQColor(color));
   unselectItem->setEnabled(true);
-  document.SetSaved(false);
+  document.Undo().ChangeWithoutStep();
 }
 
 void UnselectColor(EditorDocument& document, QAction* unselectItem) {
@@ -68,7 +70,7 @@ void UnselectColor(EditorDocument& document, QAction* unselectItem) {
   if (!object || !object->HasSelectColor()) return;
   object->RemoveSelectColor();
   unselectItem->setEnabled(false);
-  document.SetSaved(false);
+  document.Undo().ChangeWithoutStep();
 }
 
 }  // namespace

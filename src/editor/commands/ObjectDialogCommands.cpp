@@ -8,6 +8,8 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDocument.h"
 #include "editor/commands/EditorCommands.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 #include "editor/dialogs/FindObjectForm.h"
 #include "editor/dialogs/MoveResizeDialog.h"
 
@@ -41,12 +43,17 @@ void MoveOrResize(EditorDocument& document, TObjectDialogs& dialogs, bool moveMo
   TPlanObject* object = document.Plan().ActiveObject();
   if (!object) return;
   if (!dialogs.MoveResize) dialogs.MoveResize = new TMoveResizeDialog(document.Window());
-  if (!dialogs.MoveResize->Execute(object, moveMode)) return;
-  // The steps changed the plan: unmarked, closing the program would not offer to save
-  // them, and the inspector would go on showing the old place.
-  document.MarkChanged();
+  // Every step of the dialog applies at once; together they are one step.
+  const TObjectRef kept = document.Undo().Refs().RefOf(object);
+  {
+    const TObjectEdit edit(document, object, moveMode ? QStringLiteral("Move") : QStringLiteral("Resize"));
+    if (!dialogs.MoveResize->Execute(object, moveMode)) return;
+  }
+  // The inspector would go on showing the old place. The dialog ran an event loop: the
+  // object is shown only while the plan still holds it.
+  if (!kept->Object) return;
   document.NotifyObjectsChanged();
-  document.ShowObject(object);
+  document.ShowObject(kept->Object);
 }
 
 }  // namespace

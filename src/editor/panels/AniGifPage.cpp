@@ -8,6 +8,8 @@
 #include "editor/EditorDialogs.h"
 #include "editor/PictureDialogs.h"
 #include "editor/panels/InspectorWidgets.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 
 namespace molvex {
 
@@ -73,11 +75,11 @@ void TAniGifPage::AniGifFrameEditClick() {
   if (FState.Loading) return;
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Frame"), TNoChange::Unsaved);
   if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
     if (gif->IsBlinking()) return;
     gif->SetFrameIndex(AniGifFrameEdit->value());
   }
-  FDocument.MarkChanged();
 }
 
 void TAniGifPage::SelectAniGifButtonClick() {
@@ -88,13 +90,16 @@ void TAniGifPage::SelectAniGifButtonClick() {
       const QString name = FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniGifDialog());
       if (name.isEmpty() || plan.ActiveObject() != gif) return;
       const Picture loaded = LoadPictureFile(name, GraphicKind::Gif);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       gif->SetStandardAniGifName({});
       gif->SetGif(loaded);
       StdAniGifCombo->setCurrentIndex(0);
       gif->Invalidate();
       ShowAniGifFrames(*gif);
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -102,12 +107,12 @@ void TAniGifPage::StdAniGifComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdAniGifCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
     gif->SetStandardAniGifName(name);
     gif->Invalidate();
     ShowAniGifFrames(*gif);
   }
-  if (active) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

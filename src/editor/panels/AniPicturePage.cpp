@@ -6,6 +6,8 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/PictureDialogs.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 
 namespace molvex {
 
@@ -78,11 +80,11 @@ void TAniPicturePage::AniPictureFrameEditChange(int index) {
   if (FState.Loading) return;
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Frame"), TNoChange::Unsaved);
   if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
     if (strip->IsBlinking()) return;
     strip->SetFrameIndex(index);
   }
-  FDocument.MarkChanged();
 }
 
 void TAniPicturePage::SelectAniPictureButtonClick() {
@@ -94,14 +96,17 @@ void TAniPicturePage::SelectAniPictureButtonClick() {
           FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniPictureDialog());
       if (name.isEmpty() || plan.ActiveObject() != strip) return;
       const Picture loaded = LoadPictureFile(name, GraphicKind::Bitmap);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       strip->SetStandardPictureName({});
       strip->SetPicture(loaded);
       // Frames are cut from the strip when the count is set: cut the new strip.
       strip->SetImageCount(strip->ImageCount());
       StdAniPictureCombo->setCurrentIndex(0);
       strip->Invalidate();
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -109,12 +114,12 @@ void TAniPicturePage::StdAniPictureComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdAniPictureCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
     strip->SetStandardPictureName(name);
     strip->SetImageCount(strip->ImageCount());
     strip->Invalidate();
   }
-  if (active) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

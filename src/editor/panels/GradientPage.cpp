@@ -9,6 +9,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/panels/InspectorState.h"
 #include "editor/panels/InspectorWidgets.h"
+#include "editor/undo/ObjectEdit.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -105,25 +106,25 @@ void TGradientPage::ShowColor(TClickLabel* panel, ColorValue color) {
 void TGradientPage::GradientActiveCheckClick(bool checked) {
   TPlanObject* target = FState.Target(FDocument.Plan());
   if (!target) return;
+  const TObjectEdit edit(FDocument, target, QStringLiteral("Gradient"), TNoChange::Unsaved);
   target->Gradient().Active = checked;
   target->Invalidate();
-  MarkChanged();
 }
 
 void TGradientPage::GradientColorsEditChange(int colors) {
   TPlanObject* target = FState.Target(FDocument.Plan());
   if (!target) return;
+  const TObjectEdit edit(FDocument, target, QStringLiteral("Gradient"), TNoChange::Unsaved);
   target->Gradient().Colors = quint8(colors);
   target->Invalidate();
-  MarkChanged();
 }
 
 void TGradientPage::GradientDirectionComboChange(int direction) {
   TPlanObject* target = FState.Target(FDocument.Plan());
   if (!target || direction < 0) return;
+  const TObjectEdit edit(FDocument, target, QStringLiteral("Gradient"), TNoChange::Unsaved);
   target->Gradient().Direction = quint8(direction);
   target->Invalidate();
-  MarkChanged();
 }
 
 void TGradientPage::ChooseGradientColor(bool end) {
@@ -137,14 +138,9 @@ void TGradientPage::ChooseGradientColor(bool end) {
   if (plan.ActiveObject() != target) return;
   shown = FromQColor(color);
   ShowColor(end ? GradientEndColorPanel : GradientStartColorPanel, shown);
+  const TObjectEdit edit(FDocument, target, QStringLiteral("Gradient"), TNoChange::Unsaved);
   (end ? target->Gradient().EndColor : target->Gradient().StartColor) = shown;
   target->Invalidate();
-  MarkChanged();
-}
-
-// Showing an object runs these handlers with its own values: no change of the plan.
-void TGradientPage::MarkChanged() {
-  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

@@ -41,7 +41,6 @@ class TGradientPage : public QWidget {
   void GradientDirectionComboChange(int direction);
   // The colour dialog for one of the two panels; `end` picks the end colour.
   void ChooseGradientColor(bool end);
-  void MarkChanged();
   void ShowColor(TClickLabel* panel, ColorValue color);
 
   EditorDocument& FDocument;

@@ -18,6 +18,8 @@
 #include "codecs/TextCase.h"
 #include "editor/EditorDocument.h"
 #include "editor/panels/InspectorState.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 #include "platform/images/Picture.h"
 
 class QToolButton;
@@ -150,15 +152,14 @@ void FillImageCombo(QComboBox* combo, int count, NameAt nameAt) {
 // ---- editing ----
 
 // A page edit: nothing while the inspector fills its pages or without an active object;
-// the change only for an active object of the page's kind; the plan is marked changed
-// whenever there is an active object.
+// the change, one step, only for an active object of the page's kind.
 template <class Kind, class Change>
 void EditActive(EditorDocument& document, const TInspectorState& state, Change change) {
   if (state.Loading) return;
   TPlanObject* active = document.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(document, active, QString(), TNoChange::Unsaved);
   if (auto* object = dynamic_cast<Kind*>(active)) change(*object);
-  document.MarkChanged();
 }
 
 template <class Box, class Edit>

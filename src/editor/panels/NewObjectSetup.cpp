@@ -7,6 +7,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/PictureDialogs.h"
 #include "editor/kinds/EditorKinds.h"
+#include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
@@ -71,12 +72,15 @@ void LoadPicture(EditorDocument& document, TPlanPicture& picture) {
 
 }  // namespace
 
+// What the drawn object is given (a caption, a picture) is a step after its drawing.
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object) {
   if (!object) return;
-  document.SetSaved(false);
-  // A class without a row of its own is set up as its nearest registered base.
-  if (const TEditorKind* kind = EditorKindOf(*object); kind && kind->AfterDraw)
-    kind->AfterDraw(document, *object);
+  {
+    const TObjectEdit edit(document, object);
+    // A class without a row of its own is set up as its nearest registered base.
+    if (const TEditorKind* kind = EditorKindOf(*object); kind && kind->AfterDraw)
+      kind->AfterDraw(document, *object);
+  }
   // The plan has already left drawing mode: only the tool's look goes back.
   document.ShowSelectTool();
   document.UpdateCommands();

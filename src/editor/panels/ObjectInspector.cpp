@@ -28,6 +28,8 @@
 #include "editor/panels/GradientPage.h"
 #include "editor/panels/InspectorWidgets.h"
 #include "editor/panels/KindNotebook.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanText.h"
 
 namespace molvex {
@@ -222,7 +224,7 @@ QWidget* TObjectInspector::BuildCommonPanel() {
 void TObjectInspector::PlanObjectClick(TPlanObject* object, Qt::MouseButton button,
                                        Qt::KeyboardModifiers, int, int) {
   if (!object) return;
-  FDocument.MarkChanged();
+  FDocument.Undo().MarkShownObject();
   setVisible(true);
   FState.Loading = true;
   FState.Showing = object;
@@ -323,13 +325,14 @@ void TObjectInspector::OpenLink(const TPlanText& text, Qt::MouseButton button) {
 void TObjectInspector::ObjectReadOnlyCheckClick(bool checked) {
   TPlanObject* target = FState.Target(FDocument.Plan());
   if (!target) return;
+  const TObjectEdit edit(FDocument, target, QStringLiteral("Read only"), TNoChange::Unsaved);
   target->SetReadOnly(checked);
-  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 void TObjectInspector::ObjectLayerComboChoose(int index) {
   TMolvexPlan& plan = FDocument.Plan();
   TPlanObject* active = plan.ActiveObject();
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Object layer"), TNoChange::Unsaved);
   if (active && index >= 0) {
     // The combo is rebuilt only with the layers list: the name may be gone.
     TPlanLayer* layer = plan.Layers().Find(ObjectLayerCombo->itemData(index).toByteArray());
@@ -341,7 +344,6 @@ void TObjectInspector::ObjectLayerComboChoose(int index) {
       }
     }
   }
-  FDocument.MarkChanged();
 }
 
 void TObjectInspector::ObjectParentLabelClick() {
@@ -405,6 +407,7 @@ void TObjectInspector::ForgetShownObjects() {
 void TObjectInspector::SaveProperties() {
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (!active) return;
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Save properties"), TNoChange::Unsaved);
   // A name shown unchanged keeps its own bytes (names need not be UTF-8).
   const QString typed = ObjectNameEdit->text().trimmed();
   const QByteArray name = typed == DecodePlanText(active->Name()).trimmed()
@@ -419,7 +422,6 @@ void TObjectInspector::SaveProperties() {
     // An empty value removes the property.
     properties.SetValue(key, ObjectPropertiesGrid->ValueAt(row));
   }
-  FDocument.MarkChanged();
 }
 
 void TObjectInspector::AddCustomProperty() {
@@ -459,9 +461,9 @@ void TObjectInspector::AddCustomProperty() {
   if (plan.ActiveObject() != active) return;
   const QByteArray bytes = EncodePlanText(value);
   // An empty value adds no line; the grid still shows the name until the next display.
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Add property"), TNoChange::Unsaved);
   active->Properties().SetValue(key, bytes);
   ObjectPropertiesGrid->AppendProperty(key, bytes);
-  FDocument.MarkChanged();
 }
 
 void TObjectInspector::RemoveCustomProperty() {
@@ -475,9 +477,11 @@ void TObjectInspector::RemoveCustomProperty() {
       QString::fromLatin1(kRemoveQuestion).arg(DecodePlanText(key)),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer != QMessageBox::Yes || plan.ActiveObject() != active) return;
-  TPropertyList& properties = active->Properties();
-  if (const int line = IndexOfKeyLocale(properties, key); line >= 0) properties.Remove(line);
-  FDocument.MarkChanged();
+  {
+    const TObjectEdit edit(FDocument, active, QStringLiteral("Remove property"), TNoChange::Unsaved);
+    TPropertyList& properties = active->Properties();
+    if (const int line = IndexOfKeyLocale(properties, key); line >= 0) properties.Remove(line);
+  }
   FDocument.ShowObject(active);
 }
 

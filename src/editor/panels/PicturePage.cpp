@@ -6,6 +6,8 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/PictureDialogs.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 
 namespace molvex {
 
@@ -74,12 +76,15 @@ void TPicturePage::SelectPictureButtonClick() {
       // The dialog ran an event loop: the object may have gone meanwhile.
       if (name.isEmpty() || plan.ActiveObject() != picture) return;
       const Picture loaded = LoadPictureFile(name, std::nullopt);
+      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
       picture->SetStandardPictureName({});
       picture->SetPicture(loaded);
       StdPictureCombo->setCurrentIndex(0);
       picture->Invalidate();
+    } else if (active) {
+      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
+      FDocument.Undo().ChangeWithoutStep();
     }
-    if (active) FDocument.MarkChanged();
   });
 }
 
@@ -87,11 +92,11 @@ void TPicturePage::StdPictureComboChoose(int index) {
   if (index <= 0) return;
   const QByteArray name = StdPictureCombo->itemData(index).toByteArray();
   TPlanObject* active = FDocument.Plan().ActiveObject();
+  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
   if (auto* picture = dynamic_cast<TPlanPicture*>(active)) {
     picture->SetStandardPictureName(name);
     picture->Invalidate();
   }
-  if (active) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

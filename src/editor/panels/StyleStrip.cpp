@@ -14,6 +14,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/StyleCombos.h"
+#include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanText.h"
 #include "platform/drawing/Canvas.h"
 
@@ -222,17 +223,18 @@ TPlanText* TStyleStrip::ActiveTextInSelectMode() const {
 
 // The default pen style stays: only an object's pen takes the chosen style.
 void TStyleStrip::PenStyleComboClick(int index) {
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen style"), TNoChange::Unsaved);
   TPlanObject* active = FDocument.Plan().ActiveObject();
   if (FDocument.SelectMode() && active && index >= 0) {
     TPen pen = active->Pen();
     pen.style = quint8(index);
     active->SetPen(pen);
   }
-  FDocument.MarkChanged();
 }
 
 void TStyleStrip::PenWidthEditChange(int value) {
   if (FReading || !FDocument.SelectMode()) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen width"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TPen pen = plan.Pen();
   pen.width = value;
@@ -243,12 +245,12 @@ void TStyleStrip::PenWidthEditChange(int value) {
     own.width = plan.Pen().width;
     active->SetPen(own);
   }
-  FDocument.MarkChanged();
   PenStyleCombo->update();
 }
 
 void TStyleStrip::BrushStyleComboClick(int index) {
   if (!FDocument.SelectMode() || index < 0) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Brush style"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TBrush brush = plan.Brush();
   brush.style = quint8(index);
@@ -258,13 +260,13 @@ void TStyleStrip::BrushStyleComboClick(int index) {
     own.style = plan.Brush().style;
     active->SetBrush(own);
   }
-  FDocument.MarkChanged();
 }
 
 // ---- font ----
 
 void TStyleStrip::FontComboClick(int index) {
   if (index < 0) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font name"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.name = EncodePlanText(FontCombo->itemText(index));
@@ -274,11 +276,11 @@ void TStyleStrip::FontComboClick(int index) {
     own.name = plan.Font().name;
     text->SetFont(own);
   }
-  FDocument.MarkChanged();
 }
 
 void TStyleStrip::FontSizeEditChange(int value) {
   if (FReading) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font size"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.size = value;
@@ -289,7 +291,6 @@ void TStyleStrip::FontSizeEditChange(int value) {
     own.size = plan.Font().size;
     text->SetFont(own);
   }
-  FDocument.MarkChanged();
 }
 
 // Bold, italic and underline each on exactly while its button is down; a strike-out,
@@ -299,6 +300,7 @@ void TStyleStrip::FontBoldButtonClick() {
   if (FontBoldButton->isChecked()) shown |= fsBold;
   if (FontItalicButton->isChecked()) shown |= fsItalic;
   if (FontUnderlineButton->isChecked()) shown |= fsUnderline;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font style"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.style = FontStyles((font.style & fsStrikeOut) | shown);
@@ -308,7 +310,6 @@ void TStyleStrip::FontBoldButtonClick() {
     own.style = FontStyles((own.style & fsStrikeOut) | shown);
     text->SetFont(own);
   }
-  FDocument.MarkChanged();
 }
 
 // The dialog starts with the active text's colour, or the default font's.
@@ -317,6 +318,9 @@ void TStyleStrip::FontColorPanelClick() {
   auto* text = dynamic_cast<TPlanText*>(plan.ActiveObject());
   QColor color = ToQColor(text ? text->Font().color : plan.Font().color);
   if (!FDocument.Dialogs().ChooseColor(FDocument.Window(), color)) return;
+  // The dialog ran an event loop: the text may have gone meanwhile.
+  if (plan.ActiveObject() != text) text = nullptr;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font colour"), TNoChange::Unsaved);
   const ColorValue chosen = FromQColor(color);
   TFont font = plan.Font();
   font.color = chosen;
@@ -327,23 +331,22 @@ void TStyleStrip::FontColorPanelClick() {
     own.color = chosen;
     text->SetFont(own);
   }
-  FDocument.MarkChanged();
 }
 
 // ---- scale and transparency ----
 
 void TStyleStrip::ScaleXEditChange(int value) {
   if (FReading) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Scale"), TNoChange::Unsaved);
   FDocument.Plan().SetScaleX(value);
   FDocument.Plan().Repaint();
-  FDocument.MarkChanged();
 }
 
 void TStyleStrip::ScaleYEditChange(int value) {
   if (FReading) return;
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Scale"), TNoChange::Unsaved);
   FDocument.Plan().SetScaleY(value);
   FDocument.Plan().Repaint();
-  FDocument.MarkChanged();
 }
 
 void TStyleStrip::TransparentCheckClick(bool checked) { FDocument.Plan().SetTransparent(checked); }

@@ -1,4 +1,6 @@
 #include "editor/panels/TextPage.h"
+#include "editor/undo/EditorUndo.h"
+#include "editor/undo/ObjectEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,9 +75,9 @@ void TTextPage::TextBorderCheckClick(bool checked) {
   TPen pen = text->Pen();
   pen.mode = checked ? pmCopy : pmNop;
   if (pen == text->Pen()) return;
+  const TObjectEdit edit(FDocument, text, QStringLiteral("Text border"));
   text->SetPen(pen);
   text->Invalidate();
-  if (!FState.Loading) FDocument.MarkChanged();
 }
 
 }  // namespace molvex

@@ -9,6 +9,7 @@
 #include "editor/panels/ColorGrid.h"
 #include "editor/panels/NewObjectSetup.h"
 #include "editor/panels/ToolGlyphs.h"
+#include "editor/undo/ObjectEdit.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -142,41 +143,37 @@ void TToolPalette::BrushColorBoxDblClick() {
 // The default pen, and in select mode the active object's, take the colour. Both are
 // kept in the plan file, so a change marks the plan changed.
 void TToolPalette::SetPenColor(ColorValue color) {
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TPen pen = plan.Pen();
-  bool changed = pen.color != color;
   pen.color = color;
   plan.SetPen(pen);
   PenColorBox->SetColor(color);
   TPlanObject* active = plan.ActiveObject();
   if (FDocument.SelectMode() && active) {
     TPen own = active->Pen();
-    changed = changed || own.color != color;
     own.color = color;
     active->SetPen(own);
   }
   NoteDefaults();
   FDocument.NotifyStyleDefaultsChanged();
-  if (changed) FDocument.MarkChanged();
 }
 
 void TToolPalette::SetBrushColor(ColorValue color) {
+  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Brush colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TBrush brush = plan.Brush();
-  bool changed = brush.color != color;
   brush.color = color;
   plan.SetBrush(brush);
   BrushColorBox->SetColor(color);
   TPlanObject* active = plan.ActiveObject();
   if (FDocument.SelectMode() && active) {
     TBrush own = active->Brush();
-    changed = changed || own.color != color;
     own.color = color;
     active->SetBrush(own);
   }
   NoteDefaults();
   FDocument.NotifyStyleDefaultsChanged();
-  if (changed) FDocument.MarkChanged();
 }
 
 void TToolPalette::ShowObject(TPlanObject* object) {

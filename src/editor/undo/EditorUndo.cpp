@@ -39,22 +39,13 @@ EditorUndo::EditorUndo(EditorDocument& document)
   FStack.setUndoLimit(kDefaultLimit);
   connect(&FStack, &QUndoStack::indexChanged, this, [this] {
     FStepSinceSettle = true;
-    {
-      const TFlagScope applying(FApplying);
-      FDocument.SetSaved(FStack.isClean());
-    }
+    FShownMark = false;
+    emit Changed();
+    NoteSavedState();
     // The history panel moves through the stack without Undo and Redo.
     if (!FApplying) AfterStep();
   });
-  connect(&document, &EditorDocument::SavedChanged, this, [this](bool saved) {
-    if (FApplying) return;
-    if (saved) {
-      FStack.setClean();
-      return;
-    }
-    if (!FDocument.ShowingObject()) FUntrackedChange = true;
-    ScheduleSettle();
-  });
+  connect(&FStack, &QUndoStack::cleanChanged, this, [this] { NoteSavedState(); });
   connect(&document, &EditorDocument::PlanReplaced, this, [this] {
     if (!FApplying) Clear();
   });
@@ -132,23 +123,65 @@ void EditorUndo::AfterStep() {
     FDocument.ShowObject(active);
   else if (!replaced)
     FDocument.NotifyShownObjectsGone();  // the panels forget an object that is gone
-  FDocument.SetSaved(FStack.isClean());
   Watch();
 }
 
+// An empty stack keeps an unreachable clean index through clear(): it is set again.
 void EditorUndo::Clear() {
-  const TFlagScope applying(FApplying);
-  FStack.clear();
+  {
+    const TFlagScope applying(FApplying);
+    FStack.clear();
+    FStack.setClean();
+  }
   FRefs.Clear();
   FDragCaptured = FPressed = false;
   FDragBefore = TGeometrySnapshot();
-  FUntrackedChange = FStepSinceSettle = false;
+  FUntrackedChange = FStepSinceSettle = FShownMark = false;
   Watch();
+  NoteSavedState(true);
 }
 
 void EditorUndo::SetSavePoint() {
   Settle();
   FStack.setClean();
+  FShownMark = false;
+  NoteSavedState(true);
+}
+
+// ---- the saved state ----
+
+void EditorUndo::NoteSavedState(bool force) {
+  const bool saved = Saved();
+  if (saved == FSavedShown && !force) return;
+  FSavedShown = saved;
+  emit SavedChanged(saved);
+}
+
+void EditorUndo::MarkChanged() {
+  if (FApplying) return;
+  // What the panels set while an object is shown is no change (ObjectShown sees to it).
+  if (!FDocument.ShowingObject()) {
+    FUntrackedChange = true;
+    emit Changed();
+  }
+  ScheduleSettle();
+  NoteSavedState();
+}
+
+// A step being applied shows its objects again: that is the step's, not a change.
+void EditorUndo::MarkShownObject() {
+  if (FApplying) return;
+  FShownMark = true;
+  NoteSavedState();
+}
+
+void EditorUndo::ChangeWithoutStep() {
+  {
+    const TFlagScope applying(FApplying);
+    FStack.resetClean();
+  }
+  emit Changed();
+  NoteSavedState();
 }
 
 // ---- edits seen by comparison ----
@@ -177,11 +210,7 @@ void EditorUndo::ObjectShowing() {
 // file keeps: no step takes that back, so the plan cannot be saved by undo any more.
 void EditorUndo::ObjectShown() {
   if (--FShowDepth > 0) return;
-  if (!(TPlanDefaults::Of(FDocument.Plan()) == FDefaultsBeforeShow)) {
-    const TFlagScope applying(FApplying);
-    FStack.resetClean();
-    if (FDocument.Saved()) FDocument.SetSaved(false);
-  }
+  if (!(TPlanDefaults::Of(FDocument.Plan()) == FDefaultsBeforeShow)) ChangeWithoutStep();
   Watch();
 }
 
@@ -196,24 +225,46 @@ void EditorUndo::ScheduleSettle() {
 void EditorUndo::Settle() {
   FSettlePending = false;
   if (FApplying) return;
-  // A blink of a mode writes the pen, brush, font, caption or picture of its phase:
-  // comparing it would record the blink as an edit, so its edits are left to the saved
-  // state below. A running animation (mode 0) only steps frames the block does not hold.
+  // A blinking object's block shows its phase, which changes by itself: it is not
+  // compared, and an edit made to it is left to the saved state below.
+  const TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
+  const bool blinking = watched && watched->IsBlinking() && watched->BlinkMode() != 0;
+  const bool pushed = PushEdit(QString(), blinking ? TObjectRef() : FWatched, FWatchedRecord, FDefaults);
+  if (!pushed && FUntrackedChange && !FStepSinceSettle) {
+    const TFlagScope applying(FApplying);
+    FStack.resetClean();
+  }
+  FUntrackedChange = FStepSinceSettle = false;
+  Watch();
+  NoteSavedState();
+}
+
+bool EditorUndo::PushEdit(const QString& text, const TObjectRef& ref, const TObjectRecord& before,
+                          const TPlanDefaults& defaults) {
+  // A blink of a mode writes the pen, brush, font, caption or picture of its phase: a
+  // step would take that look for the object's own, so the change is no step and the
+  // plan stays unsaved. A running animation (mode 0) only steps frames the block does
+  // not hold.
   QUndoCommand* edit = nullptr;
-  TPlanObject* watched = FWatched ? FWatched->Object : nullptr;
-  if (watched && !(watched->IsBlinking() && watched->BlinkMode() != 0)) {
-    TObjectRecord now = RecordObject(FRefs, watched);
+  bool unrecorded = false;
+  TPlanObject* object = ref ? ref->Object : nullptr;
+  if (object) {
+    TObjectRecord now = RecordObject(FRefs, object);
     // Children that came or went are steps of their own (a paste into the object, a
     // drawing inside it), made before this settles: only the object's own lines count.
-    if (now.OwnLines() != FWatchedRecord.OwnLines()) {
-      const QString text = QStringLiteral("Edit %1").arg(KindName(watched));
-      edit = new TObjectEditCommand(FContext, text, FWatched, std::move(FWatchedRecord), std::move(now));
+    if (now.OwnLines() != before.OwnLines()) {
+      if (object->IsBlinking() && object->BlinkMode() != 0)
+        unrecorded = true;
+      else
+        edit = new TObjectEditCommand(FContext, text.isEmpty() ? QStringLiteral("Edit %1").arg(KindName(object)) : text,
+                                      ref, before, std::move(now));
     }
   }
   QUndoCommand* values = nullptr;
-  const TPlanDefaults defaults = TPlanDefaults::Of(FDocument.Plan());
-  if (!(defaults == FDefaults))
-    values = new TPlanDefaultsCommand(FContext, QStringLiteral("Change plan settings"), FDefaults, defaults);
+  const TPlanDefaults now = TPlanDefaults::Of(FDocument.Plan());
+  if (!(now == defaults))
+    values = new TPlanDefaultsCommand(FContext, text.isEmpty() ? QStringLiteral("Change plan settings") : text,
+                                      defaults, now);
   // One edit may change both (a colour of the active object and of new ones): one step.
   const bool both = edit && values;
   if (both) {
@@ -226,11 +277,25 @@ void EditorUndo::Settle() {
     const TFlagScope applying(FApplying);
     FStack.endMacro();
   }
-  if (!edit && !values && FUntrackedChange && !FStepSinceSettle) {
-    const TFlagScope applying(FApplying);
-    FStack.resetClean();
-  }
-  FUntrackedChange = FStepSinceSettle = false;
+  if (unrecorded) ChangeWithoutStep();
+  return edit || values || unrecorded;
+}
+
+// ---- edits ----
+
+bool EditorUndo::EditStarts() {
+  if (FEditDepth++ > 0 || FApplying || FShowDepth > 0) return false;
+  Settle();
+  return true;
+}
+
+void EditorUndo::EditEnds(const QString& text, const TObjectRef& ref, const TObjectRecord& before,
+                          const TPlanDefaults& defaults, bool unchangedUnsaved) {
+  --FEditDepth;
+  if (PushEdit(text, ref, before, defaults))
+    FDocument.UpdateCommands();
+  else if (unchangedUnsaved)
+    ChangeWithoutStep();
   Watch();
 }
 
@@ -261,7 +326,6 @@ void EditorUndo::RemoveObjects(const QList<TPlanObject*>& objects, const QString
 
 void EditorUndo::AfterRemoval() {
   const TFlagScope applying(FApplying);
-  FDocument.SetSaved(false);
   FDocument.NotifyObjectsChanged();
   if (!FDocument.Plan().ActiveObject()) FDocument.NotifyShownObjectsGone();
   FDocument.Plan().Repaint();
@@ -284,7 +348,6 @@ void EditorUndo::MoveObjects(const QList<TPlanObject*>& objects, int dX, int dY,
   if (after == before) return;
   Push(new TGeometryCommand(FContext, text, before, std::move(after), kNudgeMergeId));
   const TFlagScope applying(FApplying);
-  FDocument.SetSaved(false);
   FDocument.NotifyObjectsChanged();
 }
 
@@ -308,13 +371,14 @@ void EditorUndo::RemoveLayer(int index, const QString& text) {
   Push(new TLayerSetCommand(FContext, text, index, false));
 }
 
-void EditorUndo::LayerChanged(int index, const TLayerState& before, const QString& text) {
+bool EditorUndo::LayerChanged(int index, const TLayerState& before, const QString& text) {
   const TPlanLayers& layers = FDocument.Plan().Layers();
-  if (index < 0 || index >= layers.Count()) return;
+  if (index < 0 || index >= layers.Count()) return false;
   const TLayerState after = StateOf(layers[index]);
-  if (after == before) return;
+  if (after == before) return false;
   Settle();
   Push(new TLayerStateCommand(FContext, text, index, before, after));
+  return true;
 }
 
 void EditorUndo::BackgroundPictureChanged(const Picture& before, const QString& text) {
@@ -327,10 +391,11 @@ QByteArray EditorUndo::CapturePlan() {
   return TPlanScriptCommand::Capture(FDocument.Plan());
 }
 
-void EditorUndo::PlanChanged(const QByteArray& before, const QString& text) {
+bool EditorUndo::PlanChanged(const QByteArray& before, const QString& text) {
   QByteArray after = TPlanScriptCommand::Capture(FDocument.Plan());
-  if (after == before) return;
+  if (after == before) return false;
   Push(new TPlanScriptCommand(FContext, text, before, std::move(after)));
+  return true;
 }
 
 // ---- pointer drags ----

@@ -1,13 +1,14 @@
 #pragma once
-// EditorUndo: the undo history of the plan being edited.
+// EditorUndo: the undo history of the plan being edited, and with it the plan's saved
+// state: the plan is saved while the stack is at its clean index.
 //
-// Commands that add, remove or move objects, layers or the background report their
-// change here as a step. Edits of the shown object and of the plan's own values (the
-// inspector, the style strip, the Format menu, the move and resize dialogs) need not:
-// whenever the plan is marked changed, the history compares the shown object and the
-// plan's values with what it saw last and records the difference as one step, once
-// the running command has finished. A change it cannot see makes the saved state
-// unreachable by undo, so undo never claims an unsaved plan is saved.
+// Commands report their change as a step: objects, layers and the background through
+// the calls below, edits of an object and of the plan's own values through a
+// TObjectEdit around the change. A change marked without either (MarkChanged) is looked
+// for by comparing the shown object and the plan's values with what the history saw
+// last, once the running command has finished; a change it cannot see, and one that is
+// deliberately no step (ChangeWithoutStep), make the save point unreachable, so undo
+// never claims an unsaved plan is saved.
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,18 @@ class EditorUndo : public QObject {
   void Redo();
   // Records a pending edit of the shown object or the plan's values now.
   void Settle();
+
+  // ---- the saved state ----
+  // At the clean index, with no marked change still to be looked at.
+  bool Saved() const { return FStack.isClean() && !FUntrackedChange && !FShownMark; }
+  // The plan changed by other means than a step or a TObjectEdit: see the top.
+  void MarkChanged();
+  // A change of the plan that is deliberately no step (a selection colour, which undo
+  // does not take back): the plan stays unsaved until it is saved.
+  void ChangeWithoutStep();
+  // The inspector counts showing an object as a change, as it always has: the plan is
+  // unsaved until the history next moves (a step, an undo, a redo) or it is saved.
+  void MarkShownObject();
   // Around showing an object: edits made before it are recorded first, and what the
   // panels set while showing it (the style strip takes the object's pen width as the
   // plan's) is no step; a saved value it changed makes the save point unreachable.
@@ -51,8 +64,21 @@ class EditorUndo : public QObject {
   void ObjectShown();
   // The plan was saved: this is the state undo makes saved again.
   void SetSavePoint();
-  // The plan was replaced: the history starts again.
+  // The plan was replaced: the history starts again, saved.
   void Clear();
+
+  // ---- edits (TObjectEdit) ----
+  // An edit starts: false when it is part of something that records it already (an
+  // enclosing edit, an object being shown, a step being applied). Pending edits are
+  // recorded first.
+  bool EditStarts();
+  // Records what changed since `before` (of the object `ref`; none: the plan's values
+  // only) and `defaults` as one step; ends the edit EditStarts began. Nothing changed:
+  // `unchangedUnsaved` makes it a change without a step all the same.
+  void EditEnds(const QString& text, const TObjectRef& ref, const TObjectRecord& before,
+                const TPlanDefaults& defaults, bool unchangedUnsaved);
+  // Ends an edit that records nothing of its own.
+  void EditEnds() { --FEditDepth; }
 
   // ---- steps the commands report ----
   void ObjectsAdded(const QList<TPlanObject*>& objects, const QString& text);
@@ -62,11 +88,13 @@ class EditorUndo : public QObject {
   void GeometryChanged(const TGeometrySnapshot& before, const QString& text);
   void LayerAdded(int index, const QString& text);
   void RemoveLayer(int index, const QString& text);
-  void LayerChanged(int index, const TLayerState& before, const QString& text);
+  // False when the layer came out the same (no step).
+  bool LayerChanged(int index, const TLayerState& before, const QString& text);
   void BackgroundPictureChanged(const Picture& before, const QString& text);
   // A change anywhere in the plan: the script is kept before and after.
   QByteArray CapturePlan();
-  void PlanChanged(const QByteArray& before, const QString& text);
+  // False when the script came out the same (no step).
+  bool PlanChanged(const QByteArray& before, const QString& text);
 
   // ---- pointer drags ----
   bool Dragging() const { return FDragCaptured; }
@@ -75,7 +103,18 @@ class EditorUndo : public QObject {
 
   static TLayerState StateOf(const TPlanLayer* layer);
 
+ signals:
+  void SavedChanged(bool saved);
+  // A step was made, undone or redone, or the plan changed without one.
+  void Changed();
+
  private:
+  // Pushes the differences from the records as one step; false when there were none.
+  // A blinking object's own lines show its phase: its change is left to the saved state.
+  bool PushEdit(const QString& text, const TObjectRef& ref, const TObjectRecord& before,
+                const TPlanDefaults& defaults);
+  // Tells SavedChanged when Saved() changed (or, forced, anyway).
+  void NoteSavedState(bool force = false);
   void Push(QUndoCommand* command);
   void Watch();
   void ScheduleSettle();
@@ -95,6 +134,9 @@ class EditorUndo : public QObject {
   TPlanDefaults FDefaults;
   TPlanDefaults FDefaultsBeforeShow;
   int FShowDepth = 0;
+  int FEditDepth = 0;
+  bool FShownMark = false;
+  bool FSavedShown = true;
   bool FSettlePending = false;
   bool FUntrackedChange = false;
   bool FStepSinceSettle = false;
