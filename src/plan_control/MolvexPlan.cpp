@@ -34,6 +34,7 @@ TMolvexPlan::TMolvexPlan(QWidget* parent) : QWidget(parent) {
   FBrush.style = bsSolid;
   FFont.color = 0xFFFFFF;
   FColor = 0x000000;
+  FPixelSize = size();
   setMouseTracking(true);  // hover events need moves without a button
 }
 
@@ -290,13 +291,6 @@ void TMolvexPlan::Assign(QObject* source) {
   EndUpdate();
 }
 
-void TMolvexPlan::BeginUpdate() { ++FUpdateLock; }
-
-void TMolvexPlan::EndUpdate() {
-  if (FUpdateLock > 0) --FUpdateLock;
-  if (FUpdateLock == 0) Repaint();
-}
-
 int TMolvexPlan::ObjectCount() const {
   int count = 0;
   for (int i = 0; i < FLayers->Count(); ++i) count += FLayers->Layers(i)->Count();
@@ -427,6 +421,7 @@ void TMolvexPlan::CancelDrawNewObject() {
 
 void TMolvexPlan::Resize() {
   if (FDestroying) return;
+  FPixelSize = size();
   for (int i = 0; i < FLayers->Count(); ++i) {
     const QList<TPlanObject*> objects = FLayers->Layers(i)->ObjectList();
     for (TPlanObject* object : objects) object->PlanResized();
@@ -435,6 +430,16 @@ void TMolvexPlan::Resize() {
 }
 
 void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
+
+void TMolvexPlan::resize(const QSize& size) {
+  QWidget::resize(size);
+  FPixelSize = this->size();
+}
+
+void TMolvexPlan::setGeometry(const QRect& rect) {
+  QWidget::setGeometry(rect);
+  FPixelSize = size();
+}
 
 // ---- events ----
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
-#include "plan_control/LayerIndex.h"
-#include "plan_control/NameIndex.h"
+#include "plan_objects/NameIndex.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjectKinds.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/GdiTypes.h"
@@ -31,18 +31,6 @@ namespace molvex {
 
 class TMolvexPlan;
 class Bitmap;
-
-// ---- options ----
-enum TPlanOption : quint8 {
-  poAutoAnimate = 1 << 0,
-  poSavePictures = 1 << 1,
-  poSaveStandardPictures = 1 << 2,
-  poSaveBackgroundPicture = 1 << 3,
-  poChildrenClipping = 1 << 4,
-};
-using TPlanOptions = quint8;  // one bit per TPlanOption
-inline constexpr TPlanOptions kDefaultPlanOptions =
-    poAutoAnimate | poSavePictures | poSaveStandardPictures;
 
 // ---- events ----
 using TObjectClickEvent = std::function<void(TMolvexPlan* plan, TPlanObject* object,
@@ -60,114 +48,6 @@ using TMouseEvent = std::function<void(TMolvexPlan* plan, Qt::MouseButton button
 using TMouseMoveEvent = std::function<void(TMolvexPlan* plan, Qt::KeyboardModifiers shift, int X, int Y)>;
 // Paints over the background and under the layers; area is the part being repainted.
 using TPaintUnderLayersEvent = std::function<void(TMolvexPlan* plan, QPainter& painter, const QRect& area)>;
-
-// ---- layers ----
-class TPlanLayers;
-
-class TPlanLayer {
- public:
-  TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index);
-  ~TPlanLayer();  // deletes every object of the layer
-  TPlanLayer(const TPlanLayer&) = delete;
-  TPlanLayer& operator=(const TPlanLayer&) = delete;
-
-  // Whether painting `area` of a W x H control is a partial repaint, for which a big
-  // layer asks its spatial index rather than walking its list.
-  static bool IsPartialPaint(const QRect& area, int W, int H);
-
-  TMolvexPlan* Plan() const { return FPlan; }
-  const QByteArray& Name() const { return FName; }
-  void SetName(const QByteArray& name);
-  int Index() const { return FIndex; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value);
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value);
-
-  int Count() const { return int(FObjects.size()); }
-  TPlanObject* Objects(int index) const { return FObjects.at(index); }
-  const QList<TPlanObject*>& ObjectList() const { return FObjects; }
-  // Appends; an object listed in a layer already leaves that list first, so that every
-  // object stays in exactly one list.
-  void AddObject(TPlanObject* object);
-  int IndexOfObject(const TPlanObject* object) const;
-  // Removes the object from the list without deleting it; false when it was not listed.
-  // Cheap when the object is last or first in the list.
-  bool RemoveObject(TPlanObject* object);
-  void DeleteObject(int index);
-  void ClearObjects();
-  void Draw(Canvas& canvas, int W, int H);
-  TPlanObject* ObjectAt(int X, int Y, quint8& handle) const;
-  void BringToFront(TPlanObject* object);
-  // Puts a listed object at a position of the list (clamped), keeping the others' order.
-  void MoveObjectTo(TPlanObject* object, int index);
-  // The object's geometry may have changed (see LayerIndex.h).
-  void NoteGeometryChanged(TPlanObject* object) {
-    if (FSpatialIndex) FSpatialIndex->Changed(object);
-  }
-
- private:
-  friend class TPlanLayers;
-  // Built at the first hit test of a big layer.
-  mutable std::unique_ptr<TLayerIndex> FSpatialIndex;
-  mutable std::vector<TPlanObject*> FCandidates;
-  TMolvexPlan* FPlan;
-  TPlanLayers* FOwner = nullptr;  // the list that indexes the name
-  QList<TPlanObject*> FObjects;
-  bool FVisible = true;
-  bool FReadOnly = false;
-  QByteArray FName;
-  int FIndex = 0;
-};
-
-class TPlanLayers {
- public:
-  explicit TPlanLayers(TMolvexPlan* plan) : FPlan(plan) {}
-  ~TPlanLayers();
-  TPlanLayers(const TPlanLayers&) = delete;
-  TPlanLayers& operator=(const TPlanLayers&) = delete;
-
-  TMolvexPlan* Plan() const { return FPlan; }
-  int Count() const { return int(FLayers.size()); }
-  TPlanLayer* Layers(int index) const { return FLayers.at(size_t(index)).get(); }
-  TPlanLayer* operator[](int index) const { return Layers(index); }
-  int Add(const QByteArray& name);  // no test for an existing name
-  // The first layer of a name wins both lookups.
-  // A new empty layer at a position (clamped); later layers move one up.
-  int Insert(int index, const QByteArray& name);
-  void Delete(int index);
-  int IndexOf(QByteArrayView name) const;     // ignoring ASCII case; -1 if none
-  TPlanLayer* Find(QByteArrayView name) const;  // by the locale's rules; none if none
-  void Clear();
-  void WriteLayers(StringList& lines) const;
-
- private:
-  friend class TPlanLayer;
-  TMolvexPlan* FPlan;
-  std::vector<std::unique_ptr<TPlanLayer>> FLayers;
-  TNameIndex FNames;  // the layers' names by position
-};
-
-// The selected objects, in order, without duplicates; owns nothing.
-class TSelectedObjectList {
- public:
-  int Count() const { return int(FItems.size()); }
-  TPlanObject* Items(int index) const { return FItems.at(index); }
-  const QList<TPlanObject*>& ItemList() const { return FItems; }
-  int Add(TPlanObject* object);  // its position, or -1 when already listed
-  int IndexOf(const TPlanObject* object) const;
-  bool Contains(const TPlanObject* object) const { return FMembers.contains(object); }
-  void Delete(int index);  // also deselects; errors are swallowed
-  void Remove(TPlanObject* object);
-  void DragTo(QPoint point);
-  void Clear();
-
- private:
-  QList<TPlanObject*> FItems;
-  // Membership apart from the order, so that selecting or clearing thousands of objects
-  // stays linear.
-  QSet<const TPlanObject*> FMembers;
-};
 
 // ---- standard images ----
 // A named image of the plan that many objects share. Changing its image through
@@ -197,8 +77,9 @@ class TPlanStandardPicture : public TPlanStandardImage {};
 class TPlanStandardAniGif : public TPlanStandardImage {};
 
 // ---- the plan control ----
-class TMolvexPlan : public QWidget {
+class TMolvexPlan : public QWidget, public TPlanContext, public TPlanContextOwner {
   Q_OBJECT
+  Q_INTERFACES(molvex::TPlanContextOwner)
   friend class TPlanLayers;
 
  public:
@@ -229,9 +110,6 @@ class TMolvexPlan : public QWidget {
   void Assign(QObject* source);
   // Hook after stored properties are loaded: parses the PlanStrings storage.
   void Loaded();
-  void BeginUpdate();
-  void EndUpdate();
-  int UpdateLock() const { return FUpdateLock; }
   int ObjectCount() const;
 
   TPlanObject* FindObjectByID(const TPlanObjectClass* cls, qint32 id) const;
@@ -257,70 +135,36 @@ class TMolvexPlan : public QWidget {
   void SetPlanStrings(const StringList& lines);
 
   // ---- properties ----
-  int ScaleX() const { return FScaleX; }
-  int ScaleY() const { return FScaleY; }
   void SetScaleX(int value);
   void SetScaleY(int value);
-  const TPen& Pen() const { return FPen; }
   void SetPen(const TPen& pen);
-  const TBrush& Brush() const { return FBrush; }
   void SetBrush(const TBrush& brush);
-  const TFont& Font() const { return FFont; }  // default font of new text objects
   void SetFont(const TFont& font) { FFont = font; }
-  ColorValue Color() const { return FColor; }
   void SetColor(ColorValue color);
-  TPlanOptions Options() const { return FOptions; }
   void SetOptions(TPlanOptions options);
-  bool HasOption(TPlanOption option) const { return (FOptions & option) != 0; }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value);
-  bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value);
   const Picture& BackgroundPicture() const { return FBackgroundPicture; }
   Picture& BackgroundPictureRef() { return FBackgroundPicture; }
   void SetBackgroundPicture(const Picture& picture);
-  ColorValue SelectColor() const { return FSelectColor; }
   void SetSelectColor(ColorValue color) { FSelectColor = color; }
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
 
   // ---- state ----
-  TPlanLayers& Layers() { return *FLayers; }
-  const TPlanLayers& Layers() const { return *FLayers; }
-  TPlanLayer* CurrentLayer() const { return FCurrentLayer; }
   void SetCurrentLayer(TPlanLayer* layer);
-  TPlanObject* ActiveObject() const { return FActiveObject; }
-  void SetActiveObject(TPlanObject* object);
+  void SetActiveObject(TPlanObject* object) override;
   // Selects many objects at once (adding to the selection): as Select on each, but the
   // layer list is reordered once, for the last one, which becomes the active object.
   void SelectObjects(const QList<TPlanObject*>& objects);
-  TSelectedObjectList& SelectedObjects() { return FSelectedObjects; }
-  const TSelectedObjectList& SelectedObjects() const { return FSelectedObjects; }
   QPoint PointerPos() const { return FPointerPos; }
   void SetPointerPos(QPoint pos) { FPointerPos = pos; }
-  QPoint PressPoint() const { return FPressPoint; }
-  void SetPressPoint(QPoint pos) { FPressPoint = pos; }
-  quint8 PressedHandle() const { return FPressedHandle; }
-  void SetPressedHandle(quint8 handle) { FPressedHandle = handle; }
-  TPlanObject* NewObject() const { return FNewObject; }
-  // Hands the object being drawn over (or drops the reference); deletes nothing.
-  void SetNewObject(TPlanObject* object) { FNewObject = object; }
-  int NewObjectClicks() const { return FNewObjectClicks; }
-  void SetNewObjectClicks(int clicks) { FNewObjectClicks = clicks; }
-  TPlanObject* HoverObject() const { return FHoverObject; }
-  TPlanObject* LastHoverObject() const { return FLastHoverObject; }
-  void SetHoverObject(TPlanObject* object) { FHoverObject = object; }
-  void SetLastHoverObject(TPlanObject* object) { FLastHoverObject = object; }
   bool DragArmed() const { return FDragArmed; }
   void SetDragArmed(bool value) { FDragArmed = value; }
   bool SelectionMoved() const { return FSelectionMoved; }
   void SetSelectionMoved(bool value) { FSelectionMoved = value; }
-  bool Printing() const { return FPrinting; }
-  void SetPrinting(bool value) { FPrinting = value; }
   QMargins PrintMargins() const { return FPrintMargins; }
-  // True while the control is being destroyed: objects then skip invalidation and
-  // selection changes.
-  bool IsDestroying() const { return FDestroying; }
 
   // The object under PointerPos in the current layer (only that layer is ever hit).
   TPlanObject* ObjectAt(quint8& handle) const;
@@ -330,8 +174,10 @@ class TMolvexPlan : public QWidget {
   // ---- standard images ----
   int AddStandardPicture(const QByteArray& name, const Picture& picture);
   int AddStandardAniGif(const QByteArray& name, const Picture& gif);
-  int IndexOfStandardPicture(QByteArrayView name) const;
-  int IndexOfStandardAniGif(QByteArrayView name) const;
+  int IndexOfStandardPicture(QByteArrayView name) const override;
+  int IndexOfStandardAniGif(QByteArrayView name) const override;
+  const Picture& StandardPictureImage(int index) const override;
+  const Picture& StandardAniGifImage(int index) const override;
   TPlanStandardPicture* StandardPictures(int index) const;  // none beyond the count
   TPlanStandardAniGif* StandardAniGifs(int index) const;
   int StandardPictureCount() const { return int(FStandardPictures.size()); }
@@ -349,10 +195,10 @@ class TMolvexPlan : public QWidget {
   // Ask the host for a missing standard image; the answer says whether the host added
   // one of that name. The asking object repeats its look-up once on true and never asks
   // again for the same request.
-  bool NeedStdPicture(const QByteArray& name, TPlanPicture* object);
-  void NeedPicture(TPlanPicture* object);
-  bool NeedStdAniGif(const QByteArray& name, TPlanAniGif* object);
-  void NeedAniGif(TPlanAniGif* object);
+  bool NeedStdPicture(const QByteArray& name, TPlanPicture* object) override;
+  void NeedPicture(TPlanPicture* object) override;
+  bool NeedStdAniGif(const QByteArray& name, TPlanAniGif* object) override;
+  void NeedAniGif(TPlanAniGif* object) override;
 
   // ---- events ----
   TObjectClickEvent OnObjectClick;
@@ -397,15 +243,8 @@ class TMolvexPlan : public QWidget {
   // Adds an enabled event whose ticks call the handler; returns its handle (1, 2, 3 ...,
   // never reused). Kinds with steps of their own (frame strips, GIFs) give their own
   // handler; the object form calls the object's BlinkStep.
-  int AddTimerEvent(int interval, bool repeating, std::function<void()> handler);
-  int AddTimerEvent(int interval, bool repeating, TPlanObject* handler);
-  // An unknown handle is ignored; safe from inside a tick.
-  void RemoveTimerEvent(int handle);
-  // The event (interval and enabled flag can change while it runs), or none.
-  TimerEvent* TimerEventByHandle(int handle);
-  TimerList& Timers() { return *FTimerList; }
   // Redraws the object's area right away (synchronously) rather than at the next paint.
-  void DrawObjectAtOnce(TPlanObject* object);
+  void DrawObjectAtOnce(TPlanObject* object) override;
 
   // ---- pointer ----
   // The control's own pointer events, fired where the pointer handlers call the
@@ -430,22 +269,16 @@ class TMolvexPlan : public QWidget {
   void update(const QRect& rect);
   void update(const QRegion& region);
   void update(int x, int y, int w, int h) { update(QRect(x, y, w, h)); }
-  TPlanChangeLog& ChangeLog() { return FChangeLog; }
-  const TPlanChangeLog& ChangeLog() const { return FChangeLog; }
-  // The object and its descendants may have changed their geometry.
-  void NoteGeometryChanged(TPlanObject* object);
+  void Invalidate(const QRect& area) override { update(area); }
+  void Invalidate(const QRegion& area) override { update(area); }
+  void InvalidateAll() override { update(); }
+  void ObjectDeleting(TPlanObject* object) override;
+  void ObjectBlinked(TPlanObject* object) override { DoObjectBlink(object); }
+  QObject* ContextObject() override { return this; }
+  TPlanContext* PlanContext() override { return this; }
   // While one lives, invalidations are not logged: the operations inside name the
   // objects they change with NoteGeometryChanged.
-  class TKnownChanges {
-   public:
-    explicit TKnownChanges(TMolvexPlan* plan) : FPlan(plan) { ++plan->FChangeLog.KnownDepth; }
-    ~TKnownChanges() { --FPlan->FChangeLog.KnownDepth; }
-    TKnownChanges(const TKnownChanges&) = delete;
-    TKnownChanges& operator=(const TKnownChanges&) = delete;
-
-   private:
-    TMolvexPlan* FPlan;
-  };
+  using TKnownChanges = TPlanContext::TKnownChanges;
   // While one lives, the areas invalidated are merged into one rectangle, repainted when
   // the last one ends: thousands of objects changed at once then cost one rectangle
   // rather than a region of thousands.
@@ -469,6 +302,12 @@ class TMolvexPlan : public QWidget {
   virtual void Paint();
   // Size change handling: every object of every layer gets PlanResized, then a repaint.
   virtual void Resize();
+  // QWidget's sizing, shadowed so that the plan takes the new size at once even while
+  // the control is hidden (Qt then delivers the resize event only when it is shown).
+  void resize(int w, int h) { resize(QSize(w, h)); }
+  void resize(const QSize& size);
+  void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+  void setGeometry(const QRect& rect);
   // Repaints the whole control.
   void Repaint() { update(); }
 
@@ -543,30 +382,13 @@ class TMolvexPlan : public QWidget {
   // The drawn object's PlaceNewPoint, as a known geometry change.
   bool PlaceNewPoint(TPlanObject* drawn, int X, int Y, int stage);
 
-  int FScaleX = 0;
-  int FScaleY = 0;
   QPoint FPointerPos;
-  QPoint FPressPoint;
-  TPlanObject* FActiveObject = nullptr;
-  quint8 FPressedHandle = 0;
   Picture FBackgroundPicture;
-  bool FReadOnly = false;
   // PlanStrings storage: the lines last read or written. After a file is loaded it holds
   // the file text instead of a line list (a save streams to its file and keeps no copy);
   // only the getter shows it, and the getter rewrites it first.
   StringList FPlanStrings;
   QByteArray FPlanText;
-  ColorValue FSelectColor = 0xC0C0C0;
-  TPlanLayer* FCurrentLayer = nullptr;
-  TPlanObject* FNewObject = nullptr;
-  int FNewObjectClicks = 0;
-  TPen FPen;
-  TBrush FBrush;
-  TFont FFont;
-  ColorValue FColor = 0x000000;
-  TPlanObject* FHoverObject = nullptr;
-  TPlanObject* FLastHoverObject = nullptr;
-  int FUpdateLock = 0;
   bool FDragArmed = false;
   bool FTransparent = false;
   bool FDoubleBuffered = true;
@@ -575,26 +397,19 @@ class TMolvexPlan : public QWidget {
   // Their names by position; reading looks up every name it adds.
   TNameIndex FStandardAniGifNames;
   TNameIndex FStandardPictureNames;
-  TPlanOptions FOptions = kDefaultPlanOptions;
-  bool FPrinting = false;
   bool FPaintingWindow = false;  // PaintTo runs for the window, not for a copy
   int FPaintBands = 0;
   int WindowPaintBands(const QRect& area) const;
   void PaintWindowInBands(QPainter& painter, const QRect& area, int bands);
   QMargins FPrintMargins{50, 50, 50, 50};
-  TSelectedObjectList FSelectedObjects;
   bool FSelectionMoved = false;
-  bool FDestroying = false;
   bool FSelectingMany = false;
   int FBatchDepth = 0;
   QRect FBatchArea;
-  std::unique_ptr<TPlanLayers> FLayers;
   bool FReadingFile = false;
   bool FCancelReadRequested = false;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
-  std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();
-  TPlanChangeLog FChangeLog;
   int FPointerCursor = 0;
 };
 

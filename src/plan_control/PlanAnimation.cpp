@@ -1,26 +1,10 @@
-// The plan's timer list and the redraw of blink and animation steps.
+// The redraw of blink and animation steps.
 
 #include <algorithm>
 
 #include "plan_control/MolvexPlan.h"
 
 namespace molvex {
-
-int TMolvexPlan::AddTimerEvent(int interval, bool repeating, std::function<void()> handler) {
-  return FTimerList->Add(interval, repeating, std::move(handler));
-}
-
-int TMolvexPlan::AddTimerEvent(int interval, bool repeating, TPlanObject* handler) {
-  // The object removes its event before it is freed (Delete stops blinking first), so
-  // the plain pointer never outlives it.
-  return AddTimerEvent(interval, repeating, [handler] {
-    if (handler) handler->BlinkStep();
-  });
-}
-
-void TMolvexPlan::RemoveTimerEvent(int handle) { FTimerList->Remove(handle); }
-
-TimerEvent* TMolvexPlan::TimerEventByHandle(int handle) { return FTimerList->EventByHandle(handle); }
 
 void TMolvexPlan::DrawObjectAtOnce(TPlanObject* object) {
   if (!object || FDestroying || FUpdateLock > 0) return;

@@ -133,6 +133,14 @@ TPlanStandardPicture* TMolvexPlan::StandardPictures(int index) const {
                                                       : nullptr;
 }
 
+const Picture& TMolvexPlan::StandardPictureImage(int index) const {
+  return FStandardPictures.at(size_t(index))->Image();
+}
+
+const Picture& TMolvexPlan::StandardAniGifImage(int index) const {
+  return FStandardAniGifs.at(size_t(index))->Image();
+}
+
 TPlanStandardAniGif* TMolvexPlan::StandardAniGifs(int index) const {
   return index >= 0 && index < StandardAniGifCount() ? FStandardAniGifs[size_t(index)].get()
                                                      : nullptr;

@@ -1,6 +1,7 @@
 // TSelectedObjectList: the selected objects, in order, without duplicates; owns nothing.
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
+#include "plan_objects/PlanObjects.h"
 
 namespace molvex {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
+#include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -28,7 +29,7 @@ bool ChangesDrawingLinks(const TPlanObject* object, const TPlanLayer* layer) {
 
 // ---- TPlanLayer ----
 
-TPlanLayer::TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index)
+TPlanLayer::TPlanLayer(TPlanContext* plan, const QByteArray& name, int index)
     : FPlan(plan), FName(name), FIndex(index) {}
 
 TPlanLayer::~TPlanLayer() { ClearObjects(); }
@@ -41,7 +42,7 @@ void TPlanLayer::SetName(const QByteArray& name) {
 void TPlanLayer::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
-  FPlan->Repaint();
+  FPlan->InvalidateAll();
 }
 
 void TPlanLayer::SetReadOnly(bool value) {
@@ -111,8 +112,8 @@ void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   // A small area of a big layer (a window repaint after a drag): only the objects the
   // index says may draw there, in list order. The index works in control pixels, and
   // updates itself as it answers, so bands painted side by side walk the list.
-  if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() &&
-      H == FPlan->height()) {
+  if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->PixelWidth() &&
+      H == FPlan->PixelHeight()) {
     const QRect area = canvas.ClipRect();
     if (IsPartialPaint(area, W, H)) {
       if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(this);
@@ -173,7 +174,7 @@ void TPlanLayer::MoveObjectTo(TPlanObject* object, int index) {
   // The index orders objects by when they joined the list; a reordered list needs a new one.
   FSpatialIndex.reset();
   ++FPlan->ChangeLog().Structure;
-  FPlan->update();
+  FPlan->InvalidateAll();
 }
 
 void TPlanLayer::BringToFront(TPlanObject* object) {
