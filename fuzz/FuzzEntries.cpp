@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "codecs/PlanUtils.h"
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"

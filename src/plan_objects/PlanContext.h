@@ -96,6 +96,9 @@ class TPlanContext {
   void SetPressedHandle(quint8 handle) { FPressedHandle = handle; }
   // An object is about to be freed (then each of its descendants).
   virtual void ObjectDeleting(TPlanObject* object) = 0;
+  // An object joined a layer's list; the layers' names, order or flags changed.
+  virtual void NoteAdded(TPlanObject* object) { (void)object; }
+  virtual void NoteLayersChanged() {}
   // A blinking object took a step (the host's blink event).
   virtual void ObjectBlinked(TPlanObject* object) = 0;
   // The QObject that hands this context out: the owner of copies objects make.

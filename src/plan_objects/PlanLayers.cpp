@@ -37,18 +37,21 @@ TPlanLayer::~TPlanLayer() { ClearObjects(); }
 void TPlanLayer::SetName(const QByteArray& name) {
   if (FOwner) FOwner->FNames.Rename(FIndex, FName, name);
   FName = name;
+  FPlan->NoteLayersChanged();
 }
 
 void TPlanLayer::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
   FPlan->InvalidateAll();
+  FPlan->NoteLayersChanged();
 }
 
 void TPlanLayer::SetReadOnly(bool value) {
   FReadOnly = value;
   TPlanObject* active = FPlan->ActiveObject();
   if (value && active && active->ListedIn() == this) active->Deselect();
+  FPlan->NoteLayersChanged();
 }
 
 void TPlanLayer::AddObject(TPlanObject* object) {
@@ -58,6 +61,7 @@ void TPlanLayer::AddObject(TPlanObject* object) {
   object->FListedIn = this;
   if (FSpatialIndex) FSpatialIndex->Added(object);
   if (ChangesDrawingLinks(object, this)) ++FPlan->ChangeLog().Structure;
+  FPlan->NoteAdded(object);
 }
 
 int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
@@ -201,6 +205,7 @@ int TPlanLayers::Insert(int index, const QByteArray& name) {
   FLayers[size_t(index)]->FOwner = this;
   for (int i = index + 1; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   FNames.Insert(index, name);
+  FPlan->NoteLayersChanged();
   return index;
 }
 
@@ -216,6 +221,7 @@ void TPlanLayers::Delete(int index) {
   for (int i = index; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   if (wasCurrent) FPlan->FCurrentLayer = Count() > 0 ? FLayers.front().get() : nullptr;
   if (drawn && drawn->FLayer == layer) drawn->FLayer = FPlan->FCurrentLayer;
+  FPlan->NoteLayersChanged();
 }
 
 // ASCII rules never take two names for the same that the locale's keep apart, so the

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,8 +122,11 @@ class TSelectedObjectList {
   void Remove(TPlanObject* object);
   void DragTo(QPoint point);
   void Clear();
+  // Runs after every change of the list.
+  void SetChangeHandler(std::function<void()> handler) { FChanged = std::move(handler); }
 
  private:
+  std::function<void()> FChanged;
   QList<TPlanObject*> FItems;
   // Membership apart from the order, so that selecting or clearing thousands of objects
   // stays linear.

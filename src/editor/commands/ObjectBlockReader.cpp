@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
-#include "plan_control/ScriptText.h"
+#include "plan_document/ScriptText.h"
 
 namespace molvex {
 

@@ -111,7 +111,7 @@ namespace {
 template <class IndexOf>
 TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer, const IndexOf& indexOf) {
   TObjectRecord record;
-  TMolvexPlan& plan = *qobject_cast<TMolvexPlan*>(object->Plan()->ContextObject());
+  TPlanDocument& plan = *DocumentOf(object);
   if (TPlanLayer* layer = object->ListedIn()) {
     record.Place.Layer = layer->Index();
     record.Place.IndexInLayer = indexInLayer;
