@@ -50,7 +50,6 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
               }),
       connect(d, &TPlanDocument::ReadingFinished, this, [this] { QWidget::update(); }),
       connect(d, &TPlanDocument::PixelSizeChanged, this, [this] { QWidget::update(); }),
-      connect(d, &TPlanDocument::ReadingProgressed, this, [this](int percents) { DoParseProgress(percents); }),
       connect(d, &TPlanDocument::ObjectRemoved, this,
               [this](TPlanObject* object) {
                 if (OnDeleteObject && !FDestroying) OnDeleteObject(this, object);
@@ -62,6 +61,7 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
   d->NeedPictureHandler = [this](TPlanPicture* object) { DoNeedPicture(object); };
   d->NeedStdAniGifHandler = [this](const QByteArray& name) { return DoNeedStdAniGif(name); };
   d->NeedAniGifHandler = [this](TPlanAniGif* object) { DoNeedAniGif(object); };
+  d->ProgressHandler = [this](int percents) { DoParseProgress(percents); };
   d->PaintBehind = [this](Canvas& canvas) {
     // What the parent paints behind the control: its background and its own drawing,
     // without its child widgets.
@@ -79,6 +79,7 @@ void TMolvexPlan::Unfollow(TPlanDocument* document) {
   document->NeedPictureHandler = nullptr;
   document->NeedStdAniGifHandler = nullptr;
   document->NeedAniGifHandler = nullptr;
+  document->ProgressHandler = nullptr;
   document->PaintBehind = nullptr;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <QFile>
-#include <QMetaMethod>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -469,7 +468,9 @@ void TPlanDocument::Resize() {
 // ---- signals ----
 
 TPlanDocument::TReadScope::TReadScope(TPlanDocument* plan) : FPlan(plan) {
-  if (FPlan->FQuiet++ == 0) emit FPlan->ReadingStarted();
+  if (FPlan->FQuiet++ > 0) return;
+  FPlan->FLastProgress = -1;
+  emit FPlan->ReadingStarted();
 }
 
 TPlanDocument::TReadScope::~TReadScope() {
@@ -489,8 +490,7 @@ void TPlanDocument::NoteSelectionChanged() {
 
 void TPlanDocument::NoteAdded(TPlanObject* object) {
   if (Quiet() || FDestroying) return;
-  static const QMetaMethod added = QMetaMethod::fromSignal(&TPlanDocument::ObjectAdded);
-  if (isSignalConnected(added)) emit ObjectAdded(object, object->GetBoundsRect());
+  emit ObjectAdded(object);
 }
 
 void TPlanDocument::NoteLayersChanged() {

@@ -150,6 +150,8 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   std::function<void(TPlanPicture* object)> NeedPictureHandler;
   std::function<bool(const QByteArray& name)> NeedStdAniGifHandler;
   std::function<void(TPlanAniGif* object)> NeedAniGifHandler;
+  // Hears every progress report of a read (ReadingProgressed only the changes of figure).
+  std::function<void(int percentsCompleted)> ProgressHandler;
   // Ask the host for a missing standard image; the answer says whether the host added
   // one of that name. A nested request for the same object is refused.
   bool NeedStdPicture(const QByteArray& name, TPlanPicture* object) override;
@@ -205,8 +207,9 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   void SaveToPdf(const QString& fileName);
 
  signals:
-  // An object joined a layer (not for each object a read makes), with its area.
-  void ObjectAdded(molvex::TPlanObject* object, const QRect& area);
+  // An object joined a layer (not for each object a read makes). It may still be taking
+  // its properties: its area follows as a change.
+  void ObjectAdded(molvex::TPlanObject* object);
   // An object is about to be freed, then each of its descendants, whatever deletes it;
   // not while the document itself goes. Its area was signalled as changed just before.
   void ObjectRemoved(molvex::TPlanObject* object);
@@ -247,7 +250,12 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   // A standard image's change notification: its users take a copy of the new image.
   void StandardPictureChanged(TPlanStandardImage* changed);
   void StandardAniGifChanged(TPlanStandardImage* changed);
-  void DoParseProgress(int percentsCompleted) { emit ReadingProgressed(percentsCompleted); }
+  // Every line reports, and the host's handler hears each report (it may cancel there);
+  // the signal only fires when the figure changes.
+  void DoParseProgress(int percentsCompleted) {
+    if (ProgressHandler) ProgressHandler(percentsCompleted);
+    if (percentsCompleted != FLastProgress) emit ReadingProgressed(FLastProgress = percentsCompleted);
+  }
   void EndBatch();
   void NoteSelectionChanged();
   // Signals go quiet while a read makes objects; the read's end stands for them all.
@@ -277,6 +285,7 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   bool FCancelReadRequested = false;
   bool FSelectionDirty = false;
   int FQuiet = 0;
+  int FLastProgress = -1;
   int FBatchDepth = 0;
   QRect FBatchArea;
   TStandardImageLibrary FStandardAniGifs;

@@ -54,14 +54,16 @@ void TPlanLayer::SetReadOnly(bool value) {
   FPlan->NoteLayersChanged();
 }
 
-void TPlanLayer::AddObject(TPlanObject* object) {
+void TPlanLayer::AddObject(TPlanObject* object) { Append(object, true); }
+
+void TPlanLayer::Append(TPlanObject* object, bool joins) {
   if (!object) return;
   if (object->FListedIn) object->FListedIn->RemoveObject(object);
   FObjects.append(object);
   object->FListedIn = this;
   if (FSpatialIndex) FSpatialIndex->Added(object);
   if (ChangesDrawingLinks(object, this)) ++FPlan->ChangeLog().Structure;
-  FPlan->NoteAdded(object);
+  if (joins) FPlan->NoteAdded(object);
 }
 
 int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
@@ -187,7 +189,7 @@ void TPlanLayer::BringToFront(TPlanObject* object) {
     // Same layer, same links: nothing changes about who draws what.
     const quint64 structure = FPlan->ChangeLog().Structure;
     RemoveObject(object);
-    AddObject(object);
+    Append(object, false);
     FPlan->ChangeLog().Structure = structure;
   }
   if (TPlanObject* parent = object->Parent()) parent->BringChildToFront(object);

@@ -69,6 +69,8 @@ class TPlanLayer {
 
  private:
   friend class TPlanLayers;
+  // AddObject; `joins` is false for an object only moved within the list.
+  void Append(TPlanObject* object, bool joins);
   // Built at the first hit test of a big layer.
   mutable std::unique_ptr<TLayerIndex> FSpatialIndex;
   mutable std::vector<TPlanObject*> FCandidates;
