@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "BenchApplication.h"
-#include "plan_control/BandedRender.h"
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/BandedRender.h"
+#include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 #include "platform/raster/PngWriter.h"
 

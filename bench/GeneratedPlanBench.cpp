@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "BenchApplication.h"
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 
 using namespace molvex;

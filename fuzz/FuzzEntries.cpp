@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "codecs/PlanUtils.h"
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
 #include "platform/images/PictureText.h"
@@ -70,7 +70,7 @@ void ReadWriteAndPaintPlan(const uint8_t* data, size_t size) {
   // with the rest.
   for (const TBlockLineForm form : {TBlockLineForm::AsRead, TBlockLineForm::Unchanged}) {
     TPlanObject* made = nullptr;
-    ReadObjectBlock(plan, nullptr, Bytes(data, size), made, form);
+    ReadObjectBlock(plan.Document(), nullptr, Bytes(data, size), made, form);
   }
 
   QImage image(kPaintWidth, kPaintHeight, QImage::Format_RGB32);

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "cli/AnimationRecorder.h"
-#include "plan_control/EditorPlanDefaults.h"
-#include "plan_control/MolvexPlan.h"
-#include "plan_control/StoredBlinks.h"
+#include "plan_document/EditorPlanDefaults.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/StoredBlinks.h"
 #include "platform/raster/GifWriter.h"
 #include "platform/system/WholeFileWrite.h"
 
@@ -113,7 +113,7 @@ int CommandAnimate(const QStringList& args) {
   const AnimateArguments parsed = ParseArguments(args);
   if (parsed.size.isValid()) CheckWork(parsed.timing, parsed.size);
 
-  auto plan = std::make_unique<TMolvexPlan>();
+  auto plan = std::make_unique<TPlanDocument>();
   ApplyEditorPlanDefaults(*plan);
   AnimationRecorder recorder(*plan);
   plan->LoadFromFile(parsed.in);
@@ -127,8 +127,11 @@ int CommandAnimate(const QStringList& args) {
       throw EMolvexPlanException("the plan's actual size " + problem + "; choose one with --size");
     CheckWork(parsed.timing, size);
   }
-  plan->resize(size);
-  plan->Resize();
+  // A size the plan has already still lays the objects out anew, as sizing always did.
+  if (plan->PixelSize() == size)
+    plan->Resize();
+  else
+    plan->SetPixelSize(size);
 
   GifWriter gif(size, 0);
   recorder.Record(parsed.timing, [&gif](const QImage& frame, int delayMs) { gif.addFrame(frame, delayMs); });

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 #include "platform/system/TimerList.h"
 
 namespace molvex::cli {
@@ -15,7 +15,7 @@ qint64 AnimationTiming::FrameCount() const {
   return std::max<qint64>(1, (qint64(durationMs) + periodMs - 1) / periodMs);
 }
 
-AnimationRecorder::AnimationRecorder(TMolvexPlan& plan) : plan_(plan) {
+AnimationRecorder::AnimationRecorder(TPlanDocument& plan) : plan_(plan) {
   // The list may outlive the recorder (the plan owns it): the clock shares the time.
   plan_.Timers().SetClock([now = now_] { return *now; });
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace molvex {
-class TMolvexPlan;
+class TPlanDocument;
 }
 
 namespace molvex::cli {
@@ -31,9 +31,9 @@ class AnimationRecorder {
   // Puts the plan's timer list on a hand clock at 0. Do it before the plan is read:
   // objects start their events while they are read, counting from the clock's time.
   // The plan keeps the clock, stopped where recording left it.
-  explicit AnimationRecorder(TMolvexPlan& plan);
+  explicit AnimationRecorder(TPlanDocument& plan);
 
-  // Draws the plan at its control's size at each frame time, after firing every timer
+  // Draws the plan at its pixel size at each frame time, after firing every timer
   // event due up to then in the order real time would, and hands the frames to the
   // sink. Recording again goes on from where the last one ended. Throws
   // std::invalid_argument for a period or duration below 1 ms, and what drawing throws.
@@ -47,7 +47,7 @@ class AnimationRecorder {
   // event may have run.
   bool AdvanceTo(qint64 time);
 
-  TMolvexPlan& plan_;
+  TPlanDocument& plan_;
   std::shared_ptr<qint64> now_ = std::make_shared<qint64>(0);
 };
 

@@ -1,6 +1,6 @@
 #include "cli/CliCommands.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHash>
 #include <exception>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 #include "cli/AnimateCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/JsonWriter.h"
@@ -16,7 +16,7 @@
 #include "cli/ProcessEnd.h"
 #include "codecs/TextCase.h"
 #include "codecs/TextLines.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 #include "platform/images/PictureText.h"
 
 namespace molvex::cli {
@@ -32,8 +32,8 @@ struct UsageError {
   std::string message;
 };
 
-std::unique_ptr<TMolvexPlan> ReadPlan(const QString& path) {
-  auto plan = std::make_unique<TMolvexPlan>();
+std::unique_ptr<TPlanDocument> ReadPlan(const QString& path) {
+  auto plan = std::make_unique<TPlanDocument>();
   ApplyEditorPlanDefaults(*plan);
   plan->LoadFromFile(path);
   return plan;
@@ -78,7 +78,7 @@ void WriteStandardImage(JsonWriter& json, const QByteArray& name, const Picture&
 
 }  // namespace
 
-QByteArray PlanInfoJson(TMolvexPlan& plan) {
+QByteArray PlanInfoJson(TPlanDocument& plan) {
   JsonWriter json;
   json.BeginObject();
   json.Key("scaleX").Value(qint64(plan.ScaleX()));
@@ -210,8 +210,8 @@ void RunCli(int argc, char** argv) {
   // The tool never shows a window; without a chosen platform it needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);
-  QApplication app(argc, argv);
-  QStringList args = QApplication::arguments();
+  QGuiApplication app(argc, argv);
+  QStringList args = QGuiApplication::arguments();
   args.removeFirst();
   LeaveToProcessEnd();
   EndProcess(RunCommand(args, std::cout, std::cerr));

@@ -6,7 +6,7 @@
 #include <iosfwd>
 
 namespace molvex {
-class TMolvexPlan;
+class TPlanDocument;
 }
 
 namespace molvex::cli {
@@ -23,6 +23,6 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err);
 
 // A JSON summary of the plan: settings, layers, standard images and every object with
 // its property lines.
-QByteArray PlanInfoJson(TMolvexPlan& plan);
+QByteArray PlanInfoJson(TPlanDocument& plan);
 
 }  // namespace molvex::cli

@@ -1,4 +1,4 @@
-// The export command: read a plan, size the plan control, save in the chosen format.
+// The export command: read a plan, size the plan document, save in the chosen format.
 
 #include "cli/ExportCommand.h"
 
@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "cli/ProcessEnd.h"
-#include "plan_control/EditorPlanDefaults.h"
-#include "plan_control/ExportFormats.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/EditorPlanDefaults.h"
+#include "plan_document/ExportFormats.h"
+#include "plan_document/PlanDocument.h"
 
 namespace molvex::cli {
 
 namespace {
 
-using SaveFunction = void (TMolvexPlan::*)(const QString&);
+using SaveFunction = void (*)(TPlanDocument&, const QString&);
 
 SaveFunction SaverFor(const QString& fileName) {
   if (const TExportFormat* format = ExportFormatForFile(fileName)) return format->Save;
@@ -61,7 +61,7 @@ int CommandExport(const QStringList& args) {
   const SaveFunction save = SaverFor(files[1]);
   if (size.isValid()) CheckSize(size, "the size");
 
-  auto plan = std::make_unique<TMolvexPlan>();
+  auto plan = std::make_unique<TPlanDocument>();
   ApplyEditorPlanDefaults(*plan);
   plan->LoadFromFile(files[0]);
   // The editor's "Actual size": one pixel a plan unit.
@@ -69,9 +69,12 @@ int CommandExport(const QStringList& args) {
     size = QSize(plan->ScaleX(), plan->ScaleY());
     CheckSize(size, "the plan's actual size");
   }
-  plan->resize(size);
-  plan->Resize();
-  ((*plan).*save)(files[1]);
+  // A size the plan has already still lays the objects out anew, as sizing always did.
+  if (plan->PixelSize() == size)
+    plan->Resize();
+  else
+    plan->SetPixelSize(size);
+  save(*plan, files[1]);
   DoneWith(plan);
   return 0;
 }

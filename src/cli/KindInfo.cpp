@@ -3,7 +3,7 @@
 #include "cli/JsonWriter.h"
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 
 namespace molvex::cli {
 
@@ -15,7 +15,7 @@ std::atomic<bool> leaveToProcessEnd{false};
 
 void LeaveToProcessEnd() { leaveToProcessEnd = true; }
 
-void DoneWith(std::unique_ptr<TMolvexPlan>& plan) {
+void DoneWith(std::unique_ptr<TPlanDocument>& plan) {
   if (leaveToProcessEnd)
     (void)plan.release();
   else

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace molvex {
-class TMolvexPlan;
+class TPlanDocument;
 }
 
 namespace molvex::cli {
@@ -17,7 +17,7 @@ void LeaveToProcessEnd();
 
 // At a command's successful end: the plan is freed now, or, in the program, left to the
 // process's end.
-void DoneWith(std::unique_ptr<TMolvexPlan>& plan);
+void DoneWith(std::unique_ptr<TPlanDocument>& plan);
 
 // Ends the program with the status, output flushed, without the teardown it would leave
 // to the system anyway.

@@ -9,8 +9,8 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
-#include "plan_control/ScriptText.h"
-#include "plan_control/StoredBlinks.h"
+#include "plan_document/ScriptText.h"
+#include "plan_document/StoredBlinks.h"
 
 namespace molvex {
 

@@ -55,7 +55,7 @@
 #include "editor/view/PlanGrid.h"
 #include "editor/view/PlanNavigator.h"
 #include "editor/view/PlanStatusReadout.h"
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 
 static void InitEditorResources() { Q_INIT_RESOURCE(editor); }
 

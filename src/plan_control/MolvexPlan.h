@@ -1,13 +1,16 @@
 #pragma once
-// TMolvexPlan: the plan control. It holds one plan (layers of objects, standard images,
-// background picture, default pen, brush and font), reads and writes the plan script,
-// and reports pointer events on objects. Every document operation works without a
-// shown window; the widget side only adds painting and pointer input.
+// TMolvexPlan: the plan control, a view of one plan document (TPlanDocument). It owns a
+// document of its own unless a host hands it another (SetDocument); every document
+// member is also a member of the control, forwarding to the document. The control adds
+// painting into its window, pointer input, printing and the desktop picture, and sets
+// its own document's pixel size to its own size. A view of a document of another size
+// shows it scaled to its own.
 
 #include <QByteArray>
 #include <QList>
 #include <QMargins>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -16,8 +19,11 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
-#include "plan_control/LayerIndex.h"
-#include "plan_control/NameIndex.h"
+#include "plan_document/BandedRender.h"
+#include "plan_document/EditorPlanDefaults.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/StoredBlinks.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjectKinds.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/GdiTypes.h"
@@ -31,18 +37,6 @@ namespace molvex {
 
 class TMolvexPlan;
 class Bitmap;
-
-// ---- options ----
-enum TPlanOption : quint8 {
-  poAutoAnimate = 1 << 0,
-  poSavePictures = 1 << 1,
-  poSaveStandardPictures = 1 << 2,
-  poSaveBackgroundPicture = 1 << 3,
-  poChildrenClipping = 1 << 4,
-};
-using TPlanOptions = quint8;  // one bit per TPlanOption
-inline constexpr TPlanOptions kDefaultPlanOptions =
-    poAutoAnimate | poSavePictures | poSaveStandardPictures;
 
 // ---- events ----
 using TObjectClickEvent = std::function<void(TMolvexPlan* plan, TPlanObject* object,
@@ -61,183 +55,63 @@ using TMouseMoveEvent = std::function<void(TMolvexPlan* plan, Qt::KeyboardModifi
 // Paints over the background and under the layers; area is the part being repainted.
 using TPaintUnderLayersEvent = std::function<void(TMolvexPlan* plan, QPainter& painter, const QRect& area)>;
 
-// ---- layers ----
-class TPlanLayers;
-
-class TPlanLayer {
- public:
-  TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index);
-  ~TPlanLayer();  // deletes every object of the layer
-  TPlanLayer(const TPlanLayer&) = delete;
-  TPlanLayer& operator=(const TPlanLayer&) = delete;
-
-  // Whether painting `area` of a W x H control is a partial repaint, for which a big
-  // layer asks its spatial index rather than walking its list.
-  static bool IsPartialPaint(const QRect& area, int W, int H);
-
-  TMolvexPlan* Plan() const { return FPlan; }
-  const QByteArray& Name() const { return FName; }
-  void SetName(const QByteArray& name);
-  int Index() const { return FIndex; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value);
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value);
-
-  int Count() const { return int(FObjects.size()); }
-  TPlanObject* Objects(int index) const { return FObjects.at(index); }
-  const QList<TPlanObject*>& ObjectList() const { return FObjects; }
-  // Appends; an object listed in a layer already leaves that list first, so that every
-  // object stays in exactly one list.
-  void AddObject(TPlanObject* object);
-  int IndexOfObject(const TPlanObject* object) const;
-  // Removes the object from the list without deleting it; false when it was not listed.
-  // Cheap when the object is last or first in the list.
-  bool RemoveObject(TPlanObject* object);
-  void DeleteObject(int index);
-  void ClearObjects();
-  void Draw(Canvas& canvas, int W, int H);
-  TPlanObject* ObjectAt(int X, int Y, quint8& handle) const;
-  void BringToFront(TPlanObject* object);
-  // Puts a listed object at a position of the list (clamped), keeping the others' order.
-  void MoveObjectTo(TPlanObject* object, int index);
-  // The object's geometry may have changed (see LayerIndex.h).
-  void NoteGeometryChanged(TPlanObject* object) {
-    if (FSpatialIndex) FSpatialIndex->Changed(object);
-  }
-
- private:
-  friend class TPlanLayers;
-  // Built at the first hit test of a big layer.
-  mutable std::unique_ptr<TLayerIndex> FSpatialIndex;
-  mutable std::vector<TPlanObject*> FCandidates;
-  TMolvexPlan* FPlan;
-  TPlanLayers* FOwner = nullptr;  // the list that indexes the name
-  QList<TPlanObject*> FObjects;
-  bool FVisible = true;
-  bool FReadOnly = false;
-  QByteArray FName;
-  int FIndex = 0;
-};
-
-class TPlanLayers {
- public:
-  explicit TPlanLayers(TMolvexPlan* plan) : FPlan(plan) {}
-  ~TPlanLayers();
-  TPlanLayers(const TPlanLayers&) = delete;
-  TPlanLayers& operator=(const TPlanLayers&) = delete;
-
-  TMolvexPlan* Plan() const { return FPlan; }
-  int Count() const { return int(FLayers.size()); }
-  TPlanLayer* Layers(int index) const { return FLayers.at(size_t(index)).get(); }
-  TPlanLayer* operator[](int index) const { return Layers(index); }
-  int Add(const QByteArray& name);  // no test for an existing name
-  // The first layer of a name wins both lookups.
-  // A new empty layer at a position (clamped); later layers move one up.
-  int Insert(int index, const QByteArray& name);
-  void Delete(int index);
-  int IndexOf(QByteArrayView name) const;     // ignoring ASCII case; -1 if none
-  TPlanLayer* Find(QByteArrayView name) const;  // by the locale's rules; none if none
-  void Clear();
-  void WriteLayers(StringList& lines) const;
-
- private:
-  friend class TPlanLayer;
-  TMolvexPlan* FPlan;
-  std::vector<std::unique_ptr<TPlanLayer>> FLayers;
-  TNameIndex FNames;  // the layers' names by position
-};
-
-// The selected objects, in order, without duplicates; owns nothing.
-class TSelectedObjectList {
- public:
-  int Count() const { return int(FItems.size()); }
-  TPlanObject* Items(int index) const { return FItems.at(index); }
-  const QList<TPlanObject*>& ItemList() const { return FItems; }
-  int Add(TPlanObject* object);  // its position, or -1 when already listed
-  int IndexOf(const TPlanObject* object) const;
-  bool Contains(const TPlanObject* object) const { return FMembers.contains(object); }
-  void Delete(int index);  // also deselects; errors are swallowed
-  void Remove(TPlanObject* object);
-  void DragTo(QPoint point);
-  void Clear();
-
- private:
-  QList<TPlanObject*> FItems;
-  // Membership apart from the order, so that selecting or clearing thousands of objects
-  // stays linear.
-  QSet<const TPlanObject*> FMembers;
-};
-
-// ---- standard images ----
-// A named image of the plan that many objects share. Changing its image through
-// SetImage is the change notification: the plan copies the new image into every object
-// that uses it.
-class TPlanStandardImage {
- public:
-  const Picture& Image() const { return FImage; }
-  void SetImage(const Picture& image);
-  const QByteArray& StandardName() const { return FStandardName; }
-  // The plan finds the image by its new name; the objects using it keep the old one
-  // until they are renamed too (RenameStandardPictureUsers and the like).
-  void SetStandardName(const QByteArray& name);
-
- private:
-  friend class TMolvexPlan;
-  QByteArray FStandardName;
-  Picture FImage;
-  // Connected while in a plan.
-  std::function<void(TPlanStandardImage*)> FChanged;
-  std::function<void(TPlanStandardImage*, const QByteArray& oldName)> FRenamed;
-};
-
-class TPlanStandardPicture : public TPlanStandardImage {};
-
-// An animated GIF with all its frames: a Picture holding a GIF graphic.
-class TPlanStandardAniGif : public TPlanStandardImage {};
-
 // ---- the plan control ----
-class TMolvexPlan : public QWidget {
+class TMolvexPlan : public QWidget, public TPlanContextOwner {
   Q_OBJECT
-  friend class TPlanLayers;
+  Q_INTERFACES(molvex::TPlanContextOwner)
 
  public:
   explicit TMolvexPlan(QWidget* parent = nullptr);
   ~TMolvexPlan() override;
 
+  // ---- the document shown ----
+  TPlanDocument& Document() { return *FDocument; }
+  const TPlanDocument& Document() const { return *FDocument; }
+  // Shows another document (owned by the caller, which keeps it alive while shown), or
+  // the control's own again for none. Pointer state goes; the window repaints.
+  void SetDocument(TPlanDocument* document);
+  bool OwnsDocument() const { return FDocument == FOwnDocument.get(); }
+  TPlanContext* PlanContext() override { return FDocument; }
+
   // ---- document ----
-  void ClearPlan();
+  void ClearPlan() { FDocument->ClearPlan(); }
   // Raises "File %s not found" for a missing file, "Cannot open file %s: not a regular
   // file" for a folder, device or pipe, and "Cannot open file %s" for one that cannot be
   // read; in each case the plan is left as it was. A read the host cancels
   // (CancelReading from OnParseProgress) raises EPlanReadCancelled and also leaves the
   // plan as it was.
-  void LoadFromFile(const QString& fileName);
+  void LoadFromFile(const QString& fileName) { FDocument->LoadFromFile(fileName); }
   // Asks the running LoadFromFile to stop at its next progress step; ignored otherwise.
-  void CancelReading() { FCancelReadRequested = FReadingFile; }
+  void CancelReading() { FDocument->CancelReading(); }
   // Writes through a temporary file that replaces the target only when complete;
   // raises "Cannot create file %s" on failure.
-  void SaveToFile(const QString& fileName);
+  void SaveToFile(const QString& fileName) { FDocument->SaveToFile(fileName); }
   // The plan script as SaveToFile writes it (lines end in CR LF).
-  QByteArray PlanScriptText();
-  void ParsePlan(const StringList& lines);
+  QByteArray PlanScriptText() { return FDocument->PlanScriptText(); }
+  void ParsePlan(const StringList& lines) { FDocument->ParsePlan(lines); }
   // Reads a plan script from file text (lines end at CR LF, LF or CR; a zero byte ends
   // the text) without building a list of lines first.
-  void ParsePlanText(const QByteArray& text);
-  void WritePlan(StringList& lines);
+  void ParsePlanText(const QByteArray& text) { FDocument->ParsePlanText(text); }
+  void WritePlan(StringList& lines) { FDocument->WritePlan(lines); }
   // Copies a plan control; a source of another class is ignored.
   void Assign(QObject* source);
   // Hook after stored properties are loaded: parses the PlanStrings storage.
-  void Loaded();
-  void BeginUpdate();
-  void EndUpdate();
-  int UpdateLock() const { return FUpdateLock; }
-  int ObjectCount() const;
+  void Loaded() { FDocument->Loaded(); }
+  void BeginUpdate() { FDocument->BeginUpdate(); }
+  void EndUpdate() { FDocument->EndUpdate(); }
+  int UpdateLock() const { return FDocument->UpdateLock(); }
+  int ObjectCount() const { return FDocument->ObjectCount(); }
 
-  TPlanObject* FindObjectByID(const TPlanObjectClass* cls, qint32 id) const;
-  TPlanObject* FindObjectByName(const TPlanObjectClass* cls, QByteArrayView name) const;
+  TPlanObject* FindObjectByID(const TPlanObjectClass* cls, qint32 id) const {
+    return FDocument->FindObjectByID(cls, id);
+  }
+  TPlanObject* FindObjectByName(const TPlanObjectClass* cls, QByteArrayView name) const {
+    return FDocument->FindObjectByName(cls, name);
+  }
   TPlanObject* FindObjectByNameAndID(const TPlanObjectClass* cls, QByteArrayView name,
-                                     qint32 id) const;
+                                     qint32 id) const {
+    return FDocument->FindObjectByNameAndID(cls, name, id);
+  }
   template <class T = TPlanObject>
   T* FindObjectByID(qint32 id) const {
     return static_cast<T*>(FindObjectByID(PlanClass<T>(), id));
@@ -253,106 +127,113 @@ class TMolvexPlan : public QWidget {
 
   // PlanStrings: reading writes the current plan into the storage and returns it;
   // writing replaces the storage, parses it and repaints.
-  StringList PlanStrings();
-  void SetPlanStrings(const StringList& lines);
+  StringList PlanStrings() { return FDocument->PlanStrings(); }
+  void SetPlanStrings(const StringList& lines) { FDocument->SetPlanStrings(lines); }
 
   // ---- properties ----
-  int ScaleX() const { return FScaleX; }
-  int ScaleY() const { return FScaleY; }
-  void SetScaleX(int value);
-  void SetScaleY(int value);
-  const TPen& Pen() const { return FPen; }
-  void SetPen(const TPen& pen);
-  const TBrush& Brush() const { return FBrush; }
-  void SetBrush(const TBrush& brush);
-  const TFont& Font() const { return FFont; }  // default font of new text objects
-  void SetFont(const TFont& font) { FFont = font; }
-  ColorValue Color() const { return FColor; }
-  void SetColor(ColorValue color);
-  TPlanOptions Options() const { return FOptions; }
-  void SetOptions(TPlanOptions options);
-  bool HasOption(TPlanOption option) const { return (FOptions & option) != 0; }
-  bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool value);
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value);
-  const Picture& BackgroundPicture() const { return FBackgroundPicture; }
-  Picture& BackgroundPictureRef() { return FBackgroundPicture; }
-  void SetBackgroundPicture(const Picture& picture);
-  ColorValue SelectColor() const { return FSelectColor; }
-  void SetSelectColor(ColorValue color) { FSelectColor = color; }
+  int ScaleX() const { return FDocument->ScaleX(); }
+  int ScaleY() const { return FDocument->ScaleY(); }
+  void SetScaleX(int value) { FDocument->SetScaleX(value); }
+  void SetScaleY(int value) { FDocument->SetScaleY(value); }
+  const TPen& Pen() const { return FDocument->Pen(); }
+  void SetPen(const TPen& pen) { FDocument->SetPen(pen); }
+  const TBrush& Brush() const { return FDocument->Brush(); }
+  void SetBrush(const TBrush& brush) { FDocument->SetBrush(brush); }
+  const TFont& Font() const { return FDocument->Font(); }  // default font of new text objects
+  void SetFont(const TFont& font) { FDocument->SetFont(font); }
+  ColorValue Color() const { return FDocument->Color(); }
+  void SetColor(ColorValue color) { FDocument->SetColor(color); }
+  TPlanOptions Options() const { return FDocument->Options(); }
+  void SetOptions(TPlanOptions options) { FDocument->SetOptions(options); }
+  bool HasOption(TPlanOption option) const { return FDocument->HasOption(option); }
+  bool Transparent() const { return FDocument->Transparent(); }
+  void SetTransparent(bool value) { FDocument->SetTransparent(value); }
+  bool ReadOnly() const { return FDocument->ReadOnly(); }
+  void SetReadOnly(bool value) { FDocument->SetReadOnly(value); }
+  const Picture& BackgroundPicture() const { return FDocument->BackgroundPicture(); }
+  Picture& BackgroundPictureRef() { return FDocument->BackgroundPictureRef(); }
+  void SetBackgroundPicture(const Picture& picture) { FDocument->SetBackgroundPicture(picture); }
+  ColorValue SelectColor() const { return FDocument->SelectColor(); }
+  void SetSelectColor(ColorValue color) { FDocument->SetSelectColor(color); }
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
 
   // ---- state ----
-  TPlanLayers& Layers() { return *FLayers; }
-  const TPlanLayers& Layers() const { return *FLayers; }
-  TPlanLayer* CurrentLayer() const { return FCurrentLayer; }
-  void SetCurrentLayer(TPlanLayer* layer);
-  TPlanObject* ActiveObject() const { return FActiveObject; }
-  void SetActiveObject(TPlanObject* object);
+  TPlanLayers& Layers() { return FDocument->Layers(); }
+  const TPlanLayers& Layers() const { return FDocument->Layers(); }
+  TPlanLayer* CurrentLayer() const { return FDocument->CurrentLayer(); }
+  void SetCurrentLayer(TPlanLayer* layer) { FDocument->SetCurrentLayer(layer); }
+  TPlanObject* ActiveObject() const { return FDocument->ActiveObject(); }
+  void SetActiveObject(TPlanObject* object) { FDocument->SetActiveObject(object); }
   // Selects many objects at once (adding to the selection): as Select on each, but the
   // layer list is reordered once, for the last one, which becomes the active object.
-  void SelectObjects(const QList<TPlanObject*>& objects);
-  TSelectedObjectList& SelectedObjects() { return FSelectedObjects; }
-  const TSelectedObjectList& SelectedObjects() const { return FSelectedObjects; }
+  void SelectObjects(const QList<TPlanObject*>& objects) { FDocument->SelectObjects(objects); }
+  TSelectedObjectList& SelectedObjects() { return FDocument->SelectedObjects(); }
+  const TSelectedObjectList& SelectedObjects() const { return FDocument->SelectedObjects(); }
   QPoint PointerPos() const { return FPointerPos; }
   void SetPointerPos(QPoint pos) { FPointerPos = pos; }
-  QPoint PressPoint() const { return FPressPoint; }
-  void SetPressPoint(QPoint pos) { FPressPoint = pos; }
-  quint8 PressedHandle() const { return FPressedHandle; }
-  void SetPressedHandle(quint8 handle) { FPressedHandle = handle; }
-  TPlanObject* NewObject() const { return FNewObject; }
+  QPoint PressPoint() const { return FDocument->PressPoint(); }
+  void SetPressPoint(QPoint pos) { FDocument->SetPressPoint(pos); }
+  quint8 PressedHandle() const { return FDocument->PressedHandle(); }
+  void SetPressedHandle(quint8 handle) { FDocument->SetPressedHandle(handle); }
+  TPlanObject* NewObject() const { return FDocument->NewObject(); }
   // Hands the object being drawn over (or drops the reference); deletes nothing.
-  void SetNewObject(TPlanObject* object) { FNewObject = object; }
-  int NewObjectClicks() const { return FNewObjectClicks; }
-  void SetNewObjectClicks(int clicks) { FNewObjectClicks = clicks; }
-  TPlanObject* HoverObject() const { return FHoverObject; }
-  TPlanObject* LastHoverObject() const { return FLastHoverObject; }
-  void SetHoverObject(TPlanObject* object) { FHoverObject = object; }
-  void SetLastHoverObject(TPlanObject* object) { FLastHoverObject = object; }
+  void SetNewObject(TPlanObject* object) { FDocument->SetNewObject(object); }
+  int NewObjectClicks() const { return FDocument->NewObjectClicks(); }
+  void SetNewObjectClicks(int clicks) { FDocument->SetNewObjectClicks(clicks); }
+  TPlanObject* HoverObject() const { return FDocument->HoverObject(); }
+  TPlanObject* LastHoverObject() const { return FDocument->LastHoverObject(); }
+  void SetHoverObject(TPlanObject* object) { FDocument->SetHoverObject(object); }
+  void SetLastHoverObject(TPlanObject* object) { FDocument->SetLastHoverObject(object); }
   bool DragArmed() const { return FDragArmed; }
   void SetDragArmed(bool value) { FDragArmed = value; }
   bool SelectionMoved() const { return FSelectionMoved; }
   void SetSelectionMoved(bool value) { FSelectionMoved = value; }
-  bool Printing() const { return FPrinting; }
-  void SetPrinting(bool value) { FPrinting = value; }
+  bool Printing() const { return FDocument->Printing(); }
+  void SetPrinting(bool value) { FDocument->SetPrinting(value); }
   QMargins PrintMargins() const { return FPrintMargins; }
-  // True while the control is being destroyed: objects then skip invalidation and
-  // selection changes.
-  bool IsDestroying() const { return FDestroying; }
+  // True while the control or its document is being destroyed: objects then skip
+  // invalidation and selection changes.
+  bool IsDestroying() const { return FDestroying || FDocument->IsDestroying(); }
 
   // The object under PointerPos in the current layer (only that layer is ever hit).
   TPlanObject* ObjectAt(quint8& handle) const;
-  void StartDrawNewObject(const TPlanObjectClass* cls);
-  void CancelDrawNewObject();
+  void StartDrawNewObject(const TPlanObjectClass* cls) { FDocument->StartDrawNewObject(cls); }
+  void CancelDrawNewObject() { FDocument->CancelDrawNewObject(); }
 
   // ---- standard images ----
-  int AddStandardPicture(const QByteArray& name, const Picture& picture);
-  int AddStandardAniGif(const QByteArray& name, const Picture& gif);
-  int IndexOfStandardPicture(QByteArrayView name) const;
-  int IndexOfStandardAniGif(QByteArrayView name) const;
-  TPlanStandardPicture* StandardPictures(int index) const;  // none beyond the count
-  TPlanStandardAniGif* StandardAniGifs(int index) const;
-  int StandardPictureCount() const { return int(FStandardPictures.size()); }
-  int StandardAniGifCount() const { return int(FStandardAniGifs.size()); }
-  void DeleteStandardPicture(int index);
-  void DeleteStandardAniGif(int index);
-  void ClearStandardPictures();
-  void ClearStandardAniGifs();
+  int AddStandardPicture(const QByteArray& name, const Picture& picture) {
+    return FDocument->AddStandardPicture(name, picture);
+  }
+  int AddStandardAniGif(const QByteArray& name, const Picture& gif) { return FDocument->AddStandardAniGif(name, gif); }
+  int IndexOfStandardPicture(QByteArrayView name) const { return FDocument->IndexOfStandardPicture(name); }
+  int IndexOfStandardAniGif(QByteArrayView name) const { return FDocument->IndexOfStandardAniGif(name); }
+  // None beyond the count.
+  TPlanStandardPicture* StandardPictures(int index) const { return FDocument->StandardPictures(index); }
+  TPlanStandardAniGif* StandardAniGifs(int index) const { return FDocument->StandardAniGifs(index); }
+  int StandardPictureCount() const { return FDocument->StandardPictureCount(); }
+  int StandardAniGifCount() const { return FDocument->StandardAniGifCount(); }
+  void DeleteStandardPicture(int index) { FDocument->DeleteStandardPicture(index); }
+  void DeleteStandardAniGif(int index) { FDocument->DeleteStandardAniGif(index); }
+  void ClearStandardPictures() { FDocument->ClearStandardPictures(); }
+  void ClearStandardAniGifs() { FDocument->ClearStandardAniGifs(); }
   // Objects using the name (compared ignoring case), composites' children included.
-  int StandardPictureUsage(QByteArrayView name) const;
-  int StandardAniGifUsage(QByteArrayView name) const;
+  int StandardPictureUsage(QByteArrayView name) const { return FDocument->StandardPictureUsage(name); }
+  int StandardAniGifUsage(QByteArrayView name) const { return FDocument->StandardAniGifUsage(name); }
   // Every user of the old name takes the new one (and with it the image of that name).
-  void RenameStandardPictureUsers(QByteArrayView oldName, const QByteArray& newName);
-  void RenameStandardAniGifUsers(QByteArrayView oldName, const QByteArray& newName);
+  void RenameStandardPictureUsers(QByteArrayView oldName, const QByteArray& newName) {
+    FDocument->RenameStandardPictureUsers(oldName, newName);
+  }
+  void RenameStandardAniGifUsers(QByteArrayView oldName, const QByteArray& newName) {
+    FDocument->RenameStandardAniGifUsers(oldName, newName);
+  }
   // Ask the host for a missing standard image; the answer says whether the host added
   // one of that name. The asking object repeats its look-up once on true and never asks
   // again for the same request.
-  bool NeedStdPicture(const QByteArray& name, TPlanPicture* object);
-  void NeedPicture(TPlanPicture* object);
-  bool NeedStdAniGif(const QByteArray& name, TPlanAniGif* object);
-  void NeedAniGif(TPlanAniGif* object);
+  bool NeedStdPicture(const QByteArray& name, TPlanPicture* object) { return FDocument->NeedStdPicture(name, object); }
+  void NeedPicture(TPlanPicture* object) { FDocument->NeedPicture(object); }
+  bool NeedStdAniGif(const QByteArray& name, TPlanAniGif* object) { return FDocument->NeedStdAniGif(name, object); }
+  void NeedAniGif(TPlanAniGif* object) { FDocument->NeedAniGif(object); }
 
   // ---- events ----
   TObjectClickEvent OnObjectClick;
@@ -397,15 +278,19 @@ class TMolvexPlan : public QWidget {
   // Adds an enabled event whose ticks call the handler; returns its handle (1, 2, 3 ...,
   // never reused). Kinds with steps of their own (frame strips, GIFs) give their own
   // handler; the object form calls the object's BlinkStep.
-  int AddTimerEvent(int interval, bool repeating, std::function<void()> handler);
-  int AddTimerEvent(int interval, bool repeating, TPlanObject* handler);
+  int AddTimerEvent(int interval, bool repeating, std::function<void()> handler) {
+    return FDocument->AddTimerEvent(interval, repeating, std::move(handler));
+  }
+  int AddTimerEvent(int interval, bool repeating, TPlanObject* handler) {
+    return FDocument->AddTimerEvent(interval, repeating, handler);
+  }
   // An unknown handle is ignored; safe from inside a tick.
-  void RemoveTimerEvent(int handle);
+  void RemoveTimerEvent(int handle) { FDocument->RemoveTimerEvent(handle); }
   // The event (interval and enabled flag can change while it runs), or none.
-  TimerEvent* TimerEventByHandle(int handle);
-  TimerList& Timers() { return *FTimerList; }
+  TimerEvent* TimerEventByHandle(int handle) { return FDocument->TimerEventByHandle(handle); }
+  TimerList& Timers() { return FDocument->Timers(); }
   // Redraws the object's area right away (synchronously) rather than at the next paint.
-  void DrawObjectAtOnce(TPlanObject* object);
+  void DrawObjectAtOnce(TPlanObject* object) { FDocument->DrawObjectAtOnce(object); }
 
   // ---- pointer ----
   // The control's own pointer events, fired where the pointer handlers call the
@@ -424,51 +309,48 @@ class TMolvexPlan : public QWidget {
   int PointerCursor() const { return FPointerCursor; }
 
   // ---- invalidation ----
-  // Shadow QWidget::update so that every invalidation of the plan is logged for the
-  // layers' spatial indexes (LayerIndex.h); they repaint as QWidget::update does.
-  void update();
-  void update(const QRect& rect);
-  void update(const QRegion& region);
+  // Shadow QWidget::update so that every invalidation of the plan goes through the
+  // document, which logs it for the layers' spatial indexes (LayerIndex.h) and has its
+  // views repaint the area.
+  void update() { FDocument->InvalidateAll(); }
+  void update(const QRect& rect) { FDocument->Invalidate(rect); }
+  void update(const QRegion& region) { FDocument->Invalidate(region); }
   void update(int x, int y, int w, int h) { update(QRect(x, y, w, h)); }
-  TPlanChangeLog& ChangeLog() { return FChangeLog; }
-  const TPlanChangeLog& ChangeLog() const { return FChangeLog; }
+  TPlanChangeLog& ChangeLog() { return FDocument->ChangeLog(); }
+  const TPlanChangeLog& ChangeLog() const { return FDocument->ChangeLog(); }
   // The object and its descendants may have changed their geometry.
-  void NoteGeometryChanged(TPlanObject* object);
+  void NoteGeometryChanged(TPlanObject* object) { FDocument->NoteGeometryChanged(object); }
   // While one lives, invalidations are not logged: the operations inside name the
   // objects they change with NoteGeometryChanged.
   class TKnownChanges {
    public:
-    explicit TKnownChanges(TMolvexPlan* plan) : FPlan(plan) { ++plan->FChangeLog.KnownDepth; }
-    ~TKnownChanges() { --FPlan->FChangeLog.KnownDepth; }
-    TKnownChanges(const TKnownChanges&) = delete;
-    TKnownChanges& operator=(const TKnownChanges&) = delete;
+    explicit TKnownChanges(TMolvexPlan* plan) : FKnown(plan->FDocument) {}
+    explicit TKnownChanges(TPlanContext* plan) : FKnown(plan) {}
 
    private:
-    TMolvexPlan* FPlan;
+    TPlanContext::TKnownChanges FKnown;
   };
   // While one lives, the areas invalidated are merged into one rectangle, repainted when
   // the last one ends: thousands of objects changed at once then cost one rectangle
   // rather than a region of thousands.
   class TBatchedUpdates {
    public:
-    explicit TBatchedUpdates(TMolvexPlan* plan) : FPlan(plan) { ++plan->FBatchDepth; }
-    ~TBatchedUpdates() {
-      if (--FPlan->FBatchDepth == 0 && !FPlan->FBatchArea.isEmpty()) {
-        FPlan->QWidget::update(FPlan->FBatchArea);
-        FPlan->FBatchArea = QRect();
-      }
-    }
-    TBatchedUpdates(const TBatchedUpdates&) = delete;
-    TBatchedUpdates& operator=(const TBatchedUpdates&) = delete;
+    explicit TBatchedUpdates(TMolvexPlan* plan) : FBatch(plan->FDocument) {}
 
    private:
-    TMolvexPlan* FPlan;
+    TPlanDocument::TBatchedUpdates FBatch;
   };
 
   // ---- painting and sizing (filled in by the drawing code) ----
   virtual void Paint();
   // Size change handling: every object of every layer gets PlanResized, then a repaint.
   virtual void Resize();
+  // QWidget's sizing, shadowed so that the plan takes the new size at once even while
+  // the control is hidden (Qt then delivers the resize event only when it is shown).
+  void resize(int w, int h) { resize(QSize(w, h)); }
+  void resize(const QSize& size);
+  void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+  void setGeometry(const QRect& rect);
   // Repaints the whole control.
   void Repaint() { update(); }
 
@@ -477,11 +359,11 @@ class TMolvexPlan : public QWidget {
   // behind a transparent control, the background picture, the layers with the current
   // one on top. Nothing while the update lock is held. In window painting only,
   // OnPaintUnderLayers runs between the background and the layers.
-  void PaintTo(Canvas& canvas, int W, int H);
+  void PaintTo(Canvas& canvas, int W, int H) { FDocument->PaintTo(canvas, W, H); }
   // PaintTo in two steps: everything under the layers, then the layers alone (each
   // raises nothing and draws nothing while the update lock is held).
-  void PaintUnderLayers(Canvas& canvas);
-  void PaintLayers(Canvas& canvas, int W, int H);
+  void PaintUnderLayers(Canvas& canvas) { FDocument->PaintUnderLayers(canvas); }
+  void PaintLayers(Canvas& canvas, int W, int H) { FDocument->PaintLayers(canvas, W, H); }
   // Prints on one page within PrintMargins, with a thin black frame; white pens and
   // fonts print in WhiteReplacementColor. Raises when the printer cannot start.
   void Print(QPrinter& printer);
@@ -490,17 +372,17 @@ class TMolvexPlan : public QWidget {
   static void ChooseOutput(QPrinter& printer, const QString& pdfFallback);
   // ".wmf" (any letter case) gives a placeable Windows metafile, anything else an
   // enhanced one.
-  void SaveToMetafile(const QString& fileName);
-  void SaveToBitmap(const QString& fileName);
-  void SaveToJpeg(const QString& fileName);  // quality 90, baseline
-  void SaveToGif(const QString& fileName);
-  void SaveToPng(const QString& fileName);
-  void SaveToSvg(const QString& fileName);
-  void SaveToPdf(const QString& fileName);
-  // The plan drawn at the control's size, owned by the caller.
+  void SaveToMetafile(const QString& fileName) { FDocument->SaveToMetafile(fileName); }
+  void SaveToBitmap(const QString& fileName) { FDocument->SaveToBitmap(fileName); }
+  void SaveToJpeg(const QString& fileName) { FDocument->SaveToJpeg(fileName); }  // quality 90, baseline
+  void SaveToGif(const QString& fileName) { FDocument->SaveToGif(fileName); }
+  void SaveToPng(const QString& fileName) { FDocument->SaveToPng(fileName); }
+  void SaveToSvg(const QString& fileName) { FDocument->SaveToSvg(fileName); }
+  void SaveToPdf(const QString& fileName) { FDocument->SaveToPdf(fileName); }
+  // The plan drawn at the document's size, owned by the caller.
   std::unique_ptr<Bitmap> MakeBitmap();
-  // The plan drawn on an image of the control's size (RGB32).
-  QImage RenderImage();
+  // The plan drawn on an image of the document's size (RGB32).
+  QImage RenderImage() { return FDocument->RenderImage(); }
   // Shows the layers over the whole screen, at screen size, until the next click or key.
   void PaintToDesktop();
   // How many bands, one a thread, a window paint is drawn in: 0 (the default) lets the
@@ -517,85 +399,42 @@ class TMolvexPlan : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  // Reads a script of `count` lines from a source of its commands (see PlanReader.cpp).
-  template <class Source>
-  void ParseLines(qsizetype count, Source& source);
-  // What a file read replaces, kept aside until the read ends so that a cancelled read
-  // can put it back.
-  struct TReadStash;
-  void StashPlan(TReadStash& stash);
-  void RestoreStash(TReadStash& stash);
-  void DropStash(TReadStash& stash);
-  void AddDefaultLayerIfNone();
-  void WritePlanTo(const TLineSink& sink, TLineJoin join = TLineJoin::Separate);
-  // The lines before the objects: scale, pen, brush, background, layers, libraries.
-  void WriteHeaderTo(const TLineSink& sink);
-  // The objects without a parent, in the order they are written.
-  std::vector<TPlanObject*> TopLevelObjects() const;
-  // A standard image's change notification: its users take a copy of the new image.
-  void StandardPictureChanged(TPlanStandardImage* changed);
-  void StandardAniGifChanged(TPlanStandardImage* changed);
-  // The name indexes made anew from the lists (after the lists were swapped).
-  void IndexStandardNames();
+  void Follow(TPlanDocument* document);
+  void Unfollow(TPlanDocument* document);
+  // A document area in this view's pixels (the same unless the view shows it scaled).
+  QRect ViewArea(const QRect& area) const;
+  bool Scaled() const { return size() != FDocument->PixelSize(); }
   void SetPointerCursor(int cursor);
   // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
   void FinishNewObject(bool clearSelection, bool repaint);
   // The drawn object's PlaceNewPoint, as a known geometry change.
   bool PlaceNewPoint(TPlanObject* drawn, int X, int Y, int stage);
-
-  int FScaleX = 0;
-  int FScaleY = 0;
-  QPoint FPointerPos;
-  QPoint FPressPoint;
-  TPlanObject* FActiveObject = nullptr;
-  quint8 FPressedHandle = 0;
-  Picture FBackgroundPicture;
-  bool FReadOnly = false;
-  // PlanStrings storage: the lines last read or written. After a file is loaded it holds
-  // the file text instead of a line list (a save streams to its file and keeps no copy);
-  // only the getter shows it, and the getter rewrites it first.
-  StringList FPlanStrings;
-  QByteArray FPlanText;
-  ColorValue FSelectColor = 0xC0C0C0;
-  TPlanLayer* FCurrentLayer = nullptr;
-  TPlanObject* FNewObject = nullptr;
-  int FNewObjectClicks = 0;
-  TPen FPen;
-  TBrush FBrush;
-  TFont FFont;
-  ColorValue FColor = 0x000000;
-  TPlanObject* FHoverObject = nullptr;
-  TPlanObject* FLastHoverObject = nullptr;
-  int FUpdateLock = 0;
-  bool FDragArmed = false;
-  bool FTransparent = false;
-  bool FDoubleBuffered = true;
-  std::vector<std::unique_ptr<TPlanStandardAniGif>> FStandardAniGifs;
-  std::vector<std::unique_ptr<TPlanStandardPicture>> FStandardPictures;
-  // Their names by position; reading looks up every name it adds.
-  TNameIndex FStandardAniGifNames;
-  TNameIndex FStandardPictureNames;
-  TPlanOptions FOptions = kDefaultPlanOptions;
-  bool FPrinting = false;
-  bool FPaintingWindow = false;  // PaintTo runs for the window, not for a copy
-  int FPaintBands = 0;
   int WindowPaintBands(const QRect& area) const;
   void PaintWindowInBands(QPainter& painter, const QRect& area, int bands);
-  QMargins FPrintMargins{50, 50, 50, 50};
-  TSelectedObjectList FSelectedObjects;
+
+  std::unique_ptr<TPlanDocument> FOwnDocument;
+  TPlanDocument* FDocument = nullptr;
+  std::vector<QMetaObject::Connection> FConnections;
+  QPoint FPointerPos;
+  bool FDragArmed = false;
+  bool FDoubleBuffered = true;
   bool FSelectionMoved = false;
   bool FDestroying = false;
-  bool FSelectingMany = false;
-  int FBatchDepth = 0;
-  QRect FBatchArea;
-  std::unique_ptr<TPlanLayers> FLayers;
-  bool FReadingFile = false;
-  bool FCancelReadRequested = false;
+  int FPaintBands = 0;
+  QMargins FPrintMargins{50, 50, 50, 50};
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
-  std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();
-  TPlanChangeLog FChangeLog;
   int FPointerCursor = 0;
 };
+
+// The document helpers, for a control's own document.
+// Also sizes the control 500 x 400 and double-buffers it, as the editor's window does.
+void ApplyEditorPlanDefaults(TMolvexPlan& plan);
+inline void StoreBlinkSetups(TMolvexPlan& plan) { StoreBlinkSetups(plan.Document()); }
+inline int RestartStoredBlinks(TMolvexPlan& plan) { return RestartStoredBlinks(plan.Document()); }
+inline QImage RenderPlanImage(TMolvexPlan& plan, int bands) { return RenderPlanImage(plan.Document(), bands); }
+inline void RenderPlanInto(TMolvexPlan& plan, QImage& image, int bands) {
+  RenderPlanInto(plan.Document(), image, bands);
+}
 
 }  // namespace molvex

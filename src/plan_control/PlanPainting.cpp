@@ -1,4 +1,4 @@
-// Drawing the plan: window painting, printing and export to pictures and documents.
+// Drawing the plan into the window, onto a printer and over the desktop.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -14,9 +14,9 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
-#include "plan_control/BandedRender.h"
+#include "plan_document/BandedRender.h"
 #include "plan_control/MolvexPlan.h"
-#include "plan_control/ParallelParts.h"
+#include "plan_document/ParallelParts.h"
 #include "platform/images/Bitmap.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
@@ -27,13 +27,6 @@
 namespace molvex {
 
 namespace {
-
-QByteArray FileNameBytes(const QString& fileName) { return fileName.toUtf8(); }
-
-void WriteWhole(const QString& fileName, const QByteArray& bytes) {
-  if (!WriteWholeFile(fileName, bytes))
-    throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-}
 
 // A frameless window over the whole screen showing a picture of the layers drawn over
 // what the screen showed; it goes at the next click or key.
@@ -61,22 +54,7 @@ class DesktopOverlay : public QWidget {
 
 }  // namespace
 
-void TMolvexPlan::PaintTo(Canvas& canvas, int W, int H) {
-  PaintUnderLayers(canvas);
-  PaintLayers(canvas, W, H);
-}
-
 namespace {
-
-// The state a canvas starts the plan's painting with.
-void StartCanvas(Canvas& canvas, const TFont& font, const TPen& pen, const TBrush& brush, ColorValue color) {
-  canvas.Font = font;
-  canvas.Pen = pen;
-  canvas.Brush = brush;
-  canvas.Brush.color = color;
-  canvas.Brush.style = bsSolid;
-  canvas.Brush.bitmap.reset();
-}
 
 // Window paints smaller than this, or of fewer objects, are quicker on one thread than
 // the image and the helpers banding costs.
@@ -85,58 +63,11 @@ constexpr int kMinBandedWindowObjects = 2000;
 
 }  // namespace
 
-void TMolvexPlan::PaintUnderLayers(Canvas& canvas) {
-  if (FDestroying || FUpdateLock > 0) return;
-  canvas.Lock();
-  try {
-    StartCanvas(canvas, FFont, FPen, FBrush, FColor);
-    if (!FPrinting) canvas.FillRect(canvas.ClipRect());
-    if (FTransparent && parentWidget()) {
-      // What the parent paints behind the control: its background and its own drawing,
-      // without its child widgets.
-      QPainter& painter = canvas.Painter();
-      painter.save();
-      parentWidget()->render(&painter, QPoint(0, 0), QRegion(geometry()),
-                             QWidget::DrawWindowBackground);
-      painter.restore();
-    }
-    if (!FBackgroundPicture.isEmpty())
-      canvas.StretchDraw(QRect(0, 0, width(), height()), FBackgroundPicture);
-    if (FPaintingWindow && OnPaintUnderLayers) {
-      QPainter& painter = canvas.Painter();
-      painter.save();
-      OnPaintUnderLayers(this, painter, canvas.ClipRect());
-      painter.restore();
-    }
-  } catch (...) {
-    canvas.Unlock();
-    throw;
-  }
-  canvas.Unlock();
-}
-
-void TMolvexPlan::PaintLayers(Canvas& canvas, int W, int H) {
-  if (FDestroying || FUpdateLock > 0) return;
-  canvas.Lock();
-  try {
-    StartCanvas(canvas, FFont, FPen, FBrush, FColor);
-    for (int i = 0; i < FLayers->Count(); ++i) {
-      TPlanLayer* layer = FLayers->Layers(i);
-      if (layer != FCurrentLayer && layer->Visible()) layer->Draw(canvas, W, H);
-    }
-    if (FCurrentLayer && FCurrentLayer->Visible()) FCurrentLayer->Draw(canvas, W, H);
-  } catch (...) {
-    canvas.Unlock();
-    throw;
-  }
-  canvas.Unlock();
-}
-
 int TMolvexPlan::WindowPaintBands(const QRect& area) const {
-  if (FPaintBands == 1 || FDestroying || FUpdateLock > 0) return 1;
+  if (FPaintBands == 1 || IsDestroying() || UpdateLock() > 0) return 1;
   // What lies behind a transparent control is its parent's painting, which cannot be
   // drawn into an image of our own; a scaled window would blur the image.
-  if ((FTransparent && parentWidget()) || devicePixelRatioF() != 1.0) return 1;
+  if ((Transparent() && parentWidget()) || devicePixelRatioF() != 1.0) return 1;
   if (FPaintBands > 1) return std::min(FPaintBands, std::max(1, area.height()));
   if (qint64(area.width()) * area.height() < kMinBandedWindowPixels) return 1;
   // A small part of a big control (zoomed in) is drawn through the layers' spatial
@@ -183,7 +114,21 @@ void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int b
 void TMolvexPlan::Paint() {
   QPainter painter(this);
   const QRect area = FPaintArea.isNull() ? rect() : FPaintArea;
-  FPaintingWindow = true;
+  if (Scaled()) {
+    // Another view's document: drawn at its own size, then shown at this one's.
+    const QImage image = FDocument->PixelSize().isEmpty() || UpdateLock() > 0 ? QImage() : RenderImage();
+    if (!image.isNull()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(rect(), image);
+    }
+    painter.end();
+    DoAfterPaint();
+    return;
+  }
+  if (OnPaintUnderLayers)
+    FDocument->PaintUnder = [this](Canvas& canvas) {
+      if (OnPaintUnderLayers) OnPaintUnderLayers(this, canvas.Painter(), canvas.ClipRect());
+    };
   try {
     const int bands = WindowPaintBands(area);
     if (bands > 1) {
@@ -193,10 +138,10 @@ void TMolvexPlan::Paint() {
       PaintTo(canvas, width(), height());
     }
   } catch (...) {
-    FPaintingWindow = false;
+    FDocument->PaintUnder = nullptr;
     throw;
   }
-  FPaintingWindow = false;
+  FDocument->PaintUnder = nullptr;
   painter.end();
   DoAfterPaint();
 }
@@ -212,72 +157,6 @@ void TMolvexPlan::paintEvent(QPaintEvent* event) {
   FPaintArea = QRect();
 }
 
-QImage TMolvexPlan::RenderImage() {
-  return RenderPlanImage(*this, RenderBandCount(size()));
-}
-
-std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return Bitmap::fromImage(RenderImage()); }
-
-// BMP and GIF exports are encoded straight from the drawing: made into a bitmap or GIF
-// object, they would be held to the sizes reading accepts from a file.
-void TMolvexPlan::SaveToBitmap(const QString& fileName) { WriteWhole(fileName, Bitmap::encodeImage(RenderImage())); }
-
-void TMolvexPlan::SaveToJpeg(const QString& fileName) {
-  const JpegImage jpeg = JpegImage::fromImage(RenderImage(), 90);
-  WriteWhole(fileName, jpeg.saveToBytes());
-}
-
-void TMolvexPlan::SaveToGif(const QString& fileName) {
-  WriteWhole(fileName, GifImage::encodeImage(RenderImage()));
-}
-
-void TMolvexPlan::SaveToPng(const QString& fileName) {
-  const QImage image = RenderImage();
-  const QByteArray png = EncodeOpaquePng(image, PngPartCount(image));
-  if (png.isEmpty()) throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-  WriteWhole(fileName, png);
-}
-
-// SVG and PDF are made in memory and written in one go like every other format, so a
-// failed write is reported and never leaves a partial file.
-void TMolvexPlan::SaveToSvg(const QString& fileName) {
-  const int W = width(), H = height();
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(QSize(W, H));
-  svg.setViewBox(QRect(0, 0, W, H));
-  svg.setResolution(96);
-  svg.setTitle(QStringLiteral("Plan"));
-  {
-    Canvas canvas(&svg);
-    if (!canvas.IsActive())
-      throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-    canvas.IntersectClipRect(QRect(0, 0, W, H));
-    PaintTo(canvas, W, H);
-  }
-  WriteWhole(fileName, buffer.data());
-}
-
-void TMolvexPlan::SaveToPdf(const QString& fileName) {
-  const int W = width(), H = height();
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(96);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setPageSize(QPageSize(QSizeF(W * 72.0 / 96.0, H * 72.0 / 96.0), QPageSize::Point,
-                              QString(), QPageSize::ExactMatch));
-    Canvas canvas(&pdf);
-    if (!canvas.IsActive())
-      throw EMolvexPlanException("Cannot create file " + FileNameBytes(fileName));
-    PaintTo(canvas, W, H);
-  }
-  WriteWhole(fileName, buffer.data());
-}
-
 void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {
   if (QPrinterInfo::availablePrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -289,10 +168,10 @@ void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {
 
 void TMolvexPlan::Print(QPrinter& printer) {
   struct PrintingFlag {
-    explicit PrintingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~PrintingFlag() { flag_ = false; }
-    bool& flag_;
-  } printing(FPrinting);
+    explicit PrintingFlag(TPlanDocument& plan) : plan_(plan) { plan_.SetPrinting(true); }
+    ~PrintingFlag() { plan_.SetPrinting(false); }
+    TPlanDocument& plan_;
+  } printing(*FDocument);
 
   const int W = width(), H = height();
   // The plan is recorded first, at the control's size, and then stretched onto the page:
@@ -339,7 +218,7 @@ void TMolvexPlan::Print(QPrinter& printer) {
 }
 
 void TMolvexPlan::PaintToDesktop() {
-  if (FDestroying || FUpdateLock > 0) return;
+  if (IsDestroying() || UpdateLock() > 0) return;
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   // What the screen shows now, with the layers drawn over it at screen size.
@@ -351,19 +230,18 @@ void TMolvexPlan::PaintToDesktop() {
   }
   {
     Canvas canvas(&image);
-    canvas.Font = FFont;
-    canvas.Pen = FPen;
-    canvas.Brush = FBrush;
-    canvas.Brush.color = FColor;
+    canvas.Font = Font();
+    canvas.Pen = Pen();
+    canvas.Brush = Brush();
+    canvas.Brush.color = Color();
     canvas.Brush.style = bsSolid;
     canvas.Lock();
-    for (int i = 0; i < FLayers->Count(); ++i) {
-      TPlanLayer* layer = FLayers->Layers(i);
-      if (layer != FCurrentLayer && layer->Visible())
-        layer->Draw(canvas, geometry.width(), geometry.height());
+    TPlanLayer* current = CurrentLayer();
+    for (int i = 0; i < Layers().Count(); ++i) {
+      TPlanLayer* layer = Layers().Layers(i);
+      if (layer != current && layer->Visible()) layer->Draw(canvas, geometry.width(), geometry.height());
     }
-    if (FCurrentLayer && FCurrentLayer->Visible())
-      FCurrentLayer->Draw(canvas, geometry.width(), geometry.height());
+    if (current && current->Visible()) current->Draw(canvas, geometry.width(), geometry.height());
     canvas.Unlock();
   }
   auto* overlay = new DesktopOverlay(image);

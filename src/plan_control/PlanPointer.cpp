@@ -56,15 +56,15 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   if (OnMouseDown) OnMouseDown(this, button, shift, X, Y);
 
   quint8 handle = 0;
-  if (FReadOnly || (FCurrentLayer && FCurrentLayer->ReadOnly())) {
-    FActiveObject = ObjectAt(handle);
-    FPressedHandle = 0;
+  if (FDocument->FReadOnly || (FDocument->FCurrentLayer && FDocument->FCurrentLayer->ReadOnly())) {
+    FDocument->FActiveObject = ObjectAt(handle);
+    FDocument->FPressedHandle = 0;
     return;
   }
 
-  if (FNewObject) {
-    TPlanObject* drawn = FNewObject;
-    if (FNewObjectClicks == 0) {
+  if (FDocument->FNewObject) {
+    TPlanObject* drawn = FDocument->FNewObject;
+    if (FDocument->FNewObjectClicks == 0) {
       TPlanLayer* layer = drawn->Layer();
       if (!layer) {  // every layer is gone: nowhere to draw
         CancelDrawNewObject();
@@ -83,36 +83,36 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
       DoBeforeDrawNewObject(drawn);
     } catch (...) {
       // The handler refuses the new object.
-      if (FNewObject == drawn) {
-        FNewObject = nullptr;
+      if (FDocument->FNewObject == drawn) {
+        FDocument->FNewObject = nullptr;
         drawn->Delete();
       }
-      FNewObject = nullptr;
-      FNewObjectClicks = 0;
+      FDocument->FNewObject = nullptr;
+      FDocument->FNewObjectClicks = 0;
       return;
     }
-    if (FNewObject != drawn) return;  // the handler cancelled or replaced the drawing
-    FActiveObject = drawn;
+    if (FDocument->FNewObject != drawn) return;  // the handler cancelled or replaced the drawing
+    FDocument->FActiveObject = drawn;
     if (PlaceNewPoint(drawn, X, Y, kPress))
-      ++FNewObjectClicks;
+      ++FDocument->FNewObjectClicks;
     else
       FinishNewObject(true, false);
     return;
   }
 
   TPlanObject* object = ObjectAt(handle);
-  FActiveObject = object;
-  FPressedHandle = handle;
+  FDocument->FActiveObject = object;
+  FDocument->FPressedHandle = handle;
   if (!object) return;
-  FPressPoint = QPoint(X, Y);
+  FDocument->FPressPoint = QPoint(X, Y);
   TKnownChanges known(this);  // selecting changes no geometry
   if (shift & Qt::ControlModifier) {
     object->SetSelected(!object->Selected());
   } else {
-    if (!object->Selected()) FSelectedObjects.Clear();
+    if (!object->Selected()) FDocument->FSelectedObjects.Clear();
     object->SetSelected(true);
   }
-  for (int i = 0; i < FSelectedObjects.Count(); ++i) FSelectedObjects.Items(i)->StoreDragOrigin();
+  for (int i = 0; i < FDocument->FSelectedObjects.Count(); ++i) FDocument->FSelectedObjects.Items(i)->StoreDragOrigin();
   FSelectionMoved = false;
   FDragArmed = buttons & Qt::LeftButton;
 }
@@ -122,43 +122,43 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
   FPointerPos = QPoint(X, Y);
 
   quint8 handle = 0;
-  FHoverObject = ObjectAt(handle);
+  FDocument->FHoverObject = ObjectAt(handle);
   // A handler may delete an object: the fields are read afresh after every event, as
   // Delete clears them.
-  if (FHoverObject != FLastHoverObject) {
-    if (FLastHoverObject) DoObjectMouseLeave(FLastHoverObject);
-    if (FHoverObject) DoObjectMouseEnter(FHoverObject);
+  if (FDocument->FHoverObject != FDocument->FLastHoverObject) {
+    if (FDocument->FLastHoverObject) DoObjectMouseLeave(FDocument->FLastHoverObject);
+    if (FDocument->FHoverObject) DoObjectMouseEnter(FDocument->FHoverObject);
   }
-  if (FHoverObject) DoObjectMouseMove(FHoverObject);
-  FLastHoverObject = FHoverObject;
+  if (FDocument->FHoverObject) DoObjectMouseMove(FDocument->FHoverObject);
+  FDocument->FLastHoverObject = FDocument->FHoverObject;
 
-  if (FReadOnly || (FCurrentLayer && FCurrentLayer->ReadOnly()) ||
-      (FActiveObject && FActiveObject->ReadOnly())) {
-    SetPointerCursor(FHoverObject ? FHoverObject->Cursor() : qint16(crDefault));
+  if (FDocument->FReadOnly || (FDocument->FCurrentLayer && FDocument->FCurrentLayer->ReadOnly()) ||
+      (FDocument->FActiveObject && FDocument->FActiveObject->ReadOnly())) {
+    SetPointerCursor(FDocument->FHoverObject ? FDocument->FHoverObject->Cursor() : qint16(crDefault));
     return;
   }
 
-  if (FNewObject) {
+  if (FDocument->FNewObject) {
     SetPointerCursor(crDefault);
-    if (!PlaceNewPoint(FNewObject, X, Y, kMove)) FinishNewObject(false, false);
+    if (!PlaceNewPoint(FDocument->FNewObject, X, Y, kMove)) FinishNewObject(false, false);
     return;
   }
 
   const bool left = buttons & Qt::LeftButton;
-  if (left && FActiveObject) {
+  if (left && FDocument->FActiveObject) {
     TKnownChanges known(this);
-    if (FPressedHandle != 0) {
-      FActiveObject->DragHandle(QPoint(X, Y));
-      NoteGeometryChanged(FActiveObject);
+    if (FDocument->FPressedHandle != 0) {
+      FDocument->FActiveObject->DragHandle(QPoint(X, Y));
+      NoteGeometryChanged(FDocument->FActiveObject);
     } else if (FDragArmed) {
-      FSelectedObjects.DragTo(QPoint(X, Y));
-      for (int i = 0; i < FSelectedObjects.Count(); ++i) NoteGeometryChanged(FSelectedObjects.Items(i));
+      FDocument->FSelectedObjects.DragTo(QPoint(X, Y));
+      for (int i = 0; i < FDocument->FSelectedObjects.Count(); ++i) NoteGeometryChanged(FDocument->FSelectedObjects.Items(i));
       FSelectionMoved = true;
     }
-  } else if (!FHoverObject) {
+  } else if (!FDocument->FHoverObject) {
     SetPointerCursor(crDefault);
-  } else if (FHoverObject->ReadOnly()) {
-    SetPointerCursor(FHoverObject->Cursor());
+  } else if (FDocument->FHoverObject->ReadOnly()) {
+    SetPointerCursor(FDocument->FHoverObject->Cursor());
   } else {
     SetPointerCursor(HandleCursor(handle));
   }
@@ -170,12 +170,12 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   Q_UNUSED(buttons);
   // As at a press: the object is looked for where the button went up.
   FPointerPos = QPoint(X, Y);
-  if (FNewObject && !PlaceNewPoint(FNewObject, X, Y, kRelease)) FinishNewObject(true, true);
+  if (FDocument->FNewObject && !PlaceNewPoint(FDocument->FNewObject, X, Y, kRelease)) FinishNewObject(true, true);
 
   if (!FSelectionMoved && !(shift & Qt::ControlModifier)) {
     TKnownChanges known(this);
-    FSelectedObjects.Clear();
-    if (FActiveObject) FActiveObject->Select();
+    FDocument->FSelectedObjects.Clear();
+    if (FDocument->FActiveObject) FDocument->FActiveObject->Select();
   }
   quint8 handle = 0;
   if (TPlanObject* object = ObjectAt(handle)) DoObjectClick(object, button, shift, X, Y);
@@ -186,23 +186,23 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 }
 
 void TMolvexPlan::DblClick() {
-  if (FActiveObject) DoObjectDblClick(FActiveObject);
+  if (FDocument->FActiveObject) DoObjectDblClick(FDocument->FActiveObject);
   if (OnDblClick) OnDblClick(this);
 }
 
 // ---- helpers ----
 
 void TMolvexPlan::FinishNewObject(bool clearSelection, bool repaint) {
-  TPlanObject* drawn = FNewObject;
+  TPlanObject* drawn = FDocument->FNewObject;
   if (!drawn) return;
   // The drawing is over before the host hears of it, so that a host arming the next
   // tool from its handler does not cancel (and delete) the object just drawn.
-  FNewObject = nullptr;
-  FNewObjectClicks = 0;
+  FDocument->FNewObject = nullptr;
+  FDocument->FNewObjectClicks = 0;
   {
     TKnownChanges known(this);
     drawn->FillProperties();
-    if (clearSelection) FSelectedObjects.Clear();
+    if (clearSelection) FDocument->FSelectedObjects.Clear();
     drawn->Select();
   }
   DoAfterDrawNewObject(drawn);

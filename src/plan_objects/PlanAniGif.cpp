@@ -7,7 +7,7 @@
 #include "codecs/PlanUtils.h"
 #include "codecs/StrF.h"
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -75,7 +75,7 @@ int TPlanAniGif::FrameDelay() const {
 bool TPlanAniGif::TakeStandardAniGif(const QByteArray& name, const QByteArray& storedName) {
   const int index = FPlan->IndexOfStandardAniGif(name);
   if (index < 0) return false;
-  FGif = FPlan->StandardAniGifs(index)->Image();
+  FGif = FPlan->StandardAniGifImage(index);
   if (!GifOf(FGif)) FGif.clear();
   FStandardAniGifName = storedName;
   FDecodeError.clear();

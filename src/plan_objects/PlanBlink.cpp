@@ -1,6 +1,6 @@
 // Blinking common to every kind: alternate pen or brush on the plan's timer list.
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 
 namespace molvex {
@@ -11,7 +11,7 @@ TPlanObject::TBlinkLook& TPlanObject::BlinkLook() {
 }
 
 void TPlanObject::StartBlink(int period) {
-  TMolvexPlan::TKnownChanges known(FPlan);  // a blink changes only this object's pen or brush
+  TPlanContext::TKnownChanges known(FPlan);  // a blink changes only this object's pen or brush
   StopBlink();
   BlinkLook().savedPen = FPen;
   BlinkLook().savedBrush = FBrush;
@@ -20,7 +20,7 @@ void TPlanObject::StartBlink(int period) {
 
 void TPlanObject::StopBlink() {
   if (FBlinkTimer == 0) return;
-  TMolvexPlan::TKnownChanges known(FPlan);
+  TPlanContext::TKnownChanges known(FPlan);
   FPlan->RemoveTimerEvent(FBlinkTimer);
   FBlinkMode = 0;
   FPen = BlinkLook().savedPen;  // a pen width is part of the hit area
@@ -40,9 +40,9 @@ void TPlanObject::StepPenAndBrush(int old) {
 
 bool TPlanObject::FireBlinkEvent() {
   // Only locals after the event: the handler may have freed the object.
-  TMolvexPlan* plan = FPlan;
+  TPlanContext* plan = FPlan;
   const int timer = FBlinkTimer;
-  plan->DoObjectBlink(this);
+  plan->ObjectBlinked(this);
   return timer == 0 || plan->TimerEventByHandle(timer) != nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/GradientFill.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
@@ -122,7 +122,7 @@ void TPlanBox::InvalidateChange(const QRect& oldArea) {
     const QRect inner = GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink);
     QRegion uncovered(oldArea);
     if (!inner.isEmpty()) uncovered -= QRegion(inner);
-    if (!uncovered.isEmpty()) FPlan->update(uncovered);
+    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
   }
   Invalidate();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/GradientFill.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
@@ -125,10 +125,10 @@ void TPlanCircle::Draw(Canvas& canvas, int W, int H) {
 void TPlanCircle::InvalidateChange(const QRect& oldBounds) {
   if (!FDestroying && !FPlan->IsDestroying()) {
     const int grow = GeometryPenWidth() + HandleSize;
-    const QRect visible = FPlan->rect();
+    const QRect visible = FPlan->PixelRect();
     QRegion uncovered = CreateEllipticRegion(oldBounds.adjusted(-grow, -grow, grow + 1, grow + 1), visible);
     uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(grow, grow, -grow, -grow), visible);
-    if (!uncovered.isEmpty()) FPlan->update(uncovered);
+    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
   }
   Invalidate();
 }
@@ -209,8 +209,8 @@ void TPlanCircle::ResizeBy(int dX, int) {
 
 void TPlanCircle::Invalidate() {
   if (FDestroying || FPlan->IsDestroying()) return;
-  const QRegion area = CircleAround(Centre(), std::abs(PixelRadius()) + 2 * GeometryPenWidth() + HandleSize, FPlan->rect());
-  if (!area.isEmpty()) FPlan->update(area);
+  const QRegion area = CircleAround(Centre(), std::abs(PixelRadius()) + 2 * GeometryPenWidth() + HandleSize, FPlan->PixelRect());
+  if (!area.isEmpty()) FPlan->Invalidate(area);
 }
 
 void TPlanCircle::ApplyProperties() {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {

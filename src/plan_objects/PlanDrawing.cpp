@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
 
 bool ShouldDraw(const TPlanObject& object) {
-  const TMolvexPlan* plan = object.Plan();
+  const TPlanContext* plan = object.Plan();
   if (plan->UpdateLock() > 0) return false;
   const TPlanLayer* layer = object.Layer();
   if (!layer || !layer->Visible()) return false;
   return object.Visible() || !plan->ReadOnly();
 }
 
-ColorValue PrintedColor(const TMolvexPlan& plan, ColorValue color) {
+ColorValue PrintedColor(const TPlanContext& plan, ColorValue color) {
   return color == 0xFFFFFF && plan.Printing() ? WhiteReplacementColor() : color;
 }
 
@@ -27,7 +27,7 @@ void ApplyObjectPenAndBrush(const TPlanObject& object, Canvas& canvas) {
   canvas.Pen.color = PrintedColor(*object.Plan(), canvas.Pen.color);
 }
 
-void UsePlaceholderPen(Canvas& canvas, const TMolvexPlan& plan) {
+void UsePlaceholderPen(Canvas& canvas, const TPlanContext& plan) {
   canvas.Pen.color = plan.Pen().color;
   canvas.Pen.width = 1;
   canvas.Pen.style = psDash;
@@ -45,7 +45,7 @@ void DrawHandleSquare(Canvas& canvas, QPoint centre) {
                    centre.y() + HandleSize);
 }
 
-void DrawSelectionMarks(Canvas& canvas, const TMolvexPlan& plan, QPoint p1, QPoint p2) {
+void DrawSelectionMarks(Canvas& canvas, const TPlanContext& plan, QPoint p1, QPoint p2) {
   canvas.Pen.color = plan.SelectColor();
   canvas.Pen.mode = pmCopy;
   canvas.Pen.width = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/GradientFill.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
@@ -16,7 +16,7 @@ bool InSquare(int X, int Y, QPoint c) {
   return std::abs(X - c.x()) <= HandleSize && std::abs(Y - c.y()) <= HandleSize;
 }
 
-void SetHandlePen(Canvas& canvas, const TMolvexPlan& plan) {
+void SetHandlePen(Canvas& canvas, const TPlanContext& plan) {
   canvas.Pen.color = plan.SelectColor();
   canvas.Pen.width = 1;
   canvas.Brush.color = plan.SelectColor();
@@ -91,10 +91,10 @@ void TPlanEllipse::DragHandle(QPoint point) {
 void TPlanEllipse::InvalidateChange(const QRect& oldArea) {
   if (!FDestroying && !FPlan->IsDestroying()) {
     const int shrink = GeometryPenWidth() + HandleSize;
-    const QRect visible = FPlan->rect();
+    const QRect visible = FPlan->PixelRect();
     QRegion uncovered = CreateEllipticRegion(oldArea, visible);
     uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink), visible);
-    if (!uncovered.isEmpty()) FPlan->update(uncovered);
+    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
   }
   Invalidate();
 }
@@ -126,8 +126,8 @@ void TPlanEllipse::Invalidate() {
   // One pixel more on the right and bottom, so the outline's last pixels are inside.
   const QRegion area = CreateEllipticRegion(std::min(p1.x(), p2.x()) - m, std::min(p1.y(), p2.y()) - m,
                                             std::max(p1.x(), p2.x()) + m + 1,
-                                            std::max(p1.y(), p2.y()) + m + 1, FPlan->rect());
-  if (!area.isEmpty()) FPlan->update(area);
+                                            std::max(p1.y(), p2.y()) + m + 1, FPlan->PixelRect());
+  if (!area.isEmpty()) FPlan->Invalidate(area);
 }
 
 }  // namespace molvex

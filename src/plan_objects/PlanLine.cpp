@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 
@@ -191,7 +191,7 @@ void TPlanLine::InvalidateMoved(const QRect& oldArea) {
   const QRect inner = GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink);
   QRegion uncovered(oldArea);
   if (inner.isValid()) uncovered -= QRegion(inner);
-  if (!uncovered.isEmpty() && !FDestroying && !FPlan->IsDestroying()) FPlan->update(uncovered);
+  if (!uncovered.isEmpty() && !FDestroying && !FPlan->IsDestroying()) FPlan->Invalidate(uncovered);
   Invalidate();
 }
 

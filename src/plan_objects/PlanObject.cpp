@@ -8,7 +8,7 @@
 
 #include "codecs/StrF.h"
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 
@@ -65,7 +65,8 @@ class ColorText {
 }  // namespace
 
 TPlanObject::TPlanObject(QObject* owner) {
-  auto* plan = qobject_cast<TMolvexPlan*>(owner);
+  auto* contextOwner = qobject_cast<TPlanContextOwner*>(owner);
+  TPlanContext* plan = contextOwner ? contextOwner->PlanContext() : nullptr;
   if (!plan) throw EMolvexPlanException("Plan object owner is not TMolvexPlan");
   FPlan = plan;
   FLayer = plan->CurrentLayer();
@@ -230,7 +231,7 @@ void TPlanObject::Delete() {
     }
   }
   FDestroying = true;
-  if (FPlan->OnDeleteObject && !FPlan->IsDestroying()) FPlan->OnDeleteObject(FPlan, this);
+  if (!FPlan->IsDestroying()) FPlan->ObjectDeleting(this);
   StopBlink();
   try {
     if (FPlan->ActiveObject() == this) FPlan->SetActiveObject(nullptr);
@@ -470,13 +471,13 @@ void TPlanObject::CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent) {
 }
 
 void TPlanObject::Repaint() {
-  TMolvexPlan::TKnownChanges known(FPlan);
+  TPlanContext::TKnownChanges known(FPlan);
   Invalidate();
 }
 
 void TPlanObject::InvalidateRect(const QRect& rect) const {
   if (FDestroying || FPlan->IsDestroying() || rect.isEmpty()) return;
-  FPlan->update(rect);
+  FPlan->Invalidate(rect);
 }
 
 void TPlanObject::ReadIntProperty(TPropertyKey key, int& field) const {
@@ -487,8 +488,8 @@ void TPlanObject::ReadIntProperty(TPropertyKey key, int& field) const {
 
 void TPlanObject::WriteIntProperty(TPropertyKey key, qint64 value) { FProperties.SetValue(key, Num(value)); }
 
-int TPlanObject::PlanWidth() const { return FPlan->width(); }
-int TPlanObject::PlanHeight() const { return FPlan->height(); }
+int TPlanObject::PlanWidth() const { return FPlan->PixelWidth(); }
+int TPlanObject::PlanHeight() const { return FPlan->PixelHeight(); }
 
 std::vector<int> TPlanObject::GetGeometry() const { return {}; }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 

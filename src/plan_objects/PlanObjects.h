@@ -29,7 +29,7 @@
 namespace molvex {
 
 class Canvas;  // drawing surface over QPainter
-class TMolvexPlan;
+class TPlanContext;
 class TPlanLayer;
 class TPlanObject;
 class TPlanBox;
@@ -214,7 +214,7 @@ class TPlanObject {
   bool IsBlinking() const { return FBlinkTimer != 0; }
 
   // ---- fields ----
-  TMolvexPlan* Plan() const { return FPlan; }
+  TPlanContext* Plan() const { return FPlan; }
   TPlanObject* Parent() const { return FParent; }
   TPlanLayer* Layer() const { return FLayer; }
   qint32 ID() const { return FID; }
@@ -267,7 +267,7 @@ class TPlanObject {
   // parent, with this object's property lines applied; freed again when that fails.
   template <class T>
   T* NewCopyWithProperties(TPlanObject* parent) {
-    auto* copy = new T(FPlan);
+    auto* copy = new T(FPlan->ContextObject());
     try {
       CopyPropertiesTo(copy, parent);
     } catch (...) {
@@ -308,7 +308,7 @@ class TPlanObject {
   int PlanHeight() const;
 
   // Fields in an order that leaves no gaps: a big plan holds millions of them.
-  TMolvexPlan* FPlan = nullptr;
+  TPlanContext* FPlan = nullptr;
   TPlanObject* FParent = nullptr;
   QList<TPlanObject*> FChildren;
   TPlanLayer* FLayer = nullptr;

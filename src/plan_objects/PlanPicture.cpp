@@ -8,7 +8,7 @@
 #include "codecs/PlanUtils.h"
 #include "codecs/StrF.h"
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/images/PictureText.h"
 
@@ -60,7 +60,7 @@ void TPlanPicture::SetPicture(const Picture& picture) {
 }
 
 void TPlanPicture::TakeStandardPicture(int index, const QByteArray& upperName) {
-  FPicture = FPlan->StandardPictures(index)->Image();
+  FPicture = FPlan->StandardPictureImage(index);
   FStandardPictureName = upperName;
   FDecodeError.clear();
 }

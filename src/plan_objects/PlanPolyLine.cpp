@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/GradientFill.h"
 #include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"

@@ -17,7 +17,7 @@ bool ShouldDraw(const TPlanObject& object);
 // and while printing a white pen becomes WhiteReplacementColor.
 void ApplyObjectPenAndBrush(const TPlanObject& object, Canvas& canvas);
 // A colour as printing shows it: white becomes WhiteReplacementColor while printing.
-ColorValue PrintedColor(const TMolvexPlan& plan, ColorValue color);
+ColorValue PrintedColor(const TPlanContext& plan, ColorValue color);
 // Whether the selection handles show: selected, and neither plan, layer nor object
 // read-only.
 bool ShowsHandles(const TPlanObject& object);
@@ -25,14 +25,14 @@ bool ShowsHandles(const TPlanObject& object);
 void DrawHandleSquare(Canvas& canvas, QPoint centre);
 // Four filled squares in the plan's SelectColor (copy mode, width 1, solid brush) on the
 // corners of the rectangle spanned by p1 and p2.
-void DrawSelectionMarks(Canvas& canvas, const TMolvexPlan& plan, QPoint p1, QPoint p2);
+void DrawSelectionMarks(Canvas& canvas, const TPlanContext& plan, QPoint p1, QPoint p2);
 // The rectangle spanned by two points, corners put in order, grown on every side
 // (right and bottom edges outside, as GdiRect).
 QRect SpannedRect(QPoint a, QPoint b, int grow);
 
 // The pen of the dashed frame that marks an object with nothing to show (no caption, no
 // image): the plan's pen colour, one pixel, dashed, copy mode.
-void UsePlaceholderPen(Canvas& canvas, const TMolvexPlan& plan);
+void UsePlaceholderPen(Canvas& canvas, const TPlanContext& plan);
 
 // An axis-parallel rectangle between two corners in plan units; kind word "Box". The
 // base of every kind that occupies a rectangle.

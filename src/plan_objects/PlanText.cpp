@@ -14,7 +14,7 @@
 #include <QTransform>
 
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
 #include "plan_objects/GradientFill.h"
 #include "platform/drawing/Canvas.h"
 

@@ -13,8 +13,8 @@
 #include "cli/AnimateCommand.h"
 #include "cli/AnimationRecorder.h"
 #include "cli/CliCommands.h"
-#include "plan_control/EditorPlanDefaults.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/EditorPlanDefaults.h"
+#include "plan_document/PlanDocument.h"
 #include "platform/raster/GifImage.h"
 #include "platform/raster/GifWriter.h"
 #include "plan/PictureFixtures.h"
@@ -55,8 +55,7 @@ class RecorderTest : public ::testing::Test {
   void SetUp() override {
     ApplyEditorPlanDefaults(plan);
     plan.ParsePlanText(kTwoBoxes);
-    plan.resize(200, 100);
-    plan.Resize();
+    plan.SetPixelSize(QSize(200, 100));
   }
   // Makes the object blink its brush to `color` (BGR) every `period` ms.
   void Blink(const char* name, ColorValue color, int period) {
@@ -73,7 +72,7 @@ class RecorderTest : public ::testing::Test {
     return frames;
   }
   GifImage RecordGif(AnimationTiming timing) {
-    GifWriter writer(plan.size());
+    GifWriter writer(plan.PixelSize());
     recorder.Record(timing, [&writer](const QImage& image, int delay) { writer.addFrame(image, delay); });
     GifImage gif;
     gif.loadFromBytes(writer.finish());
@@ -84,7 +83,7 @@ class RecorderTest : public ::testing::Test {
     return plan.AddTimerEvent(interval, true, [this] { times.push_back(plan.Timers().Now()); });
   }
 
-  TMolvexPlan plan;
+  TPlanDocument plan;
   AnimationRecorder recorder{plan};  // after the plan: its clock is set before SetUp reads
   std::vector<qint64> times;
 };

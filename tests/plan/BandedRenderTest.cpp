@@ -11,7 +11,7 @@
 
 #include "PictureFixtures.h"
 #include "PlanFixture.h"
-#include "plan_control/BandedRender.h"
+#include "plan_document/BandedRender.h"
 
 namespace molvex::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
-#include "plan_control/ParallelParts.h"
+#include "plan_document/ParallelParts.h"
 
 namespace molvex::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlanFixture.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 
 namespace molvex::test {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(PlanBlockReaderTest, LineFormsGiveTheirLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TPlanObject* made = nullptr;
-    ASSERT_EQ(ReadObjectBlock(plan, nullptr, kOddLines, made, c.Form), TBlockResult::Made);
+    ASSERT_EQ(ReadObjectBlock(plan.Document(), nullptr, kOddLines, made, c.Form), TBlockResult::Made);
     ASSERT_EQ(made->ChildCount(), 1);
     EXPECT_EQ(LinesOf(made), c.Own);
     EXPECT_EQ(LinesOf(made->GetChild(0)), c.Child);
@@ -89,7 +89,7 @@ TEST_F(PlanBlockReaderTest, TextThatMakesNoObjectLeavesThePlanAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TPlanObject* made = there;
-    EXPECT_EQ(ReadObjectBlock(plan, nullptr, c.Text, made), c.Expected);
+    EXPECT_EQ(ReadObjectBlock(plan.Document(), nullptr, c.Text, made), c.Expected);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(plan.ObjectCount(), 1);
   }
@@ -97,7 +97,7 @@ TEST_F(PlanBlockReaderTest, TextThatMakesNoObjectLeavesThePlanAlone) {
 
 TEST_F(PlanBlockReaderTest, NestingUpToTheLimitIsMade) {
   TPlanObject* made = nullptr;
-  ASSERT_EQ(ReadObjectBlock(plan, nullptr, Nested(kMaxPastedDepth), made), TBlockResult::Made);
+  ASSERT_EQ(ReadObjectBlock(plan.Document(), nullptr, Nested(kMaxPastedDepth), made), TBlockResult::Made);
   int levels = 0;
   for (const TPlanObject* object = made; object->ChildCount() == 1; object = object->GetChild(0)) ++levels;
   EXPECT_EQ(levels, kMaxPastedDepth);
@@ -108,7 +108,7 @@ TEST_F(PlanBlockReaderTest, NestingUpToTheLimitIsMade) {
 TEST_F(PlanBlockReaderTest, OneObjectIsMadeWithTheLinesUpToTheNextBlock) {
   TPlanObject* container = AddLine(0, 0, 10, 10, "Outer");
   TPlanObject* made = nullptr;
-  ASSERT_EQ(ReadObjectBlock(plan, container,
+  ASSERT_EQ(ReadObjectBlock(plan.Document(), container,
                             "Object Box\r\n  Name=B\r\nEnd\r\nEnd\r\n  X2=40\r\nObject Gizmo\r\nEnd\r\n", made),
             TBlockResult::Made);
   EXPECT_EQ(made->Parent(), container);

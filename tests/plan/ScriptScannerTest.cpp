@@ -9,7 +9,7 @@
 
 #include "PlanFixture.h"
 #include "codecs/TextLines.h"
-#include "plan_control/ScriptScanner.h"
+#include "plan_document/ScriptScanner.h"
 #include "plan_objects/PropertyLineTable.h"
 #include "plan_objects/PropertyList.h"
 

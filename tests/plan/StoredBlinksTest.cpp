@@ -5,7 +5,7 @@
 
 #include "plan/PictureFixtures.h"
 #include "plan/PlanFixture.h"
-#include "plan_control/StoredBlinks.h"
+#include "plan_document/StoredBlinks.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
 #include "platform/system/TimerList.h"

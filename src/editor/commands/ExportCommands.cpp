@@ -14,7 +14,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/commands/EditorCommands.h"
-#include "plan_control/ExportFormats.h"
+#include "plan_document/ExportFormats.h"
 #include "platform/images/Bitmap.h"
 #include "platform/drawing/Canvas.h"
 
@@ -52,7 +52,7 @@ void Export(EditorDocument& document, ExportState& state, const TExportFormat& f
   const QString name = document.Dialogs().GetSaveFileName(document.Window(), request);
   if (name.isEmpty()) return;
   state.LastFileName = name;
-  (document.Plan().*format.Save)(name);
+  format.Save(document.Plan().Document(), name);
 }
 
 void CopyToClipboard(TMolvexPlan& plan) {

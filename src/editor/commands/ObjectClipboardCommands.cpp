@@ -14,7 +14,7 @@
 #include "editor/undo/EditorUndo.h"
 #include "editor/undo/PictureDataKept.h"
 #include "editor/commands/EditorCommands.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 
 namespace molvex {
 
@@ -65,7 +65,7 @@ void PasteObject(EditorDocument& document) {
   TPlanObject* container = plan.ActiveObject();
   while (container && !container->IsContainer()) container = container->Parent();
   TPlanObject* object = nullptr;
-  switch (ReadObjectBlock(plan, container, EncodePlanText(text), object)) {
+  switch (ReadObjectBlock(plan.Document(), container, EncodePlanText(text), object)) {
     case TBlockResult::NotABlock: return;
     case TBlockResult::UnknownKind: return ShowError(document, kUnknownKind);
     case TBlockResult::TooDeep: return ShowError(document, kTooDeep);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "codecs/TextCase.h"
-#include "plan_control/StoredBlinks.h"
+#include "plan_document/StoredBlinks.h"
 #include "plan_objects/PlanObjects.h"
 
 namespace molvex {

@@ -6,7 +6,7 @@
 
 #include "editor/undo/PictureDataKept.h"
 #include "plan_control/MolvexPlan.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 
 namespace molvex {
 
@@ -111,7 +111,7 @@ namespace {
 template <class IndexOf>
 TObjectRecord RecordAt(TObjectRefs& refs, TPlanObject* object, int indexInLayer, const IndexOf& indexOf) {
   TObjectRecord record;
-  TMolvexPlan& plan = *object->Plan();
+  TPlanDocument& plan = *DocumentOf(object);
   if (TPlanLayer* layer = object->ListedIn()) {
     record.Place.Layer = layer->Index();
     record.Place.IndexInLayer = indexInLayer;
@@ -216,7 +216,7 @@ void FreeObject(TObjectRefs& refs, TPlanObject* object) {
 TPlanObject* RestoreObject(TMolvexPlan& plan, TObjectRefs& refs, const TObjectRecord& record) {
   TPlanObject* parent = record.Place.Parent ? record.Place.Parent->Object : nullptr;
   TPlanObject* made = nullptr;
-  const TBlockResult result = ReadObjectBlock(plan, parent, record.Block, made, TBlockLineForm::Unchanged);
+  const TBlockResult result = ReadObjectBlock(plan.Document(), parent, record.Block, made, TBlockLineForm::Unchanged);
   if (result != TBlockResult::Made || !made)
     throw EMolvexPlanException("The object cannot be made again from its saved block");
   if (TPlanLayer* layer = made->ListedIn()) layer->MoveObjectTo(made, record.Place.IndexInLayer);

@@ -9,7 +9,8 @@ namespace molvex {
 
 class TPictureDataKept {
  public:
-  explicit TPictureDataKept(TMolvexPlan& plan) : FPlan(plan), FOptions(plan.Options()) {
+  explicit TPictureDataKept(TMolvexPlan& plan) : TPictureDataKept(plan.Document()) {}
+  explicit TPictureDataKept(TPlanDocument& plan) : FPlan(plan), FOptions(plan.Options()) {
     if (!plan.HasOption(poSavePictures)) plan.SetOptions(TPlanOptions(FOptions | poSavePictures));
   }
   ~TPictureDataKept() {
@@ -19,7 +20,7 @@ class TPictureDataKept {
   TPictureDataKept& operator=(const TPictureDataKept&) = delete;
 
  private:
-  TMolvexPlan& FPlan;
+  TPlanDocument& FPlan;
   TPlanOptions FOptions;
 };
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "editor/objects/ObjectsFixture.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "editor/objects/ObjectsFixture.h"
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 
 namespace molvex::test {
 namespace {

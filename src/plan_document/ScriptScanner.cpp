@@ -1,4 +1,4 @@
-#include "plan_control/ScriptScanner.h"
+#include "plan_document/ScriptScanner.h"
 
 #include <cstring>
 #ifdef __SSE2__
@@ -6,7 +6,7 @@
 #endif
 #include <stdexcept>
 
-#include "plan_control/ScriptText.h"
+#include "plan_document/ScriptText.h"
 #include "plan_objects/PropertyLineTable.h"
 #include "plan_objects/PropertyList.h"
 

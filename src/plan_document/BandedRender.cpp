@@ -2,15 +2,15 @@
 // image, so joining them copies nothing; a canvas per band clips and culls to the band,
 // and drawing code that keeps state between paints looks at Canvas::IsBand.
 
-#include "plan_control/BandedRender.h"
+#include "plan_document/BandedRender.h"
 
 #include <QThread>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "plan_control/MolvexPlan.h"
-#include "plan_control/ParallelParts.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/ParallelParts.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -24,7 +24,7 @@ constexpr int kMinBandRows = 64;
 // Every band paints through its own image over all the result's rows (its own painter
 // and engine), clipped to its rows. rows: the result's pixels, taken once on this thread
 // (QImage::bits detaches, and so counts, on every call).
-void PaintBand(TMolvexPlan& plan, uchar* rows, qsizetype bytesPerLine, QSize size, int top,
+void PaintBand(TPlanDocument& plan, uchar* rows, qsizetype bytesPerLine, QSize size, int top,
                int bottom) {
   QImage(rows + bytesPerLine * top, size.width(), bottom - top, bytesPerLine, QImage::Format_RGB32)
       .fill(Qt::white);
@@ -40,8 +40,8 @@ int RenderBandCount(QSize size) {
   return std::clamp(QThread::idealThreadCount(), 1, std::max(1, size.height() / kMinBandRows));
 }
 
-QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
-  const int W = plan.width(), H = plan.height();
+QImage RenderPlanImage(TPlanDocument& plan, int bands) {
+  const int W = plan.PixelWidth(), H = plan.PixelHeight();
   if (W <= 0 || H <= 0)
     throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
                                " x " + QByteArray::number(H) + " pixels");
@@ -51,14 +51,14 @@ QImage RenderPlanImage(TMolvexPlan& plan, int bands) {
   return image;
 }
 
-void RenderPlanInto(TMolvexPlan& plan, QImage& image, int bands) {
-  const int W = plan.width(), H = plan.height();
+void RenderPlanInto(TPlanDocument& plan, QImage& image, int bands) {
+  const int W = plan.PixelWidth(), H = plan.PixelHeight();
   if (W <= 0 || H <= 0 || image.size() != QSize(W, H) || image.format() != QImage::Format_RGB32)
     throw EMolvexPlanException("The picture does not fit the plan");
   bands = std::clamp(bands, 1, H);
-  // What lies behind a transparent control is its parent's painting, which only the GUI
+  // What lies behind a transparent view is its parent's painting, which only the GUI
   // thread may do.
-  if (plan.Transparent() && plan.parentWidget()) bands = 1;
+  if (plan.Transparent() && plan.PaintBehind) bands = 1;
   if (bands == 1) {
     image.fill(Qt::white);
     Canvas canvas(&image);

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "plan_control/MolvexPlan.h"
-#include "plan_control/ParallelParts.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/ParallelParts.h"
 #include "platform/system/PageMapping.h"
 #include "platform/images/PictureText.h"
 
@@ -60,7 +60,7 @@ class TTextStretchSink {
 
 }  // namespace
 
-void TMolvexPlan::WritePlan(StringList& lines) {
+void TPlanDocument::WritePlan(StringList& lines) {
   lines.clear();
   WritePlanTo([&lines](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
     QByteArray line;
@@ -70,7 +70,7 @@ void TMolvexPlan::WritePlan(StringList& lines) {
   });
 }
 
-void TMolvexPlan::WriteHeaderTo(const TLineSink& sink) {
+void TPlanDocument::WriteHeaderTo(const TLineSink& sink) {
   sink("Scale ", QByteArray::number(FScaleX) + "," + QByteArray::number(FScaleY), {});
   sink("SetPenColor ", ColorToText(FPen.color), {});
   sink("SetBrushColor ", ColorToText(FBrush.color), {});
@@ -102,7 +102,7 @@ void TMolvexPlan::WriteHeaderTo(const TLineSink& sink) {
   }
 }
 
-std::vector<TPlanObject*> TMolvexPlan::TopLevelObjects() const {
+std::vector<TPlanObject*> TPlanDocument::TopLevelObjects() const {
   std::vector<TPlanObject*> objects;
   for (int i = 0; i < FLayers->Count(); ++i) {
     const QList<TPlanObject*> listed = FLayers->Layers(i)->ObjectList();
@@ -112,7 +112,7 @@ std::vector<TPlanObject*> TMolvexPlan::TopLevelObjects() const {
   return objects;
 }
 
-void TMolvexPlan::WritePlanTo(const TLineSink& sink, TLineJoin join) {
+void TPlanDocument::WritePlanTo(const TLineSink& sink, TLineJoin join) {
   WriteHeaderTo(sink);
   // Bringing every object's lines up to date with its fields is most of a write, and
   // each object's own business: it is done on all cores first, and the blocks written
@@ -124,7 +124,7 @@ void TMolvexPlan::WritePlanTo(const TLineSink& sink, TLineJoin join) {
   for (TPlanObject* object : objects) object->WriteBlockTo(0, sink, join, TBlockLines::Filled);
 }
 
-QByteArray TMolvexPlan::PlanScriptText() {
+QByteArray TPlanDocument::PlanScriptText() {
   QByteArray header;
   WriteHeaderTo([&header](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
     header.append(a).append(b).append(c).append("\r\n", 2);

@@ -7,7 +7,7 @@
 
 namespace molvex {
 
-class TMolvexPlan;
+class TPlanDocument;
 
 // How many bands an image of this size is drawn in: one a core, or one where threads
 // would cost more than they save.
@@ -17,9 +17,9 @@ int RenderBandCount(QSize size);
 // drawn side by side; every band draws the objects in the same order as one band would,
 // so the pixels are the same whatever the count. Raises on an empty size, on lack of
 // memory, or what drawing raised.
-QImage RenderPlanImage(TMolvexPlan& plan, int bands);
+QImage RenderPlanImage(TPlanDocument& plan, int bands);
 // The same onto an RGB32 image of the control's size that the caller holds: every pixel
 // is painted, whatever the image held before.
-void RenderPlanInto(TMolvexPlan& plan, QImage& image, int bands);
+void RenderPlanInto(TPlanDocument& plan, QImage& image, int bands);
 
 }  // namespace molvex

@@ -17,7 +17,7 @@
 
 namespace molvex {
 
-class TMolvexPlan;
+class TPlanDocument;
 
 // "$Blink" followed by anything, in any letter case.
 bool IsStoredBlinkKey(QByteArrayView key);
@@ -25,10 +25,10 @@ bool IsStoredBlinkKey(QByteArrayView key);
 // Writes the set-up of every blinking object and removes it from objects that no longer
 // blink. Blink pictures become standard pictures named "$Blink" and a number (the old
 // ones are replaced). Children of composites are included.
-void StoreBlinkSetups(TMolvexPlan& plan);
+void StoreBlinkSetups(TPlanDocument& plan);
 
 // Starts every object that holds a stored set-up and is not blinking yet; values out of
 // range are brought into range. Returns how many started.
-int RestartStoredBlinks(TMolvexPlan& plan);
+int RestartStoredBlinks(TPlanDocument& plan);
 
 }  // namespace molvex

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "codecs/PlanUtils.h"
-#include "plan_control/BlockNesting.h"
-#include "plan_control/MolvexPlan.h"
-#include "plan_control/ScriptScanner.h"
-#include "plan_control/ScriptText.h"
+#include "plan_document/BlockNesting.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/ScriptScanner.h"
+#include "plan_document/ScriptText.h"
 #include "plan_objects/PropertyLineTable.h"
 #include "platform/system/HugePageHeap.h"
 #include "platform/images/PictureText.h"
@@ -117,14 +117,16 @@ bool HoldsPlanCommand(const QByteArray& text) {
   return false;
 }
 
-void TMolvexPlan::ParsePlan(const StringList& lines) {
+void TPlanDocument::ParsePlan(const StringList& lines) {
+  const TReadScope reading(this);
   TListSource source(lines);
   ParseLines(lines.size(), source);
 }
 
-void TMolvexPlan::ParsePlanText(const QByteArray& text) {
+void TPlanDocument::ParsePlanText(const QByteArray& text) {
   const QByteArray keep = text;  // the lines are views into it
   if (keep.isEmpty() || keep.front() == '\0') return;  // no line at all
+  const TReadScope reading(this);
   // The table is sized for the worst case, so that the scanner can start at once: its
   // untouched pages cost nothing, and the tail is given back when the scan ends. Lines
   // are counted (for the progress) meanwhile.
@@ -141,7 +143,7 @@ void TMolvexPlan::ParsePlanText(const QByteArray& text) {
 }
 
 template <class Source>
-void TMolvexPlan::ParseLines(qsizetype count, Source& source) {
+void TPlanDocument::ParseLines(qsizetype count, Source& source) {
   if (count <= 0) return;
   CancelDrawNewObject();
   FLayers->Clear();

@@ -1,14 +1,14 @@
 // Export of the plan as a Windows or enhanced metafile through the recording device.
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/metafile/MetafileRecorder.h"
 #include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 
-void TMolvexPlan::SaveToMetafile(const QString& fileName) {
-  const int W = width(), H = height();
+void TPlanDocument::SaveToMetafile(const QString& fileName) {
+  const int W = PixelWidth(), H = PixelHeight();
   if (W <= 0 || H <= 0)
     throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
                                " x " + QByteArray::number(H) + " pixels");

@@ -14,7 +14,7 @@
 // the plan knows (pointer drags, resizes, drawing, blinking: these name the object, and
 // only it is re-placed at the next query), or through something else, which by the
 // plan's redraw rule invalidates the object's old and new area. Invalidation of the plan
-// is therefore logged (TMolvexPlan shadows QWidget::update); a query at a point inside an
+// is therefore logged (every invalidation of the plan context goes through it); a query at a point inside an
 // area logged since the index was last brought up to date re-places every object first.
 // A change of the control's size or of the plan's scale does the same.
 //
@@ -35,7 +35,7 @@
 
 namespace molvex {
 
-class TMolvexPlan;
+class TPlanContext;
 class TPlanLayer;
 class TPlanObject;
 
@@ -95,7 +95,7 @@ class TLayerIndex {
   bool NeedsAlways(TPlanObject* object) const;
 
   TPlanLayer* FLayer;
-  TMolvexPlan* FPlan;
+  TPlanContext* FPlan;
   QHash<TPlanObject*, Entry> FEntries;
   std::vector<std::vector<Item>> FCells;
   std::vector<Item> FLarge;

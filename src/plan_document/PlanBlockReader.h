@@ -10,7 +10,7 @@
 
 namespace molvex {
 
-class TMolvexPlan;
+class TPlanDocument;
 class TPlanObject;
 
 enum class TBlockResult {
@@ -41,7 +41,7 @@ enum class TBlockLineForm {
 // "Object " line. Everything is read before an object is made, so a block that cannot
 // be made leaves the plan alone. `made` gets the object when the result is Made. An error of an object's
 // ApplyProperties passes on, nothing made.
-TBlockResult ReadObjectBlock(TMolvexPlan& plan, TPlanObject* container, const QByteArray& text,
+TBlockResult ReadObjectBlock(TPlanDocument& plan, TPlanObject* container, const QByteArray& text,
                              TPlanObject*& made, TBlockLineForm lines = TBlockLineForm::AsRead);
 
 }  // namespace molvex

@@ -8,12 +8,13 @@
 
 namespace molvex {
 
-class TMolvexPlan;
+class TPlanDocument;
 
 struct TExportFormat {
   QStringList Suffixes;  // lower case, without the dot; the first is the default
   QString Filter;        // the file dialog's filter, Qt form
-  void (TMolvexPlan::*Save)(const QString& fileName);
+  // Writes the document drawn at its pixel size; raises what the export raises.
+  void (*Save)(TPlanDocument& plan, const QString& fileName);
 
   const QString& DefaultSuffix() const { return Suffixes.constFirst(); }
 };

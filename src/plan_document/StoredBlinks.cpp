@@ -1,11 +1,11 @@
-#include "plan_control/StoredBlinks.h"
+#include "plan_document/StoredBlinks.h"
 
 #include <QList>
 #include <algorithm>
 
 #include "codecs/PlanUtils.h"
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 #include "plan_objects/PlanPicture.h"
 #include "plan_objects/PlanText.h"
 #include "platform/system/TimerList.h"
@@ -30,7 +30,7 @@ constexpr int kDefaultPeriod = 500;
 constexpr int kMaxPenWidth = 1000;
 constexpr int kMaxFontSize = 1000;
 
-QList<TPlanObject*> AllObjects(const TMolvexPlan& plan) {
+QList<TPlanObject*> AllObjects(const TPlanDocument& plan) {
   // Layers list composites' children too, so this is every object, without recursion.
   QList<TPlanObject*> objects;
   for (int i = 0; i < plan.Layers().Count(); ++i) objects += plan.Layers()[i]->ObjectList();
@@ -64,13 +64,13 @@ int Number(QByteArrayView text, int fallback, int low, int high) {
   return std::clamp<int>(value, low, high);
 }
 
-int PeriodOf(TMolvexPlan& plan, TPlanObject* object) {
+int PeriodOf(TPlanDocument& plan, TPlanObject* object) {
   if (auto* strip = dynamic_cast<TPlanAniPicture*>(object)) return strip->Interval();
   const TimerEvent* timer = plan.TimerEventByHandle(object->BlinkTimer());
   return timer ? timer->Interval() : kDefaultPeriod;
 }
 
-void StoreOne(TMolvexPlan& plan, TPlanObject* object, int& pictureNumber) {
+void StoreOne(TPlanDocument& plan, TPlanObject* object, int& pictureNumber) {
   TPropertyList& p = object->Properties();
   p.SetValue(kMode, QByteArray::number(object->BlinkMode()));
   p.SetValue(kPeriod, QByteArray::number(PeriodOf(plan, object)));
@@ -96,7 +96,7 @@ void StoreOne(TMolvexPlan& plan, TPlanObject* object, int& pictureNumber) {
   }
 }
 
-void RestartOne(TMolvexPlan& plan, TPlanObject* object) {
+void RestartOne(TPlanDocument& plan, TPlanObject* object) {
   const TPropertyList& p = object->Properties();
   object->SetBlinkMode(quint8(Number(p.Value(kMode), 1, 0, 255)));
   // The fields are views into these values, which must outlive them.
@@ -143,7 +143,7 @@ bool IsStoredBlinkKey(QByteArrayView key) {
   return key.size() >= kPrefix.size() && SameTextAscii(key.first(kPrefix.size()), kPrefix);
 }
 
-void StoreBlinkSetups(TMolvexPlan& plan) {
+void StoreBlinkSetups(TPlanDocument& plan) {
   // The pictures of the last save go; the blinking objects add theirs again.
   for (int i = plan.StandardPictureCount() - 1; i >= 0; --i)
     if (IsStoredBlinkKey(plan.StandardPictures(i)->StandardName())) plan.DeleteStandardPicture(i);
@@ -154,7 +154,7 @@ void StoreBlinkSetups(TMolvexPlan& plan) {
   }
 }
 
-int RestartStoredBlinks(TMolvexPlan& plan) {
+int RestartStoredBlinks(TPlanDocument& plan) {
   int started = 0;
   for (TPlanObject* object : AllObjects(plan)) {
     if (object->IsBlinking() || object->Properties().IndexOfKey(kMode) < 0) continue;

@@ -1,4 +1,4 @@
-#include "plan_control/NameIndex.h"
+#include "plan_objects/NameIndex.h"
 
 #include <algorithm>
 #include <utility>

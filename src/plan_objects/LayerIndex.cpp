@@ -1,10 +1,12 @@
 // TLayerIndex: a uniform grid of stamp-sorted object lists behind a layer.
 
-#include "plan_control/LayerIndex.h"
+#include "plan_objects/LayerIndex.h"
 
 #include <algorithm>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
+#include "plan_objects/PlanObjectKinds.h"
+#include "plan_objects/PlanObjects.h"
 
 namespace molvex {
 
@@ -133,8 +135,8 @@ void TLayerIndex::Unplace(TPlanObject*, Entry& entry) {
 }
 
 void TLayerIndex::Rebuild() {
-  FWidth = FPlan->width();
-  FHeight = FPlan->height();
+  FWidth = FPlan->PixelWidth();
+  FHeight = FPlan->PixelHeight();
   FScaleX = FPlan->ScaleX();
   FScaleY = FPlan->ScaleY();
   FSyncedSeq = FPlan->ChangeLog().Seq;
@@ -158,7 +160,7 @@ void TLayerIndex::Rebuild() {
 }
 
 bool TLayerIndex::OutOfDate(const QRect& area) const {
-  if (FPlan->width() != FWidth || FPlan->height() != FHeight || FPlan->ScaleX() != FScaleX ||
+  if (FPlan->PixelWidth() != FWidth || FPlan->PixelHeight() != FHeight || FPlan->ScaleX() != FScaleX ||
       FPlan->ScaleY() != FScaleY)
     return true;
   const TPlanChangeLog& log = FPlan->ChangeLog();
@@ -281,44 +283,6 @@ bool TLayerIndex::DrawCandidatesIn(const QRect& area, std::vector<TPlanObject*>&
       last = item.first;
     }
   return true;
-}
-
-}  // namespace molvex
-
-namespace molvex {
-
-// ---- the plan's side ----
-
-void TMolvexPlan::update() {
-  FChangeLog.RecordEverything();
-  QWidget::update();
-}
-
-void TMolvexPlan::update(const QRect& rect) {
-  FChangeLog.Record(rect);
-  if (FBatchDepth > 0)
-    FBatchArea |= rect;
-  else
-    QWidget::update(rect);
-}
-
-void TMolvexPlan::update(const QRegion& region) {
-  FChangeLog.Record(region.boundingRect());
-  if (FBatchDepth > 0)
-    FBatchArea |= region.boundingRect();
-  else
-    QWidget::update(region);
-}
-
-void TMolvexPlan::NoteGeometryChanged(TPlanObject* object) {
-  if (!object) return;
-  std::vector<TPlanObject*> pending{object};
-  while (!pending.empty()) {
-    TPlanObject* next = pending.back();
-    pending.pop_back();
-    if (TPlanLayer* layer = next->ListedIn()) layer->NoteGeometryChanged(next);
-    for (TPlanObject* child : next->Children()) pending.push_back(child);
-  }
 }
 
 }  // namespace molvex

@@ -1,6 +1,7 @@
 // TSelectedObjectList: the selected objects, in order, without duplicates; owns nothing.
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
+#include "plan_objects/PlanObjects.h"
 
 namespace molvex {
 
@@ -8,6 +9,7 @@ int TSelectedObjectList::Add(TPlanObject* object) {
   if (FMembers.contains(object)) return -1;
   FMembers.insert(object);
   FItems.append(object);
+  if (FChanged) FChanged();
   return int(FItems.size()) - 1;
 }
 
@@ -21,6 +23,7 @@ void TSelectedObjectList::Delete(int index) {
     if (index < 0 || index >= Count()) return;
     TPlanObject* object = FItems.takeAt(index);
     FMembers.remove(object);
+    if (FChanged) FChanged();
     if (object->Selected()) object->Deselect();
   } catch (...) {
   }
@@ -32,6 +35,7 @@ void TSelectedObjectList::Remove(TPlanObject* object) {
   for (qsizetype i = FItems.size() - 1; i >= 0; --i)
     if (FItems[i] == object) {
       FItems.remove(i);
+      if (FChanged) FChanged();
       return;
     }
 }

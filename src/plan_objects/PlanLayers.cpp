@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "codecs/TextCase.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_objects/PlanContext.h"
+#include "plan_objects/PlanObjects.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -28,7 +29,7 @@ bool ChangesDrawingLinks(const TPlanObject* object, const TPlanLayer* layer) {
 
 // ---- TPlanLayer ----
 
-TPlanLayer::TPlanLayer(TMolvexPlan* plan, const QByteArray& name, int index)
+TPlanLayer::TPlanLayer(TPlanContext* plan, const QByteArray& name, int index)
     : FPlan(plan), FName(name), FIndex(index) {}
 
 TPlanLayer::~TPlanLayer() { ClearObjects(); }
@@ -36,27 +37,33 @@ TPlanLayer::~TPlanLayer() { ClearObjects(); }
 void TPlanLayer::SetName(const QByteArray& name) {
   if (FOwner) FOwner->FNames.Rename(FIndex, FName, name);
   FName = name;
+  FPlan->NoteLayersChanged();
 }
 
 void TPlanLayer::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
-  FPlan->Repaint();
+  FPlan->InvalidateAll();
+  FPlan->NoteLayersChanged();
 }
 
 void TPlanLayer::SetReadOnly(bool value) {
   FReadOnly = value;
   TPlanObject* active = FPlan->ActiveObject();
   if (value && active && active->ListedIn() == this) active->Deselect();
+  FPlan->NoteLayersChanged();
 }
 
-void TPlanLayer::AddObject(TPlanObject* object) {
+void TPlanLayer::AddObject(TPlanObject* object) { Append(object, true); }
+
+void TPlanLayer::Append(TPlanObject* object, bool joins) {
   if (!object) return;
   if (object->FListedIn) object->FListedIn->RemoveObject(object);
   FObjects.append(object);
   object->FListedIn = this;
   if (FSpatialIndex) FSpatialIndex->Added(object);
   if (ChangesDrawingLinks(object, this)) ++FPlan->ChangeLog().Structure;
+  if (joins) FPlan->NoteAdded(object);
 }
 
 int TPlanLayer::IndexOfObject(const TPlanObject* object) const {
@@ -111,8 +118,8 @@ void TPlanLayer::Draw(Canvas& canvas, int W, int H) {
   // A small area of a big layer (a window repaint after a drag): only the objects the
   // index says may draw there, in list order. The index works in control pixels, and
   // updates itself as it answers, so bands painted side by side walk the list.
-  if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->width() &&
-      H == FPlan->height()) {
+  if (!canvas.IsBand() && FObjects.size() >= TLayerIndex::kMinObjects && W == FPlan->PixelWidth() &&
+      H == FPlan->PixelHeight()) {
     const QRect area = canvas.ClipRect();
     if (IsPartialPaint(area, W, H)) {
       if (!FSpatialIndex) FSpatialIndex = std::make_unique<TLayerIndex>(this);
@@ -173,7 +180,7 @@ void TPlanLayer::MoveObjectTo(TPlanObject* object, int index) {
   // The index orders objects by when they joined the list; a reordered list needs a new one.
   FSpatialIndex.reset();
   ++FPlan->ChangeLog().Structure;
-  FPlan->update();
+  FPlan->InvalidateAll();
 }
 
 void TPlanLayer::BringToFront(TPlanObject* object) {
@@ -182,7 +189,7 @@ void TPlanLayer::BringToFront(TPlanObject* object) {
     // Same layer, same links: nothing changes about who draws what.
     const quint64 structure = FPlan->ChangeLog().Structure;
     RemoveObject(object);
-    AddObject(object);
+    Append(object, false);
     FPlan->ChangeLog().Structure = structure;
   }
   if (TPlanObject* parent = object->Parent()) parent->BringChildToFront(object);
@@ -200,6 +207,7 @@ int TPlanLayers::Insert(int index, const QByteArray& name) {
   FLayers[size_t(index)]->FOwner = this;
   for (int i = index + 1; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   FNames.Insert(index, name);
+  FPlan->NoteLayersChanged();
   return index;
 }
 
@@ -215,6 +223,7 @@ void TPlanLayers::Delete(int index) {
   for (int i = index; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   if (wasCurrent) FPlan->FCurrentLayer = Count() > 0 ? FLayers.front().get() : nullptr;
   if (drawn && drawn->FLayer == layer) drawn->FLayer = FPlan->FCurrentLayer;
+  FPlan->NoteLayersChanged();
 }
 
 // ASCII rules never take two names for the same that the locale's keep apart, so the

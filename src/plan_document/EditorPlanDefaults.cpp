@@ -1,11 +1,11 @@
-#include "plan_control/EditorPlanDefaults.h"
+#include "plan_document/EditorPlanDefaults.h"
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_document/PlanDocument.h"
 
 namespace molvex {
 
-void ApplyEditorPlanDefaults(TMolvexPlan& plan) {
-  plan.resize(500, 400);
+void ApplyEditorPlanDefaults(TPlanDocument& plan) {
+  plan.SetPixelSize(QSize(500, 400));
   plan.SetColor(0x000000);
   TBrush brush = plan.Brush();
   brush.color = 0x000000;
@@ -18,7 +18,6 @@ void ApplyEditorPlanDefaults(TMolvexPlan& plan) {
   font.size = 8;
   font.color = 0xFFFFFF;
   plan.SetFont(font);
-  plan.SetDoubleBuffered(true);
   plan.SetOptions(poAutoAnimate | poSavePictures | poSaveStandardPictures |
                   poSaveBackgroundPicture);
   plan.SetReadOnly(false);

@@ -1,4 +1,4 @@
-#include "plan_control/ParallelParts.h"
+#include "plan_document/ParallelParts.h"
 
 #include <QSemaphore>
 #include <QThread>

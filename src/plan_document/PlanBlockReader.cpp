@@ -1,10 +1,10 @@
-#include "plan_control/PlanBlockReader.h"
+#include "plan_document/PlanBlockReader.h"
 
 #include <vector>
 
-#include "plan_control/BlockNesting.h"
-#include "plan_control/MolvexPlan.h"
-#include "plan_control/ScriptScanner.h"
+#include "plan_document/BlockNesting.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/ScriptScanner.h"
 
 namespace molvex {
 
@@ -20,7 +20,7 @@ struct TNode {
 
 }  // namespace
 
-TBlockResult ReadObjectBlock(TMolvexPlan& plan, TPlanObject* container, const QByteArray& text,
+TBlockResult ReadObjectBlock(TPlanDocument& plan, TPlanObject* container, const QByteArray& text,
                              TPlanObject*& made, TBlockLineForm wanted) {
   made = nullptr;
   TScriptLines lines(text);

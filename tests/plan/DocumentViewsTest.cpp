@@ -1,0 +1,126 @@
+// Views of one document: an edit through any view shows in every view (the same pixels,
+// and a repaint of the changed area), a view of another size shows the plan scaled, and
+// a view handed back its own document lets go of the other.
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <gtest/gtest.h>
+
+#include "plan/PlanFixture.h"
+
+namespace molvex::test {
+namespace {
+
+const QByteArray kPlan =
+    "Scale 500,400\r\n"
+    "Object Box\r\n  Name=Red\r\n  BrushStyle=0\r\n  BrushColor=$0000FF\r\n  PenColor=$0000FF\r\n"
+    "  X1=10\r\n  Y1=10\r\n  X2=110\r\n  Y2=110\r\nEnd\r\n"
+    "Object Box\r\n  Name=Green\r\n  BrushStyle=0\r\n  BrushColor=$00FF00\r\n  PenColor=$00FF00\r\n"
+    "  X1=200\r\n  Y1=200\r\n  X2=400\r\n  Y2=360\r\nEnd\r\n";
+
+// Collects the regions of the paint events a widget gets.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+
+class DocumentViewsTest : public PlanTest {
+ protected:
+  void SetUp() override {
+    PlanTest::SetUp();
+    plan.ParsePlanText(kPlan);
+    second.resize(500, 400);
+    second.SetDocument(&plan.Document());
+    for (TMolvexPlan* view : {&plan, &second}) {
+      view->show();
+      view->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    Settle();
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  TMolvexPlan second;
+};
+
+TEST_F(DocumentViewsTest, AnEditThroughEitherViewShowsInBoth) {
+  struct Case {
+    const char* what;
+    TMolvexPlan* through;
+  } cases[] = {{"the owner", &plan}, {"the second view", &second}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPlanObject* red = c.through->FindObjectByName("Red");
+    ASSERT_NE(red, nullptr);
+    const QImage before = plan.grab().toImage();
+    PaintSpy ownerPaints(&plan), secondPaints(&second);
+    const QRect old = red->GetBoundsRect();
+    red->MoveBy(c.through == &plan ? 100 : -100, 0);
+    Settle();
+    for (PaintSpy* spy : {&ownerPaints, &secondPaints}) {
+      EXPECT_TRUE(spy->painted.contains(old.center())) << "the old place was not repainted";
+      EXPECT_TRUE(spy->painted.contains(red->GetBoundsRect().center())) << "the new place was not repainted";
+    }
+    const QImage shown = plan.grab().toImage();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(second.grab().toImage(), shown);
+  }
+}
+
+TEST_F(DocumentViewsTest, AViewOfAnotherSizeShowsThePlanScaled) {
+  TMolvexPlan half;
+  half.resize(250, 200);
+  half.SetDocument(&plan.Document());
+  EXPECT_EQ(plan.Document().PixelSize(), QSize(500, 400)) << "a view that does not own the document sized it";
+  const QImage image = half.grab().toImage();
+  ASSERT_EQ(image.size(), QSize(250, 200));
+  EXPECT_EQ(At(image, 30, 30), qRgb(255, 0, 0));
+  EXPECT_EQ(At(image, 150, 140), qRgb(0, 255, 0));
+  EXPECT_EQ(At(image, 150, 50), qRgb(0, 0, 0));
+  plan.FindObjectByName("Green")->MoveBy(-150, -150);
+  const QImage moved = half.grab().toImage();
+  EXPECT_EQ(At(moved, 150, 140), qRgb(0, 0, 0));
+  EXPECT_EQ(At(moved, 75, 65), qRgb(0, 255, 0));
+}
+
+TEST_F(DocumentViewsTest, AViewGivenItsOwnDocumentBackFollowsTheOtherNoLonger) {
+  second.SetDocument(nullptr);
+  EXPECT_TRUE(second.OwnsDocument());
+  EXPECT_EQ(second.ObjectCount(), 0);
+  Settle();
+  PaintSpy secondPaints(&second);
+  plan.FindObjectByName("Red")->MoveBy(50, 50);
+  Settle();
+  EXPECT_TRUE(secondPaints.painted.isEmpty());
+  EXPECT_EQ(plan.ObjectCount(), 2);
+}
+
+TEST_F(DocumentViewsTest, AViewGoneBeforeItsDocumentLeavesTheDocumentWorking) {
+  TPlanDocument shared;
+  shared.SetPixelSize(QSize(100, 100));
+  {
+    TMolvexPlan view;
+    view.SetDocument(&shared);
+    int deleted = 0;
+    view.OnDeleteObject = [&](TMolvexPlan*, TPlanObject*) { ++deleted; };
+    shared.ParsePlanText(kPlan);
+    shared.ClearPlan();
+    EXPECT_EQ(deleted, 2);
+  }
+  shared.ParsePlanText(kPlan);
+  shared.SetColor(0x808080);
+  EXPECT_EQ(shared.ObjectCount(), 2);
+}
+
+}  // namespace
+}  // namespace molvex::test
