@@ -56,7 +56,10 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
               }),
       connect(d, &TPlanDocument::ObjectBlink, this, [this](TPlanObject* object) { DoObjectBlink(object); }),
   };
-  // The host's answers come from the control that shows the document last.
+  // The host's answers come from the control that owns the document, or else from the
+  // first that shows it.
+  if (d->HandlersOwner && !OwnsDocument()) return;
+  d->HandlersOwner = this;
   d->NeedStdPictureHandler = [this](const QByteArray& name) { return DoNeedStdPicture(name); };
   d->NeedPictureHandler = [this](TPlanPicture* object) { DoNeedPicture(object); };
   d->NeedStdAniGifHandler = [this](const QByteArray& name) { return DoNeedStdAniGif(name); };
@@ -74,7 +77,8 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
 void TMolvexPlan::Unfollow(TPlanDocument* document) {
   for (const QMetaObject::Connection& c : FConnections) disconnect(c);
   FConnections.clear();
-  if (!document) return;
+  if (!document || document->HandlersOwner != this) return;
+  document->HandlersOwner = nullptr;
   document->NeedStdPictureHandler = nullptr;
   document->NeedPictureHandler = nullptr;
   document->NeedStdAniGifHandler = nullptr;

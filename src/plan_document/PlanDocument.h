@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -152,6 +153,8 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   std::function<void(TPlanAniGif* object)> NeedAniGifHandler;
   // Hears every progress report of a read (ReadingProgressed only the changes of figure).
   std::function<void(int percentsCompleted)> ProgressHandler;
+  // Whoever set the handlers above (a view of the document), so that another leaves them.
+  QPointer<QObject> HandlersOwner;
   // Ask the host for a missing standard image; the answer says whether the host added
   // one of that name. A nested request for the same object is refused.
   bool NeedStdPicture(const QByteArray& name, TPlanPicture* object) override;

@@ -105,6 +105,20 @@ TEST_F(DocumentViewsTest, AViewGivenItsOwnDocumentBackFollowsTheOtherNoLonger) {
   EXPECT_EQ(plan.ObjectCount(), 2);
 }
 
+TEST_F(DocumentViewsTest, TheOwnersHostAnswersTheDocumentsRequestsWhoeverComesAndGoes) {
+  int ownerHeard = 0, secondHeard = 0;
+  plan.OnParseProgress = [&](TMolvexPlan* view, int) { ownerHeard += view == &plan; };
+  second.OnParseProgress = [&](TMolvexPlan*, int) { ++secondHeard; };
+  second.ParsePlanText(kPlan);
+  EXPECT_GT(ownerHeard, 0);
+  EXPECT_EQ(secondHeard, 0);
+  second.SetDocument(nullptr);  // leaving must not take the owner's answers along
+  ownerHeard = 0;
+  plan.ParsePlanText(kPlan);
+  EXPECT_GT(ownerHeard, 0);
+  EXPECT_EQ(secondHeard, 0);
+}
+
 TEST_F(DocumentViewsTest, AViewGoneBeforeItsDocumentLeavesTheDocumentWorking) {
   TPlanDocument shared;
   shared.SetPixelSize(QSize(100, 100));
