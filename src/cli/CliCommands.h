@@ -18,7 +18,7 @@ enum ExitCode { kExitOk = 0, kExitError = 1, kExitUsage = 2 };
 [[noreturn]] void RunCli(int argc, char** argv);
 
 // The command line without the program name; output and errors go to the given streams.
-// A QApplication must exist.
+// A QGuiApplication must exist.
 int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err);
 
 // A JSON summary of the plan: settings, layers, standard images and every object with
