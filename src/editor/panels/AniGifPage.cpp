@@ -83,36 +83,23 @@ void TAniGifPage::AniGifFrameEditClick() {
 }
 
 void TAniGifPage::SelectAniGifButtonClick() {
-  FDocument.Run([this] {
-    TMolvexPlan& plan = FDocument.Plan();
-    TPlanObject* active = plan.ActiveObject();
-    if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
-      const QString name = FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniGifDialog());
-      if (name.isEmpty() || plan.ActiveObject() != gif) return;
-      const Picture loaded = LoadPictureFile(name, GraphicKind::Gif);
-      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
-      gif->SetStandardAniGifName({});
-      gif->SetGif(loaded);
-      StdAniGifCombo->setCurrentIndex(0);
-      gif->Invalidate();
-      ShowAniGifFrames(*gif);
-    } else if (active) {
-      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
-      FDocument.Undo().ChangeWithoutStep();
-    }
-  });
+  ChoosePictureFileFor<TPlanAniGif>(FDocument, SelectAniGifDialog(), GraphicKind::Gif,
+                                    [this](TPlanAniGif& gif, const Picture& loaded) {
+                                      gif.SetStandardAniGifName({});
+                                      gif.SetGif(loaded);
+                                      StdAniGifCombo->setCurrentIndex(0);
+                                      gif.Invalidate();
+                                      ShowAniGifFrames(gif);
+                                    });
 }
 
 void TAniGifPage::StdAniGifComboChoose(int index) {
-  if (index <= 0) return;
-  const QByteArray name = StdAniGifCombo->itemData(index).toByteArray();
-  TPlanObject* active = FDocument.Plan().ActiveObject();
-  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
-  if (auto* gif = dynamic_cast<TPlanAniGif*>(active)) {
-    gif->SetStandardAniGifName(name);
-    gif->Invalidate();
-    ShowAniGifFrames(*gif);
-  }
+  ChooseStandardImageFor<TPlanAniGif>(FDocument, StdAniGifCombo, index,
+                                      [this](TPlanAniGif& gif, const QByteArray& name) {
+                                        gif.SetStandardAniGifName(name);
+                                        gif.Invalidate();
+                                        ShowAniGifFrames(gif);
+                                      });
 }
 
 }  // namespace molvex

@@ -88,38 +88,24 @@ void TAniPicturePage::AniPictureFrameEditChange(int index) {
 }
 
 void TAniPicturePage::SelectAniPictureButtonClick() {
-  FDocument.Run([this] {
-    TMolvexPlan& plan = FDocument.Plan();
-    TPlanObject* active = plan.ActiveObject();
-    if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
-      const QString name =
-          FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectAniPictureDialog());
-      if (name.isEmpty() || plan.ActiveObject() != strip) return;
-      const Picture loaded = LoadPictureFile(name, GraphicKind::Bitmap);
-      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
-      strip->SetStandardPictureName({});
-      strip->SetPicture(loaded);
-      // Frames are cut from the strip when the count is set: cut the new strip.
-      strip->SetImageCount(strip->ImageCount());
-      StdAniPictureCombo->setCurrentIndex(0);
-      strip->Invalidate();
-    } else if (active) {
-      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
-      FDocument.Undo().ChangeWithoutStep();
-    }
-  });
+  ChoosePictureFileFor<TPlanAniPicture>(FDocument, SelectAniPictureDialog(), GraphicKind::Bitmap,
+                                        [this](TPlanAniPicture& strip, const Picture& loaded) {
+                                          strip.SetStandardPictureName({});
+                                          strip.SetPicture(loaded);
+                                          // Frames are cut when the count is set: cut the new strip.
+                                          strip.SetImageCount(strip.ImageCount());
+                                          StdAniPictureCombo->setCurrentIndex(0);
+                                          strip.Invalidate();
+                                        });
 }
 
 void TAniPicturePage::StdAniPictureComboChoose(int index) {
-  if (index <= 0) return;
-  const QByteArray name = StdAniPictureCombo->itemData(index).toByteArray();
-  TPlanObject* active = FDocument.Plan().ActiveObject();
-  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
-  if (auto* strip = dynamic_cast<TPlanAniPicture*>(active)) {
-    strip->SetStandardPictureName(name);
-    strip->SetImageCount(strip->ImageCount());
-    strip->Invalidate();
-  }
+  ChooseStandardImageFor<TPlanAniPicture>(FDocument, StdAniPictureCombo, index,
+                                          [](TPlanAniPicture& strip, const QByteArray& name) {
+                                            strip.SetStandardPictureName(name);
+                                            strip.SetImageCount(strip.ImageCount());
+                                            strip.Invalidate();
+                                          });
 }
 
 }  // namespace molvex

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "codecs/TextCase.h"
+#include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/panels/InspectorState.h"
 #include "editor/undo/EditorUndo.h"
@@ -174,6 +175,40 @@ void SetCorners(Box& box, const Edit* x1, const Edit* y1, const Edit* x2, const 
 // with that type's own error, so an animated picture never gets a strip it cannot cut
 // and an animated GIF never loses its GIF to a file that is none.
 Picture LoadPictureFile(const QString& path, std::optional<GraphicKind> kind);
+
+// A picture button of a page: the file the user picks replaces the image of an active
+// object of the page's kind (`apply`), one step. A file that cannot be read leaves the
+// object as it was, its error going to the error box; the button pressed over another
+// kind counts as a change all the same (TNoChange::Unsaved).
+template <class Kind, class Apply>
+void ChoosePictureFileFor(EditorDocument& document, const FileDialogRequest& request,
+                          std::optional<GraphicKind> graphic, Apply apply) {
+  document.Run([&document, request, graphic, apply] {
+    TPlanObject* active = document.Plan().ActiveObject();
+    auto* object = dynamic_cast<Kind*>(active);
+    if (!object) {
+      if (active) document.Undo().ChangeWithoutStep();
+      return;
+    }
+    const QString name = document.Dialogs().GetOpenFileName(document.Window(), request);
+    // The dialog ran an event loop: the object may have gone meanwhile.
+    if (name.isEmpty() || document.Plan().ActiveObject() != object) return;
+    const Picture loaded = LoadPictureFile(name, graphic);
+    const TObjectEdit edit(document, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
+    apply(*object, loaded);
+  });
+}
+
+// A standard image combo of a page: the chosen name (item 0 is "none chosen") given to
+// an active object of the page's kind, one step.
+template <class Kind, class Apply>
+void ChooseStandardImageFor(EditorDocument& document, const QComboBox* combo, int index, Apply apply) {
+  if (index <= 0) return;
+  const QByteArray name = combo->itemData(index).toByteArray();
+  TPlanObject* active = document.Plan().ActiveObject();
+  const TObjectEdit edit(document, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
+  if (auto* object = dynamic_cast<Kind*>(active)) apply(*object, name);
+}
 
 }  // namespace kind_page
 

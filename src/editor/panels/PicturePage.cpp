@@ -68,35 +68,21 @@ void TPicturePage::PictureTransparentCheckClick(bool checked) {
 // A file that cannot be read leaves the object and the combo as they were; its error
 // goes to the error box.
 void TPicturePage::SelectPictureButtonClick() {
-  FDocument.Run([this] {
-    TMolvexPlan& plan = FDocument.Plan();
-    TPlanObject* active = plan.ActiveObject();
-    if (auto* picture = dynamic_cast<TPlanPicture*>(active)) {
-      const QString name = FDocument.Dialogs().GetOpenFileName(FDocument.Window(), SelectPictureDialog());
-      // The dialog ran an event loop: the object may have gone meanwhile.
-      if (name.isEmpty() || plan.ActiveObject() != picture) return;
-      const Picture loaded = LoadPictureFile(name, std::nullopt);
-      const TObjectEdit edit(FDocument, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
-      picture->SetStandardPictureName({});
-      picture->SetPicture(loaded);
-      StdPictureCombo->setCurrentIndex(0);
-      picture->Invalidate();
-    } else if (active) {
-      // Another kind's button counts as a change all the same (TNoChange::Unsaved).
-      FDocument.Undo().ChangeWithoutStep();
-    }
-  });
+  ChoosePictureFileFor<TPlanPicture>(FDocument, SelectPictureDialog(), std::nullopt,
+                                     [this](TPlanPicture& picture, const Picture& loaded) {
+                                       picture.SetStandardPictureName({});
+                                       picture.SetPicture(loaded);
+                                       StdPictureCombo->setCurrentIndex(0);
+                                       picture.Invalidate();
+                                     });
 }
 
 void TPicturePage::StdPictureComboChoose(int index) {
-  if (index <= 0) return;
-  const QByteArray name = StdPictureCombo->itemData(index).toByteArray();
-  TPlanObject* active = FDocument.Plan().ActiveObject();
-  const TObjectEdit edit(FDocument, active, QStringLiteral("Standard picture"), TNoChange::Unsaved);
-  if (auto* picture = dynamic_cast<TPlanPicture*>(active)) {
-    picture->SetStandardPictureName(name);
-    picture->Invalidate();
-  }
+  ChooseStandardImageFor<TPlanPicture>(FDocument, StdPictureCombo, index,
+                                       [](TPlanPicture& picture, const QByteArray& name) {
+                                         picture.SetStandardPictureName(name);
+                                         picture.Invalidate();
+                                       });
 }
 
 }  // namespace molvex
