@@ -404,6 +404,8 @@ class TMolvexPlan : public QWidget, public TPlanContextOwner {
   // A document area in this view's pixels (the same unless the view shows it scaled).
   QRect ViewArea(const QRect& area) const;
   bool Scaled() const { return size() != FDocument->PixelSize(); }
+  // The pointer event's position in the document's pixels.
+  QPoint EventPos(const QMouseEvent* event) const;
   void SetPointerCursor(int cursor);
   // Finishing a drawing: FillProperties, selection, OnAfterDrawNewObject.
   void FinishNewObject(bool clearSelection, bool repaint);

@@ -13,9 +13,16 @@ namespace {
 
 constexpr int kPress = 0, kMove = 1, kRelease = 2;
 
-QPoint EventPos(const QMouseEvent* event) { return event->position().toPoint(); }
-
 }  // namespace
+
+// A view of another size than its document shows the plan scaled: the pointer goes to
+// the document's pixels, so a press hits what is drawn under it.
+QPoint TMolvexPlan::EventPos(const QMouseEvent* event) const {
+  const QPointF p = event->position();
+  const QSize to = FDocument->PixelSize();
+  if (!Scaled() || to.isEmpty() || width() <= 0 || height() <= 0) return p.toPoint();
+  return QPointF(p.x() * to.width() / width(), p.y() * to.height() / height()).toPoint();
+}
 
 // ---- the window system's events ----
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "plan/PlanFixture.h"
@@ -91,6 +92,31 @@ TEST_F(DocumentViewsTest, AViewOfAnotherSizeShowsThePlanScaled) {
   const QImage moved = half.grab().toImage();
   EXPECT_EQ(At(moved, 150, 140), qRgb(0, 0, 0));
   EXPECT_EQ(At(moved, 75, 65), qRgb(0, 255, 0));
+}
+
+TEST_F(DocumentViewsTest, APressOnAScaledViewHitsWhatItShowsThere) {
+  TMolvexPlan half;
+  half.resize(250, 200);
+  half.SetDocument(&plan.Document());
+  half.show();
+  half.setAttribute(Qt::WA_DontShowOnScreen);
+  Settle();
+  struct Case {
+    QPoint at;  // in the half-size view
+    const char* hit;
+  } cases[] = {{{150, 140}, "Green"}, {{30, 30}, "Red"}, {{150, 50}, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hit ? c.hit : "nothing");
+    plan.SetActiveObject(nullptr);
+    QTest::mouseClick(&half, Qt::LeftButton, {}, c.at);
+    TPlanObject* active = plan.ActiveObject();
+    if (c.hit) {
+      ASSERT_NE(active, nullptr);
+      EXPECT_EQ(active->Name(), c.hit);
+    } else {
+      EXPECT_EQ(active, nullptr);
+    }
+  }
 }
 
 TEST_F(DocumentViewsTest, AViewGivenItsOwnDocumentBackFollowsTheOtherNoLonger) {
