@@ -15,14 +15,14 @@ class TExportRegistry {
   // The built-in formats, one line each, in menu order. Registered here rather than by
   // their own files so that static linking cannot drop one.
   TExportRegistry() {
-    Add({{"bmp"}, QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("&Bitmap..."), WriteBitmapExport});
+    Add({{"bmp"}, {}, QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("&Bitmap..."), WriteBitmapExport});
     // The metafile writer makes an enhanced metafile for anything but ".wmf".
-    Add({{"wmf", "emf"}, QStringLiteral("Metafiles (*.wmf)"), QStringLiteral("&Metafile..."), WriteMetafileExport});
-    Add({{"jpg", "jpeg"}, QStringLiteral("JPEG Images (*.jpg)"), QStringLiteral("&Jpeg..."), WriteJpegExport});
-    Add({{"gif"}, QStringLiteral("GIF Images (*.gif)"), QStringLiteral("&GIF..."), WriteGifExport});
-    Add({{"png"}, QStringLiteral("PNG Images (*.png)"), QStringLiteral("&PNG..."), WritePngExport});
-    Add({{"svg"}, QStringLiteral("SVG Drawings (*.svg)"), QStringLiteral("&SVG..."), WriteSvgExport});
-    Add({{"pdf"}, QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("P&DF..."), WritePdfExport});
+    Add({{"wmf", "emf"}, {}, QStringLiteral("Metafiles (*.wmf)"), QStringLiteral("&Metafile..."), WriteMetafileExport});
+    Add({{"jpg"}, {"jpeg"}, QStringLiteral("JPEG Images (*.jpg)"), QStringLiteral("&Jpeg..."), WriteJpegExport});
+    Add({{"gif"}, {}, QStringLiteral("GIF Images (*.gif)"), QStringLiteral("&GIF..."), WriteGifExport});
+    Add({{"png"}, {}, QStringLiteral("PNG Images (*.png)"), QStringLiteral("&PNG..."), WritePngExport});
+    Add({{"svg"}, {}, QStringLiteral("SVG Drawings (*.svg)"), QStringLiteral("&SVG..."), WriteSvgExport});
+    Add({{"pdf"}, {}, QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("P&DF..."), WritePdfExport});
   }
 
   const std::vector<TExportFormat>& Formats() const { return FFormats; }
@@ -31,18 +31,19 @@ class TExportRegistry {
     const QString wanted = suffix.toLower();
     if (wanted.isEmpty()) return nullptr;
     for (const TExportFormat& format : FFormats)
-      if (format.Suffixes.contains(wanted)) return &format;
+      if (format.Suffixes.contains(wanted) || format.Aliases.contains(wanted)) return &format;
     return nullptr;
   }
 
   void Add(TExportFormat format) {
     if (format.Suffixes.isEmpty() || !format.Save || format.MenuCaption.isEmpty())
       throw EMolvexPlanException("An export format needs a suffix, a write function and a menu caption");
-    for (const QString& suffix : format.Suffixes) {
+    const QStringList all = format.Suffixes + format.Aliases;
+    for (const QString& suffix : all) {
       if (suffix.isEmpty() || suffix != suffix.toLower() || suffix.contains(QLatin1Char('.')))
         throw EMolvexPlanException("Export suffix '" + suffix.toUtf8() +
                                    "' is not lower case without a dot");
-      if (ForSuffix(suffix) || format.Suffixes.count(suffix) > 1)
+      if (ForSuffix(suffix) || all.count(suffix) > 1)
         throw EMolvexPlanException("Export suffix '" + suffix.toUtf8() +
                                    "' is claimed by another format");
     }
