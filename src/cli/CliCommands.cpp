@@ -162,7 +162,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString& command = args[0];
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-      out << kUsage << kExportUsage << kAnimateUsage;
+      out << kUsage << ExportUsage() << kAnimateUsage;
       return kExitOk;
     }
     if (command == QLatin1String("write")) return CommandWrite(args, out);
@@ -183,7 +183,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     }
     throw UsageError{"unknown command '" + command.toStdString() + "'"};
   } catch (const UsageError& e) {
-    err << "molvex-plan: " << e.message << '\n' << kUsage << kExportUsage << kAnimateUsage;
+    err << "molvex-plan: " << e.message << '\n' << kUsage << ExportUsage() << kAnimateUsage;
     return kExitUsage;
   } catch (const std::bad_alloc&) {
     // A plan or a size too big for the memory: what() would only name the type.

@@ -14,12 +14,18 @@ namespace molvex::cli {
 
 namespace {
 
-using SaveFunction = void (*)(TPlanDocument&, const QString&);
+// Every registered suffix in menu order, each with `prefix`.
+QStringList RegisteredSuffixes(const QString& prefix) {
+  QStringList suffixes;
+  for (const TExportFormat& format : ExportFormats())
+    for (const QString& suffix : format.Suffixes) suffixes.append(prefix + suffix);
+  return suffixes;
+}
 
-SaveFunction SaverFor(const QString& fileName) {
-  if (const TExportFormat* format = ExportFormatForFile(fileName)) return format->Save;
+const TExportFormat& FormatFor(const QString& fileName) {
+  if (const TExportFormat* format = ExportFormatForFile(fileName)) return *format;
   throw ExportUsageError{"cannot tell the export format from '" + fileName.toStdString() +
-                         "': use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg or .pdf"};
+                         "': " + ExportSuffixAdvice()};
 }
 
 QSize ParseSize(const QString& text) {
@@ -42,6 +48,20 @@ void CheckSize(QSize size, const char* what) {
 
 }  // namespace
 
+std::string ExportUsage() {
+  return "       molvex-plan export IN.pln OUT.{" +
+         RegisteredSuffixes(QString()).join(QLatin1Char(',')).toStdString() +
+         "} [--size WxH]\n"
+         "                                            draw a plan into a picture or document\n";
+}
+
+std::string ExportSuffixAdvice() {
+  QStringList suffixes = RegisteredSuffixes(QStringLiteral("."));
+  const QString last = suffixes.isEmpty() ? QString() : suffixes.takeLast();
+  return "use " + (suffixes.isEmpty() ? last : suffixes.join(QStringLiteral(", ")) + " or " + last)
+                      .toStdString();
+}
+
 int CommandExport(const QStringList& args) {
   QStringList files;
   QSize size;
@@ -58,7 +78,8 @@ int CommandExport(const QStringList& args) {
     }
   }
   if (files.size() != 2) throw ExportUsageError{"export takes IN.pln and OUT with an extension"};
-  const SaveFunction save = SaverFor(files[1]);
+  // A copy: the format stays whole whatever happens to the registry meanwhile.
+  const TExportFormat format = FormatFor(files[1]);
   if (size.isValid()) CheckSize(size, "the size");
 
   auto plan = std::make_unique<TPlanDocument>();
@@ -74,7 +95,7 @@ int CommandExport(const QStringList& args) {
     plan->Resize();
   else
     plan->SetPixelSize(size);
-  save(*plan, files[1]);
+  format.Save(*plan, files[1]);
   DoneWith(plan);
   return 0;
 }

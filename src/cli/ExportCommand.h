@@ -12,10 +12,10 @@ struct ExportUsageError {
   std::string message;
 };
 
-// The extensions export accepts, for the usage text.
-inline constexpr char kExportUsage[] =
-    "       molvex-plan export IN.pln OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf} [--size WxH]\n"
-    "                                            draw a plan into a picture or document\n";
+// The usage lines of export, listing the extensions of every registered format.
+std::string ExportUsage();
+// "use .bmp, .wmf, ... or .pdf": the extensions export accepts, for its mistakes.
+std::string ExportSuffixAdvice();
 
 // Largest picture export draws: bounds the memory a size can ask for.
 inline constexpr qint64 kMaxExportPixels = 100'000'000;

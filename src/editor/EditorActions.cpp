@@ -204,15 +204,7 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   PlanMenu->addAction(PlanPaintToDesktopItem);
   ExportMenu = PlanMenu->addMenu(QStringLiteral("&Export"));
   ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
-  ExportBitmapItem = NewAction(this, "ExportBitmapItem", QStringLiteral("&Bitmap..."));
-  ExportMetafileItem = NewAction(this, "ExportMetafileItem", QStringLiteral("&Metafile..."));
-  ExportJpegItem = NewAction(this, "ExportJpegItem", QStringLiteral("&Jpeg..."));
-  ExportGIFItem = NewAction(this, "ExportGIFItem", QStringLiteral("&GIF..."));
-  ExportPngItem = NewAction(this, "ExportPngItem", QStringLiteral("&PNG..."));
-  ExportSvgItem = NewAction(this, "ExportSvgItem", QStringLiteral("&SVG..."));
-  ExportPdfItem = NewAction(this, "ExportPdfItem", QStringLiteral("P&DF..."));
-  ExportMenu->addActions({ExportBitmapItem, ExportMetafileItem, ExportJpegItem, ExportGIFItem,
-                          ExportPngItem, ExportSvgItem, ExportPdfItem});
+  BuildExportMenu();
   PlanMenu->addSeparator();
   PrintSetupItem = NewAction(this, "PrintSetupItem", QStringLiteral("Print setup..."));
   PrintItem = NewAction(this, "PrintItem", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -334,6 +326,39 @@ void EditorActions::BuildMenus(QMainWindow* window) {
                       ScaleMenu, HelpMenu}) {
     menu->installEventFilter(this);
     UpdateMenuVisibility(menu);
+  }
+}
+
+void EditorActions::BuildExportMenu() {
+  // The classic names of the built-in formats' items, found by the format's default suffix.
+  const struct {
+    QAction* EditorActions::*Item;
+    const char* Name;
+    const char* Suffix;
+  } named[] = {
+      {&EditorActions::ExportBitmapItem, "ExportBitmapItem", "bmp"},
+      {&EditorActions::ExportMetafileItem, "ExportMetafileItem", "wmf"},
+      {&EditorActions::ExportJpegItem, "ExportJpegItem", "jpg"},
+      {&EditorActions::ExportGIFItem, "ExportGIFItem", "gif"},
+      {&EditorActions::ExportPngItem, "ExportPngItem", "png"},
+      {&EditorActions::ExportSvgItem, "ExportSvgItem", "svg"},
+      {&EditorActions::ExportPdfItem, "ExportPdfItem", "pdf"},
+  };
+  for (const TExportFormat& format : ExportFormats()) {
+    const auto classic = std::find_if(std::begin(named), std::end(named), [&](const auto& n) {
+      return format.DefaultSuffix() == QLatin1String(n.Suffix);
+    });
+    QAction* item;
+    if (classic != std::end(named)) {
+      item = NewAction(this, classic->Name, format.MenuCaption);
+      this->*classic->Item = item;
+    } else {
+      const QString suffix = format.DefaultSuffix();
+      const QString name = "Export" + suffix.left(1).toUpper() + suffix.mid(1) + "Item";
+      item = NewAction(this, name.toLatin1().constData(), format.MenuCaption);
+    }
+    ExportMenu->addAction(item);
+    ExportItems.push_back({item, format});
   }
 }
 

@@ -8,6 +8,9 @@
 
 #include <QList>
 #include <QObject>
+#include <vector>
+
+#include "plan_document/ExportFormats.h"
 
 class QAction;
 class QMainWindow;
@@ -40,6 +43,13 @@ class EditorActions : public QObject {
   QAction* ExportPngItem = nullptr;
   QAction* ExportSvgItem = nullptr;
   QAction* ExportPdfItem = nullptr;
+  // The Export menu in menu order: one item a format registered when the menu was built,
+  // with a copy of its entry; the named items above are among them.
+  struct TExportItem {
+    QAction* Item;
+    TExportFormat Format;
+  };
+  std::vector<TExportItem> ExportItems;
   QAction* PrintSetupItem = nullptr;
   QAction* PrintItem = nullptr;
   QAction* PrintWhiteReplacementColorItem = nullptr;
@@ -130,6 +140,7 @@ class EditorActions : public QObject {
 
  private:
   void BuildMenus(QMainWindow* window);
+  void BuildExportMenu();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();

@@ -84,18 +84,9 @@ void BindExportCommands(EditorActions& a, EditorDocument& document) {
   EditorDocument* doc = &document;
   auto state = std::make_shared<ExportState>();
 
-  const struct {
-    QAction* Item;
-    const char* Suffix;
-  } exports[] = {
-      {a.ExportBitmapItem, "bmp"}, {a.ExportMetafileItem, "wmf"}, {a.ExportJpegItem, "jpg"},
-      {a.ExportGIFItem, "gif"},    {a.ExportPngItem, "png"},      {a.ExportSvgItem, "svg"},
-      {a.ExportPdfItem, "pdf"},
-  };
-  for (const auto& e : exports) {
-    const TExportFormat* format = ExportFormatForSuffix(QLatin1String(e.Suffix));
-    Q_ASSERT(format);
-    document.Command(e.Item, [doc, state, format] { Export(*doc, *state, *format); });
+  for (const EditorActions::TExportItem& e : a.ExportItems) {
+    const TExportFormat& format = e.Format;
+    document.Command(e.Item, [doc, state, format] { Export(*doc, *state, format); });
   }
 
   for (QAction* item : {a.PlanCopyToClipboardItem, a.PlanCopyToClipboardButton})

@@ -1,14 +1,15 @@
 // Export of the plan as a Windows or enhanced metafile through the recording device.
 
 #include "plan_document/PlanDocument.h"
+#include "plan_document/exporters/ExportFile.h"
+#include "plan_document/exporters/Exporters.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/metafile/MetafileRecorder.h"
-#include "platform/system/WholeFileWrite.h"
 
 namespace molvex {
 
-void TPlanDocument::SaveToMetafile(const QString& fileName) {
-  const int W = PixelWidth(), H = PixelHeight();
+void WriteMetafileExport(TPlanDocument& plan, const QString& fileName) {
+  const int W = plan.PixelWidth(), H = plan.PixelHeight();
   if (W <= 0 || H <= 0)
     throw EMolvexPlanException(QByteArray("Cannot draw a plan of ") + QByteArray::number(W) +
                                " x " + QByteArray::number(H) + " pixels");
@@ -18,11 +19,9 @@ void TPlanDocument::SaveToMetafile(const QString& fileName) {
   MetafilePaintDevice device(QSize(W, H), format);
   {
     Canvas canvas(&device);
-    PaintTo(canvas, W, H);
+    plan.PaintTo(canvas, W, H);
   }
-  const QByteArray bytes = device.finish();
-  if (!WriteWholeFile(fileName, bytes))
-    throw EMolvexPlanException("Cannot create file " + fileName.toUtf8());
+  WriteExportFile(fileName, device.finish());
 }
 
 }  // namespace molvex
