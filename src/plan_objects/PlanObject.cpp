@@ -461,6 +461,8 @@ void TPlanObject::PixelToPlan(QPoint pixel, int& x, int& y) const {
 
 int TPlanObject::GeometryPenWidth() const { return std::clamp(FPen.width, 0, 1000000); }
 
+QObject* TPlanObject::CopyOwner() const { return FPlan->ContextObject(); }
+
 void TPlanObject::CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent) {
   FillProperties();
   copy->SetParent(parent);

@@ -261,13 +261,15 @@ class TPlanObject {
   // The pen width that geometry uses: the stored width kept within 0 .. 1,000,000, so that
   // a hand-written width cannot overflow pixel arithmetic.
   int GeometryPenWidth() const;
+  // The owner a copy of this object is made with: the one its plan hands out.
+  QObject* CopyOwner() const;
   // Shared tail of Clone: copies the property lines into the copy, which then applies them.
   void CopyPropertiesTo(TPlanObject* copy, TPlanObject* parent);
   // The first steps of every Clone: a new object of kind T for the same plan, joined to
   // parent, with this object's property lines applied; freed again when that fails.
   template <class T>
   T* NewCopyWithProperties(TPlanObject* parent) {
-    auto* copy = new T(FPlan->ContextObject());
+    auto* copy = new T(CopyOwner());
     try {
       CopyPropertiesTo(copy, parent);
     } catch (...) {
