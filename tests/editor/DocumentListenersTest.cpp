@@ -34,6 +34,7 @@ class DocumentListenersTest : public EditorTest {
  protected:
   void Open() {
     Form->OpenPlanFile(WriteFile("two.pln", TwoLayerPlan()));
+    QApplication::processEvents();  // nothing of the open is left to follow
     ASSERT_TRUE(Form->Saved());
   }
   TPlanDocument& Doc() { return Form->Plan->Document(); }
