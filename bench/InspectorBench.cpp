@@ -34,7 +34,7 @@ Editor& SharedEditor() {
 void BM_ShowObjectOn100k(benchmark::State& state) {
   Editor& e = SharedEditor();
   int layerRebuilds = 0;
-  auto counter = QObject::connect(&e.Window.Form->Document(), &EditorDocument::LayersChanged,
+  auto counter = QObject::connect(&e.Window.Form->Plan->Document(), &TPlanDocument::LayersChanged,
                                   [&] { ++layerRebuilds; });
   size_t next = 0;
   for (auto _ : state) {

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
@@ -84,7 +86,8 @@ QString ErrorText(const std::exception& error) {
 
 EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidget* window)
     : QObject(window), FPlan(plan), FPlanAlive(&plan), FDialogs(dialogs), FWindow(window) {
-  ConnectPlanHooks();
+  ConnectPlan();
+  SetRequestHooks();
   FUndo = new EditorUndo(*this);
   connect(FUndo, &EditorUndo::SavedChanged, this, &EditorDocument::SavedChanged);
   connect(FUndo, &EditorUndo::Changed, this, &EditorDocument::ContentChanged);
@@ -92,25 +95,17 @@ EditorDocument::EditorDocument(TMolvexPlan& plan, EditorDialogs& dialogs, QWidge
 
 EditorDocument::~EditorDocument() {
   // The plan widget may outlive the document for a moment while the window goes, or go
-  // first (its hooks then went with it).
+  // first (its hooks then went with it). The connections end with either by themselves.
   if (!FPlanAlive) return;
-  FPlan.OnObjectClick = nullptr;
-  FPlan.OnObjectMouseMove = nullptr;
-  FPlan.OnObjectMouseLeave = nullptr;
-  FPlan.OnAfterDrawNewObject = nullptr;
   FPlan.OnParseProgress = nullptr;
-  FPlan.OnObjectBlink = nullptr;
-  FPlan.OnDeleteObject = nullptr;
   FPlan.OnNeedStdPicture = nullptr;
   FPlan.OnNeedPicture = nullptr;
   FPlan.OnNeedStdAniGif = nullptr;
   FPlan.OnNeedAniGif = nullptr;
-  FPlan.OnMouseDown = nullptr;
-  FPlan.OnMouseMove = nullptr;
-  FPlan.OnMouseUp = nullptr;
   FPlan.OnPaintUnderLayers = nullptr;
 }
 
+// A painting step rather than an event: it draws into the view's own paint pass.
 void EditorDocument::SetPaintUnderLayers(std::function<void(QPainter&, const QRect&)> paint) {
   if (!paint) {
     FPlan.OnPaintUnderLayers = nullptr;
@@ -120,32 +115,50 @@ void EditorDocument::SetPaintUnderLayers(std::function<void(QPainter&, const QRe
                                                         const QRect& area) { paint(painter, area); };
 }
 
-void EditorDocument::ConnectPlanHooks() {
-  FPlan.OnObjectClick = [this](TMolvexPlan*, TPlanObject* object, Qt::MouseButton button,
-                               Qt::KeyboardModifiers shift, int x, int y) {
-    const bool showing = FShowingObject;
-    FShowingObject = true;
-    if (FUndo) FUndo->ObjectShowing();
-    emit ObjectClicked(object, button, shift, x, y);
-    if (FUndo) FUndo->ObjectShown();
-    FShowingObject = showing;
-  };
-  FPlan.OnObjectMouseMove = [this](TMolvexPlan*, TPlanObject* object) {
-    emit HoverObjectChanged(object);
-  };
+void EditorDocument::ConnectPlan() {
+  TMolvexPlan* plan = &FPlan;
+  connect(plan, &TMolvexPlan::ObjectClicked, this,
+          [this](TPlanObject* object, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+            const bool showing = FShowingObject;
+            FShowingObject = true;
+            if (FUndo) FUndo->ObjectShowing();
+            emit ObjectClicked(object, button, shift, x, y);
+            if (FUndo) FUndo->ObjectShown();
+            FShowingObject = showing;
+          });
+  connect(plan, &TMolvexPlan::ObjectMouseMoved, this, &EditorDocument::HoverObjectChanged);
   // Leaving an object for empty space moves over no object at all.
-  FPlan.OnObjectMouseLeave = [this](TMolvexPlan* plan, TPlanObject*) {
-    if (!plan->HoverObject()) emit HoverObjectChanged(nullptr);
-  };
-  FPlan.OnAfterDrawNewObject = [this](TMolvexPlan*, TPlanObject* object) {
+  connect(plan, &TMolvexPlan::ObjectMouseLeft, this, [this] {
+    if (!FPlan.HoverObject()) emit HoverObjectChanged(nullptr);
+  });
+  // Connected before any panel: the drawing is a step of the history before the panels
+  // (the tool palette going back to the select tool) hear of it.
+  connect(plan, &TMolvexPlan::NewObjectDrawn, this, [this](TPlanObject* object) {
     if (FUndo)
       FUndo->ObjectsAdded({object}, QStringLiteral("Draw %1").arg(QString::fromUtf8(object->GetObjectType())));
-    emit NewObjectDrawn(object);
     emit ObjectsChanged();
-  };
+  });
+  connect(plan, &TMolvexPlan::MousePressed, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    FPressPos = QPoint(x, y);
+    FPressed = true;
+  });
+  connect(plan, &TMolvexPlan::MouseReleased, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { PointerWentUp(x, y); });
+  // What enables the commands may change with any of these, also when a host edits the
+  // plan document directly.
+  TPlanDocument* document = &FPlan.Document();
+  connect(document, &TPlanDocument::SelectionChanged, this, &EditorDocument::ScheduleCommandsUpdate);
+  connect(document, &TPlanDocument::ActiveObjectChanged, this, &EditorDocument::ScheduleCommandsUpdate);
+  connect(document, &TPlanDocument::ObjectAdded, this, &EditorDocument::ScheduleCommandsUpdate);
+  connect(document, &TPlanDocument::ObjectRemoved, this, &EditorDocument::ScheduleCommandsUpdate);
+  connect(document, &TPlanDocument::LayersChanged, this, &EditorDocument::ScheduleCommandsUpdate);
+  connect(document, &TPlanDocument::ReadingFinished, this, &EditorDocument::ScheduleCommandsUpdate);
+}
+
+// Requests that need an answer stay hooks: a signal has no return value, and the read's
+// progress is where the user's cancel is given back to the plan.
+void EditorDocument::SetRequestHooks() {
   FPlan.OnParseProgress = [this](TMolvexPlan*, int percents) { ReadingProgressed(percents); };
-  FPlan.OnObjectBlink = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectBlinked(object); };
-  FPlan.OnDeleteObject = [this](TMolvexPlan*, TPlanObject* object) { emit ObjectDeleting(object); };
   FPlan.OnNeedStdPicture = [this](TMolvexPlan*, const QByteArray& name) {
     return !FSkipNeededImages && FNeed.StdPicture && FNeed.StdPicture(name);
   };
@@ -158,15 +171,14 @@ void EditorDocument::ConnectPlanHooks() {
   FPlan.OnNeedAniGif = [this](TMolvexPlan*, TPlanAniGif* object) {
     if (!FSkipNeededImages && FNeed.AniGif) FNeed.AniGif(object);
   };
-  FPlan.OnMouseDown = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    FPressPos = QPoint(x, y);
-    FPressed = true;
-    emit PointerPressed();
-  };
-  FPlan.OnMouseMove = [this](TMolvexPlan*, Qt::KeyboardModifiers, int, int) { emit PointerMoved(); };
-  FPlan.OnMouseUp = [this](TMolvexPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    PointerWentUp(x, y);
-  };
+}
+
+void EditorDocument::ScheduleCommandsUpdate() {
+  if (std::exchange(FCommandsUpdatePending, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    FCommandsUpdatePending = false;
+    UpdateCommands();
+  });
 }
 
 // A drag that moved the selection or pulled a handle changed the plan, whoever shows it.
@@ -184,7 +196,6 @@ void EditorDocument::PointerWentUp(int x, int y) {
     MarkChanged();
     emit ObjectsChanged();
   }
-  emit SelectionChanged();
   UpdateCommands();
 }
 
@@ -224,7 +235,7 @@ void EditorDocument::New() {
   emit ShownObjectsGone();
   emit HoverObjectChanged(nullptr);
   FPlan.Repaint();
-  RefreshLayers();
+  UpdateCommands();
   FUndo->Clear();
 }
 
@@ -291,8 +302,7 @@ void EditorDocument::ShowReadPlan() {
   emit PlanReplaced();
   emit ShownObjectsGone();
   emit HoverObjectChanged(nullptr);
-  RefreshLayers();
-  RefreshStandardLists();
+  UpdateCommands();
 }
 
 void EditorDocument::OpenPlanFile(const QString& name) {
@@ -447,13 +457,6 @@ void EditorDocument::ShowSelectTool() {
 
 // ---- shared operations ----
 
-void EditorDocument::RefreshLayers() {
-  emit LayersChanged();
-  UpdateCommands();
-}
-
-void EditorDocument::RefreshStandardLists() { emit StandardImagesChanged(); }
-
 void EditorDocument::UpdateCommands() { emit CommandsChanged(); }
 
 void EditorDocument::ShowObject(TPlanObject* object) {
@@ -466,11 +469,6 @@ void EditorDocument::ShowObject(TPlanObject* object) {
   FShowingObject = showing;
 }
 
-void EditorDocument::NotifySelectionChanged() {
-  emit SelectionChanged();
-  UpdateCommands();
-}
-
 void EditorDocument::CancelPointerDrag() {
   FPressed = false;
   FPlan.SetDragArmed(false);
@@ -478,8 +476,6 @@ void EditorDocument::CancelPointerDrag() {
   FUndo->CancelDrag();
   emit ObjectsChanged();
 }
-
-void EditorDocument::NotifyStyleDefaultsChanged() { emit StyleDefaultsChanged(); }
 
 void EditorDocument::NotifyObjectsChanged() {
   if (!FPlan.HoverObject()) emit HoverObjectChanged(nullptr);

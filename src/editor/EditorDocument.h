@@ -2,9 +2,13 @@
 // EditorDocument: the plan being edited, as the editor's panels and commands see it.
 //
 // It owns the file name and the policy of the file commands (the saved state is the undo
-// history's), holds the tool that is armed, and is the only code that assigns the plan widget's event hooks:
-// it re-emits them as signals, so any number of panels can follow the plan. Panels and
-// commands talk to the document and to the plan, never to each other.
+// history's) and holds the tool that is armed. What the plan document says (layers,
+// selection, defaults, standard images, objects added or removed) panels hear from the
+// plan document itself (Plan().Document()), and the view's pointer events from the view;
+// this class signals only what the editor adds: an object shown, the hover object, an
+// edit's end, a drag's release, the editor's reading of a file. It answers the plan's
+// requests (images it needs, a read's progress) through the view's request hooks. Panels
+// and commands talk to the document and to the plan, never to each other.
 
 #include <QObject>
 #include <QPoint>
@@ -90,8 +94,6 @@ class EditorDocument : public QObject {
   void ShowSelectTool();
 
   // ---- shared operations ----
-  void RefreshLayers();
-  void RefreshStandardLists();
   void UpdateCommands();
   // Shows an object as a left click at (0, 0) without shift keys would.
   void ShowObject(TPlanObject* object);
@@ -99,18 +101,19 @@ class EditorDocument : public QObject {
   // handlers set then is the object's own value, no change.
   bool ShowingObject() const { return FShowingObject; }
   // Objects the panels showed may be gone or no longer shown (an undo step, nothing
-  // selected any more): they forget them. The history and the saved state stay.
+  // selected any more): they forget them. The history and the saved state stay. The
+  // plan document cannot know this: which objects a panel shows is the editor's.
   void NotifyShownObjectsGone() { emit ShownObjectsGone(); }
-  // The selection changed by other means than a click (selecting all, a rubber band).
-  void NotifySelectionChanged();
   // Ends a pointer drag before the button is released: the objects go back.
   void CancelPointerDrag();
-  // The plan's default pen, brush or font changed outside the style strip.
-  void NotifyStyleDefaultsChanged();
-  // Objects were added, removed, moved or resized by a command.
+  // An edit (a command, a step, a drag) added, removed, moved or resized objects and is
+  // over. The plan document signals each area it repaints, selection marks included,
+  // so it cannot tell an edit's end apart; the hover readout and the commands' state
+  // follow it here.
   void NotifyObjectsChanged();
-  // Only the layer's name changed: the layers list shows it without a rebuild.
-  void NotifyLayerRenamed(TPlanLayer* layer) { emit LayerRenamed(layer); }
+  // The image managers change entries' graphics in place (their transparency), which
+  // the plan document does not see: the lists showing the entries are rebuilt.
+  void NotifyStandardImagesEdited() { emit StandardImagesEdited(); }
 
   // ---- animation kept with the plan ----
   // When on, Save keeps every blinking object's set-up in "$Blink" custom properties and
@@ -160,18 +163,16 @@ class EditorDocument : public QObject {
   void PlanReplaced();
   // Every panel forgets the objects it showed.
   void ShownObjectsGone();
-  // An object is about to be freed, then each of its descendants (whoever deletes it).
-  void ObjectDeleting(molvex::TPlanObject* object);
+  // An object is shown: a click on it in the plan, or ShowObject.
   void ObjectClicked(molvex::TPlanObject* object, Qt::MouseButton button,
                      Qt::KeyboardModifiers shift, int x, int y);
-  void NewObjectDrawn(molvex::TPlanObject* object);
-  // The active object or the selection may have changed (a press and release).
-  void SelectionChanged();
-  void LayersChanged();
-  void LayerRenamed(molvex::TPlanLayer* layer);
+  // An edit changed objects (NotifyObjectsChanged, a drawing, a drag that moved).
   void ObjectsChanged();
   // The object under the pointer; none over empty space and after the plan changed.
   void HoverObjectChanged(molvex::TPlanObject* object);
+  // The editor's reading of a file (open, recovery): from before the file is touched to
+  // after the plan is shown, with its progress clamped and told once per figure. The
+  // plan document's own reading signals span only the parse.
   void ReadingStarted();
   void ReadingProgress(int percents);
   void ReadingFinished();
@@ -183,21 +184,20 @@ class EditorDocument : public QObject {
   void FileNameChanged(const QString& fileName);
   // A file name to put at the top of the recent-files list.
   void RecentFileUsed(const QString& fileName);
-  void StandardImagesChanged();
+  void StandardImagesEdited();
   // Anything that enables or disables commands may have changed.
   void CommandsChanged();
   void ToolChanged(const molvex::TPlanObjectClass* kind);
-  void StyleDefaultsChanged();
-  void ObjectBlinked(molvex::TPlanObject* object);
-  // A button went down on the plan, the pointer moved over it, the button went up
-  // (`moved`: the drag moved or resized something).
-  void PointerPressed();
-  void PointerMoved();
+  // The button went up on the plan (`moved`: the drag moved or resized something).
   void PointerReleased(bool moved);
   void KeepAnimationChanged(bool keep);
 
  private:
-  void ConnectPlanHooks();
+  void ConnectPlan();
+  void SetRequestHooks();
+  // Many document signals in a row (a command removing thousands of objects) update the
+  // commands once, when the event loop next runs.
+  void ScheduleCommandsUpdate();
   void SetFileName(const QString& name);
   void ReadingProgressed(int percents);
   void EndReading();
@@ -226,6 +226,7 @@ class EditorDocument : public QObject {
   QPoint FPressPos;
   bool FPressed = false;
   bool FShowingObject = false;
+  bool FCommandsUpdatePending = false;
   EditorUndo* FUndo = nullptr;
 };
 

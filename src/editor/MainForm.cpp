@@ -391,8 +391,7 @@ void TMainForm::FollowDocument() {
 
 void TMainForm::FormCreate() {
   SetSaved(true);
-  RefreshLayers();
-  RefreshStandardLists();
+  FDocument->UpdateCommands();
   LoadSettings();
 }
 

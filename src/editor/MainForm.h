@@ -86,8 +86,6 @@ class TMainForm : public QMainWindow {
   // ---- shared operations (the document's) ----
   void SetSaved(bool saved) { FDocument->SetSaved(saved); }
   void UpdateCommands() { FDocument->UpdateCommands(); }
-  void RefreshLayers() { FDocument->RefreshLayers(); }
-  void RefreshStandardLists() { FDocument->RefreshStandardLists(); }
   void OpenPlanFile(const QString& name) { FDocument->OpenPlanFile(name); }
   void LoadSettings();
   void SaveSettings();

@@ -146,30 +146,38 @@ void ApplyEditorPlanDefaults(TMolvexPlan& plan) {
 void TMolvexPlan::DoObjectClick(TPlanObject* object, Qt::MouseButton button,
                                 Qt::KeyboardModifiers shift, int X, int Y) {
   if (OnObjectClick) OnObjectClick(this, object, button, shift, X, Y);
+  emit ObjectClicked(object, button, shift, X, Y);
 }
 void TMolvexPlan::DoObjectDblClick(TPlanObject* object) {
   if (OnObjectDblClick) OnObjectDblClick(this, object);
+  emit ObjectDoubleClicked(object);
 }
 void TMolvexPlan::DoObjectMouseMove(TPlanObject* object) {
   if (OnObjectMouseMove) OnObjectMouseMove(this, object);
+  emit ObjectMouseMoved(object);
 }
 void TMolvexPlan::DoObjectMouseEnter(TPlanObject* object) {
   if (OnObjectMouseEnter) OnObjectMouseEnter(this, object);
+  emit ObjectMouseEntered(object);
 }
 void TMolvexPlan::DoObjectMouseLeave(TPlanObject* object) {
   if (OnObjectMouseLeave) OnObjectMouseLeave(this, object);
+  emit ObjectMouseLeft(object);
 }
 void TMolvexPlan::DoAfterDrawNewObject(TPlanObject* object) {
   if (OnAfterDrawNewObject) OnAfterDrawNewObject(this, object);
+  emit NewObjectDrawn(object);
 }
 void TMolvexPlan::DoBeforeDrawNewObject(TPlanObject* object) {
   if (OnBeforeDrawNewObject) OnBeforeDrawNewObject(this, object);
+  emit NewObjectStarting(object);
 }
 void TMolvexPlan::DoParseProgress(int percentsCompleted) {
   if (OnParseProgress) OnParseProgress(this, percentsCompleted);
 }
 void TMolvexPlan::DoAfterPaint() {
   if (OnAfterPaint) OnAfterPaint(this);
+  emit Painted();
 }
 bool TMolvexPlan::DoNeedStdPicture(const QByteArray& pictureName) {
   return OnNeedStdPicture ? OnNeedStdPicture(this, pictureName) : false;

@@ -390,6 +390,25 @@ class TMolvexPlan : public QWidget, public TPlanContextOwner {
   int PaintBands() const { return FPaintBands; }
   void SetPaintBands(int bands) { FPaintBands = std::max(0, bands); }
 
+ signals:
+  // The view's own events, for any number of listeners: each follows its On... hook
+  // (same meaning and order), and goes wherever the hook is called. What the document
+  // itself does (objects added or removed, areas, selection, blinks) is signalled by
+  // the document.
+  void ObjectClicked(molvex::TPlanObject* object, Qt::MouseButton button,
+                     Qt::KeyboardModifiers shift, int x, int y);
+  void ObjectDoubleClicked(molvex::TPlanObject* object);
+  void ObjectMouseMoved(molvex::TPlanObject* object);
+  void ObjectMouseEntered(molvex::TPlanObject* object);
+  void ObjectMouseLeft(molvex::TPlanObject* object);
+  void NewObjectStarting(molvex::TPlanObject* object);  // OnBeforeDrawNewObject
+  void NewObjectDrawn(molvex::TPlanObject* object);     // OnAfterDrawNewObject
+  void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseMoved(Qt::KeyboardModifiers shift, int x, int y);
+  void MouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void DoubleClicked();
+  void Painted();  // OnAfterPaint
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -61,6 +61,7 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   // The window system does not promise a move before every press.
   FPointerPos = QPoint(X, Y);
   if (OnMouseDown) OnMouseDown(this, button, shift, X, Y);
+  emit MousePressed(button, shift, X, Y);
 
   quint8 handle = 0;
   if (FDocument->FReadOnly || (FDocument->FCurrentLayer && FDocument->FCurrentLayer->ReadOnly())) {
@@ -126,6 +127,7 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 
 void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, shift, X, Y);
+  emit MouseMoved(shift, X, Y);
   FPointerPos = QPoint(X, Y);
 
   quint8 handle = 0;
@@ -189,12 +191,14 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 
   FDragArmed = false;
   if (OnMouseUp) OnMouseUp(this, button, shift, X, Y);
+  emit MouseReleased(button, shift, X, Y);
   FSelectionMoved = false;
 }
 
 void TMolvexPlan::DblClick() {
   if (FDocument->FActiveObject) DoObjectDblClick(FDocument->FActiveObject);
   if (OnDblClick) OnDblClick(this);
+  emit DoubleClicked();
 }
 
 // ---- helpers ----

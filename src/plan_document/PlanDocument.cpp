@@ -183,6 +183,10 @@ void TPlanDocument::RestoreStash(TReadStash& stash) {
   FBrush = stash.brush;
   FFont = stash.font;
   InvalidateAll();
+  // Listeners rebuilt from the half-read plan at the read's end: it is the old one again.
+  emit LayersChanged();
+  emit StandardImagesChanged();
+  emit DefaultsChanged();
 }
 
 void TPlanDocument::DropStash(TReadStash& stash) {

@@ -212,7 +212,11 @@ int TPlanLayers::Insert(int index, const QByteArray& name) {
 }
 
 void TPlanLayers::Delete(int index) {
-  if (index < 0 || index >= Count()) return;
+  if (RemoveLayer(index)) FPlan->NoteLayersChanged();
+}
+
+bool TPlanLayers::RemoveLayer(int index) {
+  if (index < 0 || index >= Count()) return false;
   TPlanLayer* layer = FLayers[size_t(index)].get();
   layer->ClearObjects();
   // Nothing may keep pointing at the layer once it is gone.
@@ -223,7 +227,7 @@ void TPlanLayers::Delete(int index) {
   for (int i = index; i < Count(); ++i) FLayers[size_t(i)]->FIndex = i;
   if (wasCurrent) FPlan->FCurrentLayer = Count() > 0 ? FLayers.front().get() : nullptr;
   if (drawn && drawn->FLayer == layer) drawn->FLayer = FPlan->FCurrentLayer;
-  FPlan->NoteLayersChanged();
+  return true;
 }
 
 // ASCII rules never take two names for the same that the locale's keep apart, so the
@@ -241,7 +245,11 @@ TPlanLayer* TPlanLayers::Find(QByteArrayView name) const {
 // layers then go from the last, so no later layer is renumbered once for every earlier one.
 void TPlanLayers::Clear() {
   for (const auto& layer : FLayers) layer->ClearObjects();
-  while (!FLayers.empty()) Delete(Count() - 1);
+  // One change for all: a listener rebuilding its list of layers at each would take
+  // the square of their number.
+  bool removed = false;
+  while (!FLayers.empty()) removed |= RemoveLayer(Count() - 1);
+  if (removed) FPlan->NoteLayersChanged();
 }
 
 void TPlanLayers::WriteLayers(StringList& lines) const {

@@ -105,6 +105,8 @@ class TPlanLayers {
   void WriteLayers(StringList& lines) const;
 
  private:
+  // Delete without the change notification; false for an index out of range.
+  bool RemoveLayer(int index);
   friend class TPlanLayer;
   TPlanContext* FPlan;
   std::vector<std::unique_ptr<TPlanLayer>> FLayers;

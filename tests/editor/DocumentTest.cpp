@@ -74,7 +74,7 @@ TEST_F(DocumentTest, ExitAfterADragAsksAboutTheChange) {
 
 TEST_F(DocumentTest, NewObjectsMarkThePlanChanged) {
   OpenBox();
-  QSignalSpy drawn(&Form->Document(), &EditorDocument::NewObjectDrawn);
+  QSignalSpy drawn(Form->Plan, &TMolvexPlan::NewObjectDrawn);
   Form->Plan->StartDrawNewObject(PlanClass<TPlanLine>());
   QTest::mouseClick(Form->Plan, Qt::LeftButton, {}, QPoint(300, 300));
   QTest::mouseClick(Form->Plan, Qt::LeftButton, {}, QPoint(350, 320));
@@ -106,7 +106,7 @@ TEST_F(DocumentTest, HoverTextFollowsThePointerAndThePlan) {
 // Selecting and dragging are frequent; the layers list is rebuilt only when layers change.
 TEST_F(DocumentTest, SelectingAndDraggingLeaveTheLayersListAlone) {
   OpenBox();
-  QSignalSpy layers(&Form->Document(), &EditorDocument::LayersChanged);
+  QSignalSpy layers(&Form->Plan->Document(), &TPlanDocument::LayersChanged);
   Drag({150, 150}, {150, 150});
   Drag({150, 150}, {170, 170});
   Drag({200, 200}, {230, 230});  // a corner

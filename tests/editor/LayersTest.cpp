@@ -46,7 +46,6 @@ class LayersTest : public EditorTest {
   void OpenThreeLayers() { Form->OpenPlanFile(WriteFile("three.pln", ThreeLayerPlan())); }
   void MakeCurrent(int index) {
     Form->Plan->SetCurrentLayer(Form->Plan->Layers()[index]);
-    Form->RefreshLayers();
   }
   void ClickCheckBox(int row) {
     QTest::mouseClick(Panel().LayersListBox->viewport(), Qt::LeftButton, {},
@@ -119,7 +118,6 @@ TEST_F(LayersTest, AddProposesTheFirstFreeNumberInAnyLetterCase) {
     Form->Actions().PlanNewItem->trigger();
     Form->Plan->Layers()[0]->SetName(c.Layers[0]);
     for (const QByteArray& name : c.Layers.mid(1)) Form->Plan->Layers().Add(name);
-    Form->RefreshLayers();
     Dialogs.InputsAsked.clear();
     Dialogs.Inputs.push_back(std::nullopt);  // cancelled: nothing added
     const int before = Form->Plan->Layers().Count();

@@ -1,7 +1,9 @@
 // The document's change signals: each change signals once, with its area; reads and
 // batches do not signal for every object; listeners may disconnect in the middle.
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -193,6 +195,43 @@ TEST_F(DocumentTest, AListenerDisconnectingDuringAnObjectsDeletionLeavesTheRestI
   EXPECT_EQ(seen[0], red);
   EXPECT_EQ(doc.ObjectCount(), 1);
   EXPECT_EQ(doc.FindObjectByName("Blue")->Name(), "Blue");
+}
+
+// A listener rebuilding a list of the layers at each change would take the square of
+// their number if clearing them signalled once for each.
+TEST_F(DocumentTest, ClearingManyLayersSignalsTheLayersAFewTimesNotOnceEach) {
+  for (int i = 0; i < 200; ++i) doc.Layers().Add("L" + QByteArray::number(i));
+  QSignalSpy layers(&doc, &TPlanDocument::LayersChanged);
+  doc.ClearPlan();
+  EXPECT_EQ(doc.Layers().Count(), 1);
+  EXPECT_GE(layers.count(), 1);
+  EXPECT_LE(layers.count(), 3);
+}
+
+// A listener that rebuilt from the half-read plan at the read's end hears of the plan
+// put back.
+TEST_F(DocumentTest, ACancelledReadSignalsThePlanItPutsBack) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("other.pln"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("NewLayer Other,1,0\r\nNewLayer More,1,0\r\n");
+  for (int i = 0; i < 400; ++i) file.write(BoxScript("B", "$00FF00", 1, 1, 20, 20));
+  file.close();
+  const auto names = [this] {
+    QList<QByteArray> list;
+    for (int i = 0; i < doc.Layers().Count(); ++i) list.append(doc.Layers()[i]->Name());
+    return list;
+  };
+  QList<QByteArray> shown;
+  QObject::connect(&doc, &TPlanDocument::LayersChanged, [&] { shown = names(); });
+  QObject::connect(&doc, &TPlanDocument::ReadingFinished, [&] { shown = names(); });
+  const QList<QByteArray> before = names();
+  doc.ProgressHandler = [this](int percents) {
+    if (percents >= 50) doc.CancelReading();
+  };
+  EXPECT_THROW(doc.LoadFromFile(file.fileName()), EPlanReadCancelled);
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(shown, before);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void BindAnimationCommands(EditorActions& a, EditorDocument& document) {
   QObject::connect(&document, &EditorDocument::CommandsChanged, actions, [actions, d] {
     if (const TPlanObject* active = d->Plan().ActiveObject()) ShowToggle(*actions, active->IsBlinking());
   });
-  QObject::connect(&document, &EditorDocument::ObjectBlinked, actions, &PlanObjectBlink);
+  QObject::connect(&document.Plan().Document(), &TPlanDocument::ObjectBlink, actions, &PlanObjectBlink);
 }
 
 }  // namespace molvex

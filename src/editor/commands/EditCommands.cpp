@@ -48,7 +48,7 @@ void SelectAll(EditorDocument& document) {
     plan.SelectedObjects().Clear();
   }
   plan.SelectObjects(objects);
-  document.NotifySelectionChanged();
+  document.UpdateCommands();
   if (TPlanObject* active = plan.ActiveObject()) document.ShowObject(active);
 }
 
@@ -92,7 +92,7 @@ void Escape(EditorDocument& document, TPlanSelectionTool& selection) {
     plan.SelectedObjects().Clear();
     plan.SetActiveObject(nullptr);
   }
-  document.NotifySelectionChanged();
+  document.UpdateCommands();
   document.NotifyShownObjectsGone();
 }
 

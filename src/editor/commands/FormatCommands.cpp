@@ -28,7 +28,6 @@ void ChooseFont(EditorDocument& document) {
   if (plan.ActiveObject() != text) text = nullptr;
   const TObjectEdit edit(document, document.SelectMode() ? text : nullptr, QStringLiteral("Font"), TNoChange::Unsaved);
   plan.SetFont(font);
-  document.NotifyStyleDefaultsChanged();
   if (document.SelectMode() && text) text->SetFont(font);
 }
 

@@ -35,7 +35,7 @@ void ShowManager(EditorDocument& document) {
   // unsaved-changes question and lose them.
   if (!document.Undo().PlanChanged(before, QStringLiteral("Change standard images")))
     document.Undo().ChangeWithoutStep();
-  document.RefreshStandardLists();
+  document.NotifyStandardImagesEdited();
   if (TPlanObject* active = document.Plan().ActiveObject()) document.ShowObject(active);
 }
 

@@ -63,7 +63,7 @@ void AddLayer(EditorDocument& document) {
   // The step sees the layer that was current, which its undo makes current again.
   document.Undo().LayerAdded(position, QStringLiteral("Add layer %1").arg(*name));
   plan.SetCurrentLayer(layers[position]);
-  document.RefreshLayers();
+  document.UpdateCommands();
   plan.Repaint();
 }
 
@@ -86,7 +86,6 @@ void RemoveLayer(EditorDocument& document) {
       QMessageBox::Yes)
     return;
   document.Undo().RemoveLayer(current->Index(), QStringLiteral("Remove layer %1").arg(name));
-  document.RefreshLayers();
   plan.Repaint();
   document.NotifyObjectsChanged();
 }
@@ -108,7 +107,6 @@ void RenameLayer(EditorDocument& document) {
     const TLayerState before = EditorUndo::StateOf(current);
     current->SetName(EncodePlanText(*name));
     renamed = document.Undo().LayerChanged(current->Index(), before, QStringLiteral("Rename layer %1").arg(*name));
-    document.NotifyLayerRenamed(current);
   }
   if (!renamed) document.Undo().ChangeWithoutStep();
 }

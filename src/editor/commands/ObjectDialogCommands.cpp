@@ -32,7 +32,7 @@ void FindObject(EditorDocument& document, TObjectDialogs& dialogs) {
     const int position = plan.Layers().IndexOf(layer->Name());
     if (position < 0) return;
     plan.SetCurrentLayer(plan.Layers()[position]);
-    document.RefreshLayers();
+    document.UpdateCommands();
   }
   if (TPlanObject* active = plan.ActiveObject()) active->Deselect();
   found->Select();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "codecs/TextCase.h"
@@ -67,12 +68,18 @@ TLayersPanel::TLayersPanel(EditorDocument& document, QWidget* parent)
   connect(LayersListBox, &QListWidget::currentRowChanged, this, &TLayersPanel::LayersListBoxClick);
   connect(LayersListBox, &QListWidget::itemChanged, this, &TLayersPanel::LayersListBoxClickCheck);
   connect(LayerReadOnlyCheck, &QCheckBox::clicked, this, &TLayersPanel::LayerReadOnlyCheckClick);
-  connect(&document, &EditorDocument::LayersChanged, this, &TLayersPanel::RefreshLayers);
-  connect(&document, &EditorDocument::LayerRenamed, this, &TLayersPanel::ShowRenamed);
+  // Only layer changes rebuild the list (a plan has few layers); the object count
+  // follows the commands' update, which the document gathers into one per turn.
+  TPlanDocument* plan = &document.Plan().Document();
+  connect(plan, &TPlanDocument::LayersChanged, this, &TLayersPanel::RefreshLayers);
+  connect(plan, &TPlanDocument::ReadingFinished, this, &TLayersPanel::RefreshLayers);
   connect(&document, &EditorDocument::CommandsChanged, this, &TLayersPanel::ShowObjectCount);
+  RefreshLayers();
 }
 
 void TLayersPanel::RefreshLayers() {
+  if (FChanging) return;
+  const QScopedValueRollback<bool> changing(FChanging, true);
   TMolvexPlan& plan = FDocument.Plan();
   const TPlanLayers& layers = plan.Layers();
   FRefreshing = true;
@@ -100,7 +107,10 @@ void TLayersPanel::LayersListBoxClick(int row) {
   TMolvexPlan& plan = FDocument.Plan();
   if (row >= plan.Layers().Count()) return;
   TPlanLayer* layer = plan.Layers()[row];
-  plan.SetCurrentLayer(layer);
+  {
+    const QScopedValueRollback<bool> changing(FChanging, true);
+    plan.SetCurrentLayer(layer);
+  }
   LayerReadOnlyCheck->setChecked(layer->ReadOnly());
   FDocument.UpdateCommands();
 }
@@ -112,7 +122,10 @@ void TLayersPanel::LayersListBoxClickCheck(QListWidgetItem* item) {
   if (row < 0 || row >= plan.Layers().Count()) return;
   TPlanLayer* layer = plan.Layers()[row];
   const TLayerState before = EditorUndo::StateOf(layer);
-  layer->SetVisible(item->checkState() == Qt::Checked);
+  {
+    const QScopedValueRollback<bool> changing(FChanging, true);
+    layer->SetVisible(item->checkState() == Qt::Checked);
+  }
   FDocument.Undo().LayerChanged(row, before, layer->Visible() ? QStringLiteral("Show layer") : QStringLiteral("Hide layer"));
 }
 
@@ -120,18 +133,13 @@ void TLayersPanel::LayerReadOnlyCheckClick(bool checked) {
   TPlanLayer* layer = FDocument.Plan().CurrentLayer();
   if (!layer) return;
   const TLayerState before = EditorUndo::StateOf(layer);
-  layer->SetReadOnly(checked);
+  {
+    const QScopedValueRollback<bool> changing(FChanging, true);
+    layer->SetReadOnly(checked);
+  }
   FDocument.Undo().LayerChanged(layer->Index(), before,
                                 checked ? QStringLiteral("Lock layer") : QStringLiteral("Unlock layer"));
   FDocument.UpdateCommands();
-}
-
-void TLayersPanel::ShowRenamed(TPlanLayer* layer) {
-  if (QListWidgetItem* item = LayersListBox->item(layer->Index())) {
-    FRefreshing = true;
-    item->setText(DecodePlanText(layer->Name()));
-    FRefreshing = false;
-  }
 }
 
 void TLayersPanel::ShowObjectCount() {

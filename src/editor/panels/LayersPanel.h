@@ -44,11 +44,13 @@ class TLayersPanel : public QGroupBox {
   void LayersListBoxClick(int row);
   void LayersListBoxClickCheck(QListWidgetItem* item);
   void LayerReadOnlyCheckClick(bool checked);
-  void ShowRenamed(TPlanLayer* layer);
   void ShowObjectCount();
 
   EditorDocument& FDocument;
   bool FRefreshing = false;
+  // The panel's own change of a layer: the list already shows it (and is in the middle
+  // of its own signal), so it is not rebuilt under the handler.
+  bool FChanging = false;
 };
 
 }  // namespace molvex

@@ -16,9 +16,11 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
@@ -135,11 +137,18 @@ TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent)
   scroll->setWidget(content);
 
   connect(&document, &EditorDocument::ObjectClicked, this, &TObjectInspector::PlanObjectClick);
-  connect(&document, &EditorDocument::LayersChanged, this, &TObjectInspector::RefreshLayers);
-  connect(&document, &EditorDocument::LayerRenamed, this, &TObjectInspector::ShowRenamedLayer);
-  connect(&document, &EditorDocument::StandardImagesChanged, PropertiesNotebook,
-          &TKindNotebook::RefreshStandardLists);
+  TPlanDocument* plan = &document.Plan().Document();
+  connect(plan, &TPlanDocument::LayersChanged, this, &TObjectInspector::RefreshLayers);
+  connect(plan, &TPlanDocument::StandardImagesChanged, this, &TObjectInspector::ScheduleStandardLists);
+  // A read stands for every change it made.
+  connect(plan, &TPlanDocument::ReadingFinished, this, [this] {
+    RefreshLayers();
+    RefreshStandardLists();
+  });
   connect(&document, &EditorDocument::ShownObjectsGone, this, &TObjectInspector::ForgetShownObjects);
+  connect(&document, &EditorDocument::StandardImagesEdited, this, &TObjectInspector::RefreshStandardLists);
+  RefreshLayers();
+  RefreshStandardLists();
 }
 
 QWidget* TObjectInspector::BuildCommonPanel() {
@@ -224,6 +233,7 @@ QWidget* TObjectInspector::BuildCommonPanel() {
 void TObjectInspector::PlanObjectClick(TPlanObject* object, Qt::MouseButton button,
                                        Qt::KeyboardModifiers, int, int) {
   if (!object) return;
+  if (FStandardListsPending) RefreshStandardLists();
   FDocument.Undo().MarkShownObject();
   setVisible(true);
   FState.Loading = true;
@@ -375,23 +385,31 @@ void TObjectInspector::ObjectChildSelectButtonClick() {
 
 // ---- following the document ----
 
+// A layer renamed keeps its row chosen: the name is gone, the number of layers is not.
 void TObjectInspector::RefreshLayers() {
   const TPlanLayers& layers = FDocument.Plan().Layers();
-  const bool chosen = ObjectLayerCombo->currentIndex() >= 0;
+  const int row = ObjectLayerCombo->currentIndex();
+  const int rows = ObjectLayerCombo->count();
   const QByteArray name = ObjectLayerCombo->currentData().toByteArray();
   const QSignalBlocker blocker(ObjectLayerCombo);
   ObjectLayerCombo->clear();
   for (int i = 0; i < layers.Count(); ++i)
     ObjectLayerCombo->addItem(DecodePlanText(layers[i]->Name()), layers[i]->Name());
-  ObjectLayerCombo->setCurrentIndex(chosen ? ObjectLayerCombo->findData(name) : -1);
+  int current = row >= 0 ? ObjectLayerCombo->findData(name) : -1;
+  if (row >= 0 && current < 0 && rows == layers.Count()) current = row;
+  ObjectLayerCombo->setCurrentIndex(current);
 }
 
-void TObjectInspector::ShowRenamedLayer(TPlanLayer* layer) {
-  if (!layer) return;
-  const int row = layer->Index();
-  if (row < 0 || row >= ObjectLayerCombo->count()) return;
-  ObjectLayerCombo->setItemText(row, DecodePlanText(layer->Name()));
-  ObjectLayerCombo->setItemData(row, layer->Name());
+void TObjectInspector::ScheduleStandardLists() {
+  if (std::exchange(FStandardListsPending, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    if (FStandardListsPending) RefreshStandardLists();
+  });
+}
+
+void TObjectInspector::RefreshStandardLists() {
+  FStandardListsPending = false;
+  PropertiesNotebook->RefreshStandardLists();
 }
 
 // The objects shown are gone with the plan they belonged to.

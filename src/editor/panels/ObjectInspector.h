@@ -77,11 +77,16 @@ class TObjectInspector : public QWidget {
   void ObjectChildSelectButtonClick();
 
   void RefreshLayers();
-  void ShowRenamedLayer(TPlanLayer* layer);
+  // The standard image lists follow the plan's libraries once per turn of the event
+  // loop (an image manager or a host may add hundreds in a row), and at once before an
+  // object is shown, which picks its name from them.
+  void ScheduleStandardLists();
+  void RefreshStandardLists();
   void ForgetShownObjects();
 
   EditorDocument& FDocument;
   TInspectorState FState;
+  bool FStandardListsPending = false;
 };
 
 }  // namespace molvex

@@ -196,22 +196,62 @@ void TStyleStrip::ShowStartValues() {
 }
 
 void TStyleStrip::ConnectHandlers() {
-  connect(PenStyleCombo, &QComboBox::activated, this, &TStyleStrip::PenStyleComboClick);
-  connect(PenWidthEdit, &QSpinBox::valueChanged, this, &TStyleStrip::PenWidthEditChange);
-  connect(BrushStyleCombo, &QComboBox::activated, this, &TStyleStrip::BrushStyleComboClick);
-  connect(FontCombo, &QComboBox::activated, this, &TStyleStrip::FontComboClick);
-  connect(FontSizeEdit, &QSpinBox::valueChanged, this, &TStyleStrip::FontSizeEditChange);
+  // The strip's own changes of the defaults are no news to it: it shows its own values,
+  // which need not be the plan's (the start values).
+  const auto own = [this](void (TStyleStrip::*handler)(int)) {
+    return [this, handler](int value) {
+      {
+        const TFlagScope applying(FApplying);
+        (this->*handler)(value);
+      }
+      NoteDefaults();
+    };
+  };
+  const auto ownClick = [this](void (TStyleStrip::*handler)()) {
+    return [this, handler] {
+      {
+        const TFlagScope applying(FApplying);
+        (this->*handler)();
+      }
+      NoteDefaults();
+    };
+  };
+  connect(PenStyleCombo, &QComboBox::activated, this, own(&TStyleStrip::PenStyleComboClick));
+  connect(PenWidthEdit, &QSpinBox::valueChanged, this, own(&TStyleStrip::PenWidthEditChange));
+  connect(BrushStyleCombo, &QComboBox::activated, this, own(&TStyleStrip::BrushStyleComboClick));
+  connect(FontCombo, &QComboBox::activated, this, own(&TStyleStrip::FontComboClick));
+  connect(FontSizeEdit, &QSpinBox::valueChanged, this, own(&TStyleStrip::FontSizeEditChange));
   for (QToolButton* button : {FontBoldButton, FontItalicButton, FontUnderlineButton})
-    connect(button, &QToolButton::clicked, this, &TStyleStrip::FontBoldButtonClick);
-  connect(FontColorPanel, &TColorBox::Clicked, this, &TStyleStrip::FontColorPanelClick);
-  connect(ScaleXEdit, &QSpinBox::valueChanged, this, &TStyleStrip::ScaleXEditChange);
-  connect(ScaleYEdit, &QSpinBox::valueChanged, this, &TStyleStrip::ScaleYEditChange);
-  connect(TransparentCheck, &QCheckBox::clicked, this, &TStyleStrip::TransparentCheckClick);
+    connect(button, &QToolButton::clicked, this, ownClick(&TStyleStrip::FontBoldButtonClick));
+  connect(FontColorPanel, &TColorBox::Clicked, this, ownClick(&TStyleStrip::FontColorPanelClick));
+  connect(ScaleXEdit, &QSpinBox::valueChanged, this, own(&TStyleStrip::ScaleXEditChange));
+  connect(ScaleYEdit, &QSpinBox::valueChanged, this, own(&TStyleStrip::ScaleYEditChange));
+  connect(TransparentCheck, &QCheckBox::clicked, this, [this](bool checked) {
+    const TFlagScope applying(FApplying);
+    TransparentCheckClick(checked);
+  });
+  // Only a change of what the strip shows of the defaults is followed (not, say, the
+  // options), and only one made elsewhere (a font dialog, an undo step).
+  NoteDefaults();
 
-  connect(&FDocument, &EditorDocument::ObjectClicked, this,
-          [this](TPlanObject* object) { ShowObject(object); });
-  connect(&FDocument, &EditorDocument::ShownObjectsGone, this, &TStyleStrip::ShowPlanValues);
-  connect(&FDocument, &EditorDocument::StyleDefaultsChanged, this, &TStyleStrip::FollowDefaults);
+  connect(&FDocument, &EditorDocument::ObjectClicked, this, [this](TPlanObject* object) {
+    ShowObject(object);
+    NoteDefaults();
+  });
+  connect(&FDocument, &EditorDocument::ShownObjectsGone, this, [this] {
+    ShowPlanValues();
+    NoteDefaults();
+  });
+  // What the strip sets while it shows an object or the plan is the object's or the
+  // plan's own value, nothing to follow. A read is followed through ShownObjectsGone.
+  connect(&FDocument.Plan().Document(), &TPlanDocument::DefaultsChanged, this, [this] {
+    if (FApplying || FReading || FShowingObject || FDocument.ShowingObject() || FDocument.Reading()) return;
+    const TMolvexPlan& plan = FDocument.Plan();
+    if (plan.Font() == FSeenFont && plan.Pen() == FSeenPen && plan.Brush() == FSeenBrush &&
+        QSize(plan.ScaleX(), plan.ScaleY()) == FSeenScale)
+      return;
+    FollowDefaults();
+  });
 }
 
 TPlanText* TStyleStrip::ActiveTextInSelectMode() const {
@@ -396,12 +436,23 @@ void TStyleStrip::ShowPlanValues() {
 // font group shows the default font, the scale edits the plan's scale, and the brush
 // list's solid item its colour.
 void TStyleStrip::FollowDefaults() {
-  TFlagScope reading(FReading);
+  {
+    TFlagScope reading(FReading);
+    const TMolvexPlan& plan = FDocument.Plan();
+    ShowFont(plan.Font());
+    ScaleXEdit->setValue(plan.ScaleX());
+    ScaleYEdit->setValue(plan.ScaleY());
+    RepaintStyleCombos();
+  }
+  NoteDefaults();
+}
+
+void TStyleStrip::NoteDefaults() {
   const TMolvexPlan& plan = FDocument.Plan();
-  ShowFont(plan.Font());
-  ScaleXEdit->setValue(plan.ScaleX());
-  ScaleYEdit->setValue(plan.ScaleY());
-  RepaintStyleCombos();
+  FSeenFont = plan.Font();
+  FSeenPen = plan.Pen();
+  FSeenBrush = plan.Brush();
+  FSeenScale = QSize(plan.ScaleX(), plan.ScaleY());
 }
 
 void TStyleStrip::ShowFont(const TFont& font) {

@@ -3,6 +3,7 @@
 // Its controls change the plan's defaults (what new objects copy) and, in select mode,
 // the active object; they show the object the user clicks.
 
+#include <QSize>
 #include <QWidget>
 
 #include "platform/drawing/GdiTypes.h"
@@ -78,6 +79,13 @@ class TStyleStrip : public QWidget {
   // Set while values are shown from the plan: their edits' handlers would only write
   // them back (or a clamped copy of them).
   bool FReading = false;
+  bool FApplying = false;  // a handler of the strip's own runs
+  // The defaults as the strip last took them in.
+  void NoteDefaults();
+  TFont FSeenFont;
+  TPen FSeenPen;
+  TBrush FSeenBrush;
+  QSize FSeenScale;
   // Set while a clicked object is shown: the handlers that run then set the defaults
   // only; the object keeps its own values.
   bool FShowingObject = false;

@@ -43,11 +43,17 @@ TToolPalette::TToolPalette(EditorDocument& document, QWidget* parent)
   NoteDefaults();
 
   connect(&document, &EditorDocument::ToolChanged, this, &TToolPalette::ShowTool);
-  connect(&document, &EditorDocument::NewObjectDrawn, this,
+  // After the editor document, which made the drawing a step of the history first.
+  connect(&document.Plan(), &TMolvexPlan::NewObjectDrawn, this,
           [this](TPlanObject* object) { PlanAfterDrawNewObject(FDocument, object); });
   connect(&document, &EditorDocument::ObjectClicked, this,
           [this](TPlanObject* object) { ShowObject(object); });
-  connect(&document, &EditorDocument::StyleDefaultsChanged, this, &TToolPalette::FollowDefaults);
+  // An object being shown sets the plan's defaults to its own: nothing to follow then.
+  TPlanDocument* planDocument = &document.Plan().Document();
+  connect(planDocument, &TPlanDocument::DefaultsChanged, this, [this] {
+    if (!FDocument.ShowingObject()) FollowDefaults();
+  });
+  connect(planDocument, &TPlanDocument::ReadingFinished, this, &TToolPalette::FollowDefaults);
   connect(&document, &EditorDocument::ShownObjectsGone, this, &TToolPalette::ShownObjectsGone);
 }
 
@@ -156,7 +162,6 @@ void TToolPalette::SetPenColor(ColorValue color) {
     active->SetPen(own);
   }
   NoteDefaults();
-  FDocument.NotifyStyleDefaultsChanged();
 }
 
 void TToolPalette::SetBrushColor(ColorValue color) {
@@ -173,7 +178,6 @@ void TToolPalette::SetBrushColor(ColorValue color) {
     active->SetBrush(own);
   }
   NoteDefaults();
-  FDocument.NotifyStyleDefaultsChanged();
 }
 
 void TToolPalette::ShowObject(TPlanObject* object) {

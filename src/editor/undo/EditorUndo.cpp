@@ -51,10 +51,10 @@ EditorUndo::EditorUndo(EditorDocument& document)
   });
   // The plan frees objects of its own accord too (a cancelled drawing): no step or
   // watch may go on pointing at one.
-  connect(&document, &EditorDocument::ObjectDeleting, this,
+  connect(&document.Plan().Document(), &TPlanDocument::ObjectRemoved, this,
           [this](TPlanObject* object) { FRefs.ForgetOne(object); });
-  connect(&document, &EditorDocument::PointerPressed, this, &EditorUndo::PointerPressed);
-  connect(&document, &EditorDocument::PointerMoved, this, &EditorUndo::PointerMoved);
+  connect(&document.Plan(), &TMolvexPlan::MousePressed, this, &EditorUndo::PointerPressed);
+  connect(&document.Plan(), &TMolvexPlan::MouseMoved, this, &EditorUndo::PointerMoved);
   connect(&document, &EditorDocument::PointerReleased, this, &EditorUndo::PointerReleased);
   Watch();
 }
@@ -108,17 +108,11 @@ void EditorUndo::AfterStep() {
   const bool replaced = FReplaced;
   const bool layers = FChangedLayers || replaced;
   FChangedObjects = FChangedLayers = FReplaced = false;
-  if (replaced) {
-    FDocument.RefreshStandardLists();
-    FDocument.NotifyShownObjectsGone();
-  }
+  // The panels heard of layers, standard images and defaults from the plan document.
+  if (replaced) FDocument.NotifyShownObjectsGone();
   // The steps invalidated what they moved; a big plan is not repainted whole.
-  if (layers) {
-    FDocument.RefreshLayers();
-    FDocument.Plan().Repaint();
-  }
+  if (layers) FDocument.Plan().Repaint();
   FDocument.NotifyObjectsChanged();
-  FDocument.NotifyStyleDefaultsChanged();
   if (TPlanObject* active = FDocument.Plan().ActiveObject())
     FDocument.ShowObject(active);
   else if (!replaced)

@@ -30,6 +30,9 @@ HoverHighlight::HoverHighlight(EditorDocument& document)
   connect(&document, &EditorDocument::ObjectsChanged, this,
           [this] { Show(FDocument.Plan().HoverObject()); });
   connect(&document, &EditorDocument::ShownObjectsGone, this, [this] { Show(nullptr); });
+  // Also when a host deletes it through the plan document.
+  connect(&document.Plan().Document(), &TPlanDocument::ObjectRemoved, this,
+          [this] { Show(FDocument.Plan().HoverObject()); });
 }
 
 void HoverHighlight::Show(TPlanObject* object) {

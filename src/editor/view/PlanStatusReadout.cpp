@@ -45,9 +45,12 @@ std::optional<QRect> PlanUnitBounds(const TPlanObject& object) {
 PlanStatusReadout::PlanStatusReadout(EditorDocument& document, QLabel& pointerField,
                                      QLabel& selectionField, QObject* parent)
     : QObject(parent), FPlan(document.Plan()), FPointerField(pointerField), FSelectionField(selectionField) {
-  for (auto signal : {&EditorDocument::SelectionChanged, &EditorDocument::ObjectsChanged,
-                      &EditorDocument::ShownObjectsGone})
+  for (auto signal : {&EditorDocument::ObjectsChanged, &EditorDocument::ShownObjectsGone})
     connect(&document, signal, this, &PlanStatusReadout::ShowSelection);
+  // The plan document signals a selection made many at once (select all, a rubber band)
+  // once.
+  connect(&FPlan.Document(), &TPlanDocument::SelectionChanged, this, &PlanStatusReadout::ShowSelection);
+  connect(&FPlan.Document(), &TPlanDocument::ActiveObjectChanged, this, &PlanStatusReadout::ShowSelection);
 }
 
 bool PlanStatusReadout::Press(ToolSite site, QMouseEvent& event) { return Follow(site, event); }

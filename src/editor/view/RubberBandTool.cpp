@@ -69,7 +69,7 @@ bool RubberBandTool::Release(ToolSite site, QMouseEvent& event) {
   }
   FPlan.SelectObjects(inside);
   FDocument.CancelPointerDrag();  // the plan saw the press only: its drag state ends here
-  FDocument.NotifySelectionChanged();
+  FDocument.UpdateCommands();
   if (TPlanObject* active = FPlan.ActiveObject()) FDocument.ShowObject(active);
   return true;
 }

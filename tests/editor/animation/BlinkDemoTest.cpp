@@ -31,7 +31,7 @@ TEST_F(AnimationTest, RunningCatStepsAndWraps) {
     cat->SetName(c.Name);
     PlaceAt(*cat, c.From);
     const int width = cat->X2() - cat->X1();
-    Plan().OnObjectBlink(&Plan(), cat);
+    Plan().Document().ObjectBlinked(cat);
     EXPECT_EQ(cat->X1(), c.To);
     EXPECT_EQ(cat->X2() - cat->X1(), width);
   }
@@ -44,7 +44,7 @@ TEST_F(AnimationTest, OnlyAnAnimatedGifRuns) {
   auto* box = Named<TPlanBox>("B");
   box->SetName("Running cat");
   PlaceAt(*box, 100);
-  Plan().OnObjectBlink(&Plan(), box);
+  Plan().Document().ObjectBlinked(box);
   EXPECT_EQ(box->X1(), 100);
 }
 

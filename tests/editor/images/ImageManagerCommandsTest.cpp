@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "editor/EditorActions.h"
@@ -22,7 +23,9 @@ class ImageManagerCommandsTest : public ImageManagerTest {
     OpenPlan(StdPictureLine("Plain", BitmapPicture(QSize(3, 3))) +
              StdPictureLine("Clear", BitmapPicture(QSize(3, 3), Qt::blue, true)) +
              UserBlock("Picture", "P", "Plain"));
-    // Known to the plan only: the inspector lists it after a refresh.
+    // Known to the plan only (its signal held back): the inspector lists it after a
+    // refresh.
+    const QSignalBlocker quiet(&Plan().Document());
     Plan().AddStandardPicture("Later", BitmapPicture(QSize(2, 2)));
   }
   QStringList ComboItems() const {

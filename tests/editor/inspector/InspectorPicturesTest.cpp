@@ -2,6 +2,7 @@
 // real files and files that cannot be decoded, the standard image lists, the
 // transparency check and the animated picture's frames.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -157,7 +158,7 @@ TEST_F(InspectorPicturesTest, StandardImageCombosListCustomAndTheNames) {
   Plan().AddStandardPicture("Tree", CorpusPicture("bmp/rgb24.bmp"));
   Plan().AddStandardAniGif("Cat", CorpusPicture("gif/giflib-fire.gif"));
   EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), QStringList{"<Custom>"});
-  Form->RefreshStandardLists();
+  QApplication::processEvents();  // the lists follow the document once a turn
   EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
   EXPECT_EQ(Items(Page<TAniPicturePage>().StdAniPictureCombo), (QStringList{"<Custom>", "House", "Tree"}));
   EXPECT_EQ(Items(Page<TAniGifPage>().StdAniGifCombo), (QStringList{"<Custom>", "Cat"}));
@@ -184,7 +185,7 @@ TEST_F(InspectorPicturesTest, StandardImageCombosListCustomAndTheNames) {
   Show(picture);
   EXPECT_EQ(Page<TPicturePage>().StdPictureCombo->currentText(), "Tree");
   Plan().DeleteStandardPicture(1);
-  Form->RefreshStandardLists();
+  QApplication::processEvents();  // the lists follow the document once a turn
   EXPECT_EQ(Items(Page<TPicturePage>().StdPictureCombo), (QStringList{"<Custom>", "House"}));
   Show(picture);
   EXPECT_EQ(Page<TPicturePage>().StdPictureCombo->currentIndex(), -1);

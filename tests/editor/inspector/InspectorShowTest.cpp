@@ -261,10 +261,8 @@ TEST_F(InspectorTest, LayerComboMovesTheActiveObjectAndFollowsTheLayersList) {
   EXPECT_FALSE(Form->Saved());
 
   Plan().Layers().Add("Third");
-  Form->RefreshLayers();
   EXPECT_EQ(Items(Inspector().ObjectLayerCombo), (QStringList{"Default", "Second", "Third"}));
   Plan().Layers()[0]->SetName("Ground");
-  Form->Document().NotifyLayerRenamed(Plan().Layers()[0]);
   EXPECT_EQ(Items(Inspector().ObjectLayerCombo), (QStringList{"Ground", "Second", "Third"}));
 
   // A layer removed without a refresh of the list: its name finds nothing, nothing moves.
@@ -277,7 +275,7 @@ TEST_F(InspectorTest, LayerComboMovesTheActiveObjectAndFollowsTheLayersList) {
 // Showing an object never rebuilds the layers list.
 TEST_F(InspectorTest, ShowingDoesNotRefreshLayers) {
   OpenObjects(Block("Box", {"Name=A"}));
-  QSignalSpy layers(&Form->Document(), &EditorDocument::LayersChanged);
+  QSignalSpy layers(&Plan().Document(), &TPlanDocument::LayersChanged);
   Show(Named("A"));
   EXPECT_EQ(layers.count(), 0);
 }

@@ -44,7 +44,6 @@ TEST_F(FormatCommandsTest, FontDialogStartsFromTheActiveTextAndSetsTheDefault) {
     SCOPED_TRACE(c.Name);
     Reopen();
     Plan().SetFont(TFont());
-    Document().NotifyStyleDefaultsChanged();
     const TFont start = Plan().Font();
     const TFont own = Text()->Font();
     if (c.Drawing) ArmBoxTool();
