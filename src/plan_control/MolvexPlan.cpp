@@ -54,7 +54,11 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
               [this](TPlanObject* object) {
                 if (OnDeleteObject && !FDestroying) OnDeleteObject(this, object);
               }),
-      connect(d, &TPlanDocument::ObjectBlink, this, [this](TPlanObject* object) { DoObjectBlink(object); }),
+      // A view before this one may have freed the object in its blink event.
+      connect(d, &TPlanDocument::ObjectBlink, this,
+              [this](TPlanObject* object) {
+                if (FDocument->BlinkingObject() == object) DoObjectBlink(object);
+              }),
   };
   // The host's answers come from the control that owns the document, or else from the
   // first that shows it.

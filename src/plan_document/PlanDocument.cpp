@@ -504,7 +504,17 @@ void TPlanDocument::NoteLayersChanged() {
 
 void TPlanDocument::ObjectDeleting(TPlanObject* object) {
   if (FDestroying) return;
+  std::replace(FBlinking.begin(), FBlinking.end(), object, static_cast<TPlanObject*>(nullptr));
   emit ObjectRemoved(object);
+}
+
+void TPlanDocument::ObjectBlinked(TPlanObject* object) {
+  FBlinking.push_back(object);
+  struct TPop {
+    std::vector<TPlanObject*>& blinking;
+    ~TPop() { blinking.pop_back(); }
+  } pop{FBlinking};
+  emit ObjectBlink(object);
 }
 
 }  // namespace molvex

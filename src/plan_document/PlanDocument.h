@@ -168,7 +168,10 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   void InvalidateAll() override;
   void DrawObjectAtOnce(TPlanObject* object) override;
   void ObjectDeleting(TPlanObject* object) override;
-  void ObjectBlinked(TPlanObject* object) override { emit ObjectBlink(object); }
+  void ObjectBlinked(TPlanObject* object) override;
+  // The object whose blink step is being signalled; none once a listener freed it, so
+  // that the listeners after it leave it alone.
+  TPlanObject* BlinkingObject() const { return FBlinking.empty() ? nullptr : FBlinking.back(); }
   QObject* ContextObject() override { return this; }
   TPlanContext* PlanContext() override { return this; }
   // While one lives, the areas invalidated are merged into one rectangle, signalled when
@@ -226,6 +229,8 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   void ActiveObjectChanged(molvex::TPlanObject* object);
   void DefaultsChanged();
   void StandardImagesChanged();
+  // A blink step; a listener may free the object, and those after it then find
+  // BlinkingObject() no longer the object.
   void ObjectBlink(molvex::TPlanObject* object);
   void ReadingStarted();
   void ReadingProgressed(int percentsCompleted);
@@ -287,6 +292,8 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   bool FReadingFile = false;
   bool FCancelReadRequested = false;
   bool FSelectionDirty = false;
+  // The blinks being signalled, innermost last (a listener may start another's step).
+  std::vector<TPlanObject*> FBlinking;
   int FQuiet = 0;
   int FLastProgress = -1;
   int FBatchDepth = 0;

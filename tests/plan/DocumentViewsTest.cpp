@@ -119,6 +119,22 @@ TEST_F(DocumentViewsTest, APressOnAScaledViewHitsWhatItShowsThere) {
   }
 }
 
+TEST_F(DocumentViewsTest, AnObjectAViewFreesInItsBlinkEventReachesNoLaterView) {
+  int later = 0;
+  plan.OnObjectBlink = [](TMolvexPlan*, TPlanObject* object) { object->Delete(); };
+  second.OnObjectBlink = [&](TMolvexPlan*, TPlanObject* object) {
+    ++later;
+    EXPECT_FALSE(object->Name().isEmpty());  // under the sanitizers: no freed object
+  };
+  plan.Document().ObjectBlinked(plan.FindObjectByName("Red"));
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(plan.FindObjectByName("Red"), nullptr);
+  plan.OnObjectBlink = nullptr;
+  plan.Document().ObjectBlinked(plan.FindObjectByName("Green"));
+  EXPECT_EQ(later, 1) << "a blink nobody freed reaches every view";
+  EXPECT_EQ(plan.Document().BlinkingObject(), nullptr);
+}
+
 TEST_F(DocumentViewsTest, AViewGivenItsOwnDocumentBackFollowsTheOtherNoLonger) {
   second.SetDocument(nullptr);
   EXPECT_TRUE(second.OwnsDocument());
