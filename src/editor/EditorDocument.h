@@ -135,7 +135,6 @@ class EditorDocument : public QObject {
   // end of this reading (or of the command that asked, outside a reading). A plan of
   // thousands of pictures without image data would ask once for each otherwise.
   void SkipNeededImages() { FSkipNeededImages = true; }
-  bool SkippingNeededImages() const { return FSkipNeededImages; }
 
   // ---- screen aids ----
   // Paints over the background and under the layers when the window is painted (the

@@ -39,10 +39,10 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
   FConnections = {
       connect(d, &TPlanDocument::AreaChanged, this,
               [this](const QRect& area) {
-                if (area.isNull() || Scaled())
+                if (area.isNull())
                   QWidget::update();
                 else
-                  QWidget::update(area);
+                  QWidget::update(ViewArea(area));
               }),
       connect(d, &TPlanDocument::RepaintNow, this,
               [this](const QRect& area) {

@@ -10,24 +10,15 @@
 #include <sys/stat.h>
 
 #include "cli/CliCommands.h"
+#include "cli/ToolRun.h"
 #include "support/TestPaths.h"
 
 using namespace molvex;
 using namespace molvex::cli;
+using molvex::test::RunTool;
+using molvex::test::ToolRun;
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-  std::ostringstream out, err;
-  const int code = RunCommand(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 const QByteArray kNestedScript =
     "Scale 300,200\r\n"

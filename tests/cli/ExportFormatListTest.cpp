@@ -7,26 +7,17 @@
 #include <sstream>
 
 #include "cli/CliCommands.h"
+#include "cli/ToolRun.h"
 #include "plan_document/ExportFormats.h"
 #include "plan_document/PlanDocument.h"
 #include "support/TestPaths.h"
 
 using namespace molvex;
 using namespace molvex::cli;
+using molvex::test::RunTool;
+using molvex::test::ToolRun;
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-  std::ostringstream out, err;
-  const int code = RunCommand(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 const char kBuiltInUsage[] =
     "       molvex-plan export IN.pln OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf} [--size WxH]\n"
