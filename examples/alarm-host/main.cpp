@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   plan.setWindowTitle(QStringLiteral("alarm-host (Molvex Plan %1)").arg(MOLVEX_PLAN_VERSION_STRING));
+  // A monitoring host's view: read-only, a click on any visible layer hits, the plan
+  // fitted with its aspect kept, wheel zoom and drag pan.
+  plan.SetViewerMode(true);
   plan.resize(640, 480);
   plan.show();
 
