@@ -543,6 +543,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
   /// \endcond
 
  private:

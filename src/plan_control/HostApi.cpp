@@ -1,14 +1,89 @@
 // The calls a host program makes by object name or ID: finding objects and describing
 // them.
 
-#include <QStringDecoder>
+#include <typeinfo>
 
+#include "codecs/TextCase.h"
 #include "plan_control/MolvexPlanPrivate.h"
 
 namespace molvex {
 
 QString TObjectKey::ToString() const {
   return FById ? QStringLiteral("ID %1").arg(FId) : QStringLiteral("name '%1'").arg(FName);
+}
+
+namespace {
+
+// Layers bottom to top, each object before its children; a stack, not recursion, since
+// nesting comes from the file.
+template <class Visit>
+bool WalkObjects(const TPlanLayers& layers, Visit&& visit) {
+  std::vector<TPlanObject*> pending;
+  for (int i = 0; i < layers.Count(); ++i) {
+    const QList<TPlanObject*>& top = layers.Layers(i)->ObjectList();
+    for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(*it);
+    while (!pending.empty()) {
+      TPlanObject* object = pending.back();
+      pending.pop_back();
+      if (visit(object)) return true;
+      const QList<TPlanObject*>& children = object->Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+  }
+  return false;
+}
+
+QString KindWord(const TPlanObject* object) {
+  const std::type_info& type = typeid(*object);
+  for (const TPlanKindDescriptor& kind : BuiltInKinds())
+    if (*kind.Class()->Type == type) return QString::fromLatin1(kind.TypeWord);
+  const TPlanObjectInfoList& kinds = PlanObjectKinds();
+  for (int i = kinds.Count() - 1; i >= 0; --i)
+    if (*kinds.Entries(i).Class->Type == type) return DecodePlanText(kinds.Entries(i).TypeWord);
+  return QString();
+}
+
+}  // namespace
+
+TPlanObject* TMolvexPlan::FindObject(const TObjectKey& key) const {
+  const QByteArray name = key.Name().toUtf8();
+  TPlanObject* found = nullptr;
+  WalkObjects(FDocument->Layers(), [&](TPlanObject* object) {
+    const bool match = key.IsId() ? object->ID() == key.Id() : SameTextAscii(object->Name(), name);
+    if (match) found = object;
+    return match;
+  });
+  return found;
+}
+
+QList<TPlanObject*> TMolvexPlan::Objects() const {
+  QList<TPlanObject*> all;
+  all.reserve(FDocument->ObjectCount());
+  WalkObjects(FDocument->Layers(), [&](TPlanObject* object) {
+    all.append(object);
+    return false;
+  });
+  return all;
+}
+
+TPlanObjectInfo TMolvexPlan::ObjectInfo(const TPlanObject* object) const {
+  TPlanObjectInfo info;
+  if (!object) return info;
+  info.valid = true;
+  info.name = DecodePlanText(object->Name());
+  info.id = object->ID();
+  info.kind = KindWord(object);
+  if (object->Layer()) info.layer = DecodePlanText(object->Layer()->Name());
+  const TPropertyList& properties = object->Properties();
+  for (int i = 0; i < properties.Count(); ++i) {
+    const QByteArrayView line = properties.Line(i);
+    // "$" keys are the program's own set-ups (stored blinks), not the host's data.
+    if (line.startsWith('$')) continue;
+    const qsizetype eq = line.indexOf('=');
+    info.properties.append({DecodePlanText(eq < 0 ? line : line.first(eq)),
+                            eq < 0 ? QString() : DecodePlanText(line.sliced(eq + 1))});
+  }
+  return info;
 }
 
 }  // namespace molvex

@@ -128,6 +128,8 @@ void TMolvexPlan::Resize() {
 
 void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
 
+bool TMolvexPlan::event(QEvent* event) { return QWidget::event(event); }
+
 void TMolvexPlan::resize(const QSize& size) {
   QWidget::resize(size);
   if (OwnsDocument()) FDocument->SetPixelSize(this->size());

@@ -3,6 +3,7 @@
 // pointer shape.
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "plan_control/MolvexPlanPrivate.h"
 #include "platform/system/Cursors.h"
@@ -53,6 +54,8 @@ void TMolvexPlan::mouseDoubleClickEvent(QMouseEvent* event) {
   MouseDown(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
   event->accept();
 }
+
+void TMolvexPlan::wheelEvent(QWheelEvent* event) { QWidget::wheelEvent(event); }
 
 // ---- the handlers ----
 
