@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAMPLE ?= samples/office.pln
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench bench-million install clean fuzz
+.PHONY: setup configure build run test bench bench-million install docs clean fuzz
 
 setup:
 	./scripts/setup.sh
@@ -20,10 +20,20 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Installs both programs, the desktop entry, the icon and the *.pln MIME type.
+# Installs both programs, the desktop entry, the icon and the *.pln MIME type, and the
+# plan library for host programs (libmolvexplan.so, include/molvex/, its CMake package and
+# molvexplan.pc), from a build folder of its own without tests and benchmarks.
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+INSTALL_BUILD_DIR ?= build-install
+install: setup
+	cmake -S . -B $(INSTALL_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMOLVEX_BUILD_TESTS=OFF -DMOLVEX_BUILD_BENCH=OFF
+	cmake --build $(INSTALL_BUILD_DIR) -j $(JOBS)
+	cmake --install $(INSTALL_BUILD_DIR) --prefix $(PREFIX)
+
+# The reference of the public headers (include/molvex/) in $(BUILD_DIR)/docs/html.
+docs: configure
+	cmake --build $(BUILD_DIR) --target docs
 
 bench: build
 	./bench/run $(BUILD_DIR)
@@ -54,7 +64,7 @@ fuzz-editor: configure
 	./fuzz/monkey $(BUILD_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(INSTALL_BUILD_DIR)
 
 # The SVG renderers from npm the export is compared with (bench/peers; bench/export-vs-svg
 # also installs them on first use).

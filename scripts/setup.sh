@@ -8,6 +8,8 @@ packages=(
   libgif-dev libjpeg-dev libuemf-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb xauth
+  # make docs and the test that every public declaration is documented
+  doxygen
   # make fuzz: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # other EMF and WMF renderers the metafile tests compare with; libwmf needs the URW fonts
