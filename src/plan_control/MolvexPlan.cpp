@@ -1,6 +1,6 @@
 // TMolvexPlan: construction, the document it shows, sizing and event dispatch.
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_control/MolvexPlanPrivate.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,24 +11,25 @@
 namespace molvex {
 
 TMolvexPlan::TMolvexPlan(QWidget* parent)
-    : QWidget(parent), FOwnDocument(std::make_unique<TPlanDocument>()) {
-  FOwnDocument->SetPixelSize(size());
-  Follow(FOwnDocument.get());
+    : QWidget(parent), FImpl(std::make_unique<TPrivate>()) {
+  FImpl->FOwnDocument = std::make_unique<TPlanDocument>();
+  FImpl->FOwnDocument->SetPixelSize(size());
+  Follow(FImpl->FOwnDocument.get());
   setMouseTracking(true);  // hover events need moves without a button
 }
 
 TMolvexPlan::~TMolvexPlan() {
-  FDestroying = true;
+  FImpl->FDestroying = true;
   Unfollow(FDocument);
-  FOwnDocument.reset();
+  FImpl->FOwnDocument.reset();
 }
 
 void TMolvexPlan::SetDocument(TPlanDocument* document) {
-  if (!document) document = FOwnDocument.get();
+  if (!document) document = FImpl->FOwnDocument.get();
   if (document == FDocument) return;
   Unfollow(FDocument);
-  FPointerPos = QPoint();
-  FDragArmed = FSelectionMoved = false;
+  FImpl->FPointerPos = QPoint();
+  FImpl->FDragArmed = FImpl->FSelectionMoved = false;
   Follow(document);
   QWidget::update();
 }
@@ -36,7 +37,7 @@ void TMolvexPlan::SetDocument(TPlanDocument* document) {
 void TMolvexPlan::Follow(TPlanDocument* document) {
   FDocument = document;
   TPlanDocument* d = document;
-  FConnections = {
+  FImpl->FConnections = {
       connect(d, &TPlanDocument::AreaChanged, this,
               [this](const QRect& area) {
                 if (area.isNull())
@@ -52,7 +53,7 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
       connect(d, &TPlanDocument::PixelSizeChanged, this, [this] { QWidget::update(); }),
       connect(d, &TPlanDocument::ObjectRemoved, this,
               [this](TPlanObject* object) {
-                if (OnDeleteObject && !FDestroying) OnDeleteObject(this, object);
+                if (OnDeleteObject && !FImpl->FDestroying) OnDeleteObject(this, object);
               }),
       // A view before this one may have freed the object in its blink event.
       connect(d, &TPlanDocument::ObjectBlink, this,
@@ -79,8 +80,8 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
 }
 
 void TMolvexPlan::Unfollow(TPlanDocument* document) {
-  for (const QMetaObject::Connection& c : FConnections) disconnect(c);
-  FConnections.clear();
+  for (const QMetaObject::Connection& c : FImpl->FConnections) disconnect(c);
+  FImpl->FConnections.clear();
   if (!document || document->HandlersOwner != this) return;
   document->HandlersOwner = nullptr;
   document->NeedStdPictureHandler = nullptr;
@@ -103,7 +104,7 @@ QRect TMolvexPlan::ViewArea(const QRect& area) const {
 void TMolvexPlan::Assign(QObject* source) {
   auto* other = qobject_cast<TMolvexPlan*>(source);
   if (!other || other == this) return;
-  FDoubleBuffered = other->FDoubleBuffered;
+  FImpl->FDoubleBuffered = other->FImpl->FDoubleBuffered;
   FDocument->Assign(other->FDocument);
 }
 
@@ -111,13 +112,13 @@ TPlanObject* TMolvexPlan::ObjectAt(quint8& handle) const {
   handle = 0;
   TPlanLayer* layer = FDocument->CurrentLayer();
   if (!layer || !layer->Visible()) return nullptr;
-  return layer->ObjectAt(FPointerPos.x(), FPointerPos.y(), handle);
+  return layer->ObjectAt(FImpl->FPointerPos.x(), FImpl->FPointerPos.y(), handle);
 }
 
 // ---- sizing ----
 
 void TMolvexPlan::Resize() {
-  if (FDestroying) return;
+  if (FImpl->FDestroying) return;
   if (OwnsDocument() && FDocument->PixelSize() != size()) {
     FDocument->SetPixelSize(size());  // lays the objects out anew
     return;

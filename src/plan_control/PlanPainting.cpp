@@ -15,7 +15,7 @@
 #include <QWidget>
 
 #include "plan_document/BandedRender.h"
-#include "plan_control/MolvexPlan.h"
+#include "plan_control/MolvexPlanPrivate.h"
 #include "plan_document/ParallelParts.h"
 #include "platform/images/Bitmap.h"
 #include "platform/drawing/Canvas.h"
@@ -64,11 +64,11 @@ constexpr int kMinBandedWindowObjects = 2000;
 }  // namespace
 
 int TMolvexPlan::WindowPaintBands(const QRect& area) const {
-  if (FPaintBands == 1 || IsDestroying() || UpdateLock() > 0) return 1;
+  if (FImpl->FPaintBands == 1 || IsDestroying() || UpdateLock() > 0) return 1;
   // What lies behind a transparent control is its parent's painting, which cannot be
   // drawn into an image of our own; a scaled window would blur the image.
   if ((Transparent() && parentWidget()) || devicePixelRatioF() != 1.0) return 1;
-  if (FPaintBands > 1) return std::min(FPaintBands, std::max(1, area.height()));
+  if (FImpl->FPaintBands > 1) return std::min(FImpl->FPaintBands, std::max(1, area.height()));
   if (qint64(area.width()) * area.height() < kMinBandedWindowPixels) return 1;
   // A small part of a big control (zoomed in) is drawn through the layers' spatial
   // indexes, which bands cannot ask.
@@ -113,7 +113,7 @@ void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int b
 
 void TMolvexPlan::Paint() {
   QPainter painter(this);
-  const QRect area = FPaintArea.isNull() ? rect() : FPaintArea;
+  const QRect area = FImpl->FPaintArea.isNull() ? rect() : FImpl->FPaintArea;
   if (Scaled()) {
     // Another view's document: drawn at its own size, then shown at this one's.
     const QImage image = FDocument->PixelSize().isEmpty() || UpdateLock() > 0 ? QImage() : RenderImage();
@@ -147,14 +147,14 @@ void TMolvexPlan::Paint() {
 }
 
 void TMolvexPlan::paintEvent(QPaintEvent* event) {
-  FPaintArea = event->rect();
+  FImpl->FPaintArea = event->rect();
   try {
     Paint();
   } catch (...) {
-    FPaintArea = QRect();
+    FImpl->FPaintArea = QRect();
     throw;
   }
-  FPaintArea = QRect();
+  FImpl->FPaintArea = QRect();
 }
 
 void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {
@@ -190,8 +190,8 @@ void TMolvexPlan::Print(QPrinter& printer) {
   try {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const int PW = page.width(), PH = page.height();
-    const QRect target = GdiRect(FPrintMargins.left(), FPrintMargins.top(),
-                                 PW - FPrintMargins.right(), PH - FPrintMargins.bottom());
+    const QRect target = GdiRect(FImpl->FPrintMargins.left(), FImpl->FPrintMargins.top(),
+                                 PW - FImpl->FPrintMargins.right(), PH - FImpl->FPrintMargins.bottom());
     if (W > 0 && H > 0 && !target.isEmpty()) {
       painter.save();
       painter.translate(target.topLeft());

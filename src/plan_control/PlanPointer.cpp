@@ -4,7 +4,7 @@
 
 #include <QMouseEvent>
 
-#include "plan_control/MolvexPlan.h"
+#include "plan_control/MolvexPlanPrivate.h"
 #include "platform/system/Cursors.h"
 
 namespace molvex {
@@ -59,7 +59,7 @@ void TMolvexPlan::mouseDoubleClickEvent(QMouseEvent* event) {
 void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             Qt::MouseButtons buttons, int X, int Y) {
   // The window system does not promise a move before every press.
-  FPointerPos = QPoint(X, Y);
+  FImpl->FPointerPos = QPoint(X, Y);
   if (OnMouseDown) OnMouseDown(this, button, shift, X, Y);
   emit MousePressed(button, shift, X, Y);
 
@@ -121,14 +121,14 @@ void TMolvexPlan::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     object->SetSelected(true);
   }
   for (int i = 0; i < FDocument->FSelectedObjects.Count(); ++i) FDocument->FSelectedObjects.Items(i)->StoreDragOrigin();
-  FSelectionMoved = false;
-  FDragArmed = buttons & Qt::LeftButton;
+  FImpl->FSelectionMoved = false;
+  FImpl->FDragArmed = buttons & Qt::LeftButton;
 }
 
 void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, shift, X, Y);
   emit MouseMoved(shift, X, Y);
-  FPointerPos = QPoint(X, Y);
+  FImpl->FPointerPos = QPoint(X, Y);
 
   quint8 handle = 0;
   FDocument->FHoverObject = ObjectAt(handle);
@@ -159,10 +159,10 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
     if (FDocument->FPressedHandle != 0) {
       FDocument->FActiveObject->DragHandle(QPoint(X, Y));
       NoteGeometryChanged(FDocument->FActiveObject);
-    } else if (FDragArmed) {
+    } else if (FImpl->FDragArmed) {
       FDocument->FSelectedObjects.DragTo(QPoint(X, Y));
       for (int i = 0; i < FDocument->FSelectedObjects.Count(); ++i) NoteGeometryChanged(FDocument->FSelectedObjects.Items(i));
-      FSelectionMoved = true;
+      FImpl->FSelectionMoved = true;
     }
   } else if (!FDocument->FHoverObject) {
     SetPointerCursor(crDefault);
@@ -171,17 +171,17 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
   } else {
     SetPointerCursor(HandleCursor(handle));
   }
-  FDragArmed = left;
+  FImpl->FDragArmed = left;
 }
 
 void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                           Qt::MouseButtons buttons, int X, int Y) {
   Q_UNUSED(buttons);
   // As at a press: the object is looked for where the button went up.
-  FPointerPos = QPoint(X, Y);
+  FImpl->FPointerPos = QPoint(X, Y);
   if (FDocument->FNewObject && !PlaceNewPoint(FDocument->FNewObject, X, Y, kRelease)) FinishNewObject(true, true);
 
-  if (!FSelectionMoved && !(shift & Qt::ControlModifier)) {
+  if (!FImpl->FSelectionMoved && !(shift & Qt::ControlModifier)) {
     TKnownChanges known(this);
     FDocument->FSelectedObjects.Clear();
     if (FDocument->FActiveObject) FDocument->FActiveObject->Select();
@@ -189,10 +189,10 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   quint8 handle = 0;
   if (TPlanObject* object = ObjectAt(handle)) DoObjectClick(object, button, shift, X, Y);
 
-  FDragArmed = false;
+  FImpl->FDragArmed = false;
   if (OnMouseUp) OnMouseUp(this, button, shift, X, Y);
   emit MouseReleased(button, shift, X, Y);
-  FSelectionMoved = false;
+  FImpl->FSelectionMoved = false;
 }
 
 void TMolvexPlan::DblClick() {
@@ -231,8 +231,8 @@ bool TMolvexPlan::PlaceNewPoint(TPlanObject* drawn, int X, int Y, int stage) {
 }
 
 void TMolvexPlan::SetPointerCursor(int cursor) {
-  if (cursor == FPointerCursor && testAttribute(Qt::WA_SetCursor) == (cursor != crDefault)) return;
-  FPointerCursor = cursor;
+  if (cursor == FImpl->FPointerCursor && testAttribute(Qt::WA_SetCursor) == (cursor != crDefault)) return;
+  FImpl->FPointerCursor = cursor;
   if (cursor == crDefault)
     unsetCursor();
   else

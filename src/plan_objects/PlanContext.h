@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+#include <molvex/PlanContextOwner.h>
+#include <molvex/PlanTypes.h>
+
 #include "codecs/PlanUtils.h"
 #include "plan_objects/LayerIndex.h"
 #include "plan_objects/PlanLayers.h"
@@ -27,18 +30,6 @@ class Picture;
 class TPlanObject;
 class TPlanPicture;
 class TPlanAniGif;
-
-// ---- options ----
-enum TPlanOption : quint8 {
-  poAutoAnimate = 1 << 0,
-  poSavePictures = 1 << 1,
-  poSaveStandardPictures = 1 << 2,
-  poSaveBackgroundPicture = 1 << 3,
-  poChildrenClipping = 1 << 4,
-};
-using TPlanOptions = quint8;  // one bit per TPlanOption
-inline constexpr TPlanOptions kDefaultPlanOptions =
-    poAutoAnimate | poSavePictures | poSaveStandardPictures;
 
 class TPlanContext {
  public:
@@ -182,14 +173,4 @@ class TPlanContext {
   TPlanChangeLog FChangeLog;
 };
 
-// Hands out the context objects made with it as their owner belong to.
-class TPlanContextOwner {
- public:
-  virtual ~TPlanContextOwner() = default;
-  virtual TPlanContext* PlanContext() = 0;
-};
-
 }  // namespace molvex
-
-#define MolvexPlanContextOwner_iid "org.molvex.PlanContextOwner"
-Q_DECLARE_INTERFACE(molvex::TPlanContextOwner, MolvexPlanContextOwner_iid)

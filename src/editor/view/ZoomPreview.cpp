@@ -46,7 +46,7 @@ void ZoomPreview::Settle() {
   FActive = false;
   FPicture = QImage();
   TMolvexPlan::TKnownChanges known(&FPlan);  // no object changed
-  FPlan.update();
+  FPlan.InvalidateAll();
 }
 
 bool ZoomPreview::Press(ToolSite site, QMouseEvent&) {
