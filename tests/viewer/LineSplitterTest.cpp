@@ -12,7 +12,7 @@ struct TSplit {
   std::optional<QByteArray> last;
 };
 
-TSplit Run(qsizetype max, const QList<QByteArray>& chunks) {
+TSplit Split(qsizetype max, const QList<QByteArray>& chunks) {
   TLineSplitter splitter(max);
   TSplit result;
   for (const QByteArray& chunk : chunks) {
@@ -51,7 +51,7 @@ TEST(LineSplitter, CutsChunksIntoLines) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TSplit split = Run(c.max, c.chunks);
+    const TSplit split = Split(c.max, c.chunks);
     EXPECT_EQ(split.lines, c.lines);
     EXPECT_EQ(split.overlong, c.overlong);
     EXPECT_EQ(split.last, c.last);

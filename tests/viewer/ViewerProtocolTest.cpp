@@ -116,7 +116,7 @@ TEST(ViewerProtocol, BadLinesGiveTheirError) {
       {R"({"cmd":"blink","name":"a","mode":"glow"})", "\"mode\" must be one of", "blink"},
       {R"({"cmd":"blink","name":"a","mode":2})", "\"mode\" must be one of", "blink"},
       {R"({"cmd":"blink","name":"a","period":"fast"})", "\"period\" must be an integer", "blink"},
-      {R"({"cmd":"blink","name":"a","period":1e400})", "", "blink"},
+      {R"({"cmd":"blink","name":"a","period":1e400})", "not JSON: ", ""},
       {R"({"cmd":"blink","name":"a","color":"red"})", "\"color\" must be a colour", "blink"},
       {R"({"cmd":"state","name":"a"})", "give \"pen\", \"brush\" or both", "state"},
       {R"({"cmd":"state","name":"a","pen":"#12345"})", "\"pen\" must be a colour", "state"},
