@@ -154,6 +154,7 @@ void TMolvexPlan::DoObjectClick(TPlanObject* object, Qt::MouseButton button,
                                 Qt::KeyboardModifiers shift, int X, int Y) {
   if (OnObjectClick) OnObjectClick(this, object, button, shift, X, Y);
   emit ObjectClicked(object, button, shift, X, Y);
+  emit objectClicked(object);
 }
 void TMolvexPlan::DoObjectDblClick(TPlanObject* object) {
   if (OnObjectDblClick) OnObjectDblClick(this, object);
@@ -166,10 +167,12 @@ void TMolvexPlan::DoObjectMouseMove(TPlanObject* object) {
 void TMolvexPlan::DoObjectMouseEnter(TPlanObject* object) {
   if (OnObjectMouseEnter) OnObjectMouseEnter(this, object);
   emit ObjectMouseEntered(object);
+  emit objectHovered(object);
 }
 void TMolvexPlan::DoObjectMouseLeave(TPlanObject* object) {
   if (OnObjectMouseLeave) OnObjectMouseLeave(this, object);
   emit ObjectMouseLeft(object);
+  emit objectHovered(nullptr);
 }
 void TMolvexPlan::DoAfterDrawNewObject(TPlanObject* object) {
   if (OnAfterDrawNewObject) OnAfterDrawNewObject(this, object);
