@@ -190,24 +190,31 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// Blinks the object until stopped or acknowledged: the mode's part alternates
   /// between the object's look and `color` (for Pen and Brush; when invalid, the
   /// object's own blink colour, red when it has none) every `periodMs` milliseconds
-  /// (bounded to 50 .. 60000). Picture, Font and Caption use the object's own blink
-  /// picture, font or caption. A blink already running is replaced.
+  /// (bounded to 50 .. 60000), starting with the blink look. Picture (a picture object
+  /// with a blink picture), Font and Caption (texts) use the object's own blink picture,
+  /// font or caption; another mode than the kind offers is refused (a picture object
+  /// blinks only its picture). A clear outline or
+  /// fill is drawn solid while it shows a colour. A blink already running is replaced.
   bool BlinkObject(const TObjectKey& key, TBlinkMode mode, int periodMs,
                    QColor color = QColor(), QString* error = nullptr);
   /// Stops the object's blink; its look returns exactly to what it was before (its state
-  /// look, when one is set).
+  /// look, when one is set). An object not blinking stays as it is (true).
   bool StopBlinkObject(const TObjectKey& key, QString* error = nullptr);
-  /// Stops the blink as StopBlinkObject does and signals objectAcknowledged.
+  /// Stops the blink as StopBlinkObject does and signals objectAcknowledged when a blink
+  /// was stopped (a second acknowledgement signals nothing).
   bool AcknowledgeObject(const TObjectKey& key, QString* error = nullptr);
   /// Gives the object a steady look: pen and brush colours (an invalid colour keeps that
-  /// part's own). A blink alternates with it and returns to it.
+  /// part's own; a clear fill given a colour is drawn solid). A blink alternates with it
+  /// and returns to it.
   bool SetObjectState(const TObjectKey& key, QColor pen, QColor brush,
                       QString* error = nullptr);
   /// Returns the object to its own look from the plan.
   bool ClearObjectState(const TObjectKey& key, QString* error = nullptr);
   /// Makes the object seen: its layer shown, and zoomed to as ZoomToObject does.
   bool ShowObject(const TObjectKey& key, QString* error = nullptr);
-  /// True while the object blinks through BlinkObject.
+  /// True while the object blinks through BlinkObject. From another thread the answer
+  /// comes from a locked list of the blinking objects' names and IDs, so calls still
+  /// queued are not seen yet, and a name matches when any object of that name blinks.
   bool IsObjectBlinking(const TObjectKey& key) const;
   /// @}
 

@@ -4,12 +4,14 @@
 
 #include <QMargins>
 #include <QMetaObject>
+#include <QMutex>
 #include <QPoint>
 #include <QRect>
 #include <memory>
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
+#include "plan_document/AlarmLooks.h"
 
 namespace molvex {
 
@@ -26,6 +28,12 @@ struct TMolvexPlan::TPrivate {
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
   int FPointerCursor = 0;
+
+  // ---- alarms ----
+  // The blinking objects' keys of the document the alarm calls last worked on: what
+  // IsObjectBlinking answers from on other threads.
+  mutable QMutex FAlarmKeysMutex;
+  std::shared_ptr<const TAlarmLooks::TBlinkingKeys> FAlarmKeys;
 };
 
 }  // namespace molvex

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plan_document/AlarmLooks.h"
 #include "plan_document/PlanDocument.h"
 #include "plan_document/ParallelParts.h"
 #include "platform/system/PageMapping.h"
@@ -113,6 +114,7 @@ std::vector<TPlanObject*> TPlanDocument::TopLevelObjects() const {
 }
 
 void TPlanDocument::WritePlanTo(const TLineSink& sink, TLineJoin join) {
+  const TAlarmLooks::TOwnLooks own(TAlarmLooks::Find(*this));  // alarms are no part of the plan
   WriteHeaderTo(sink);
   // Bringing every object's lines up to date with its fields is most of a write, and
   // each object's own business: it is done on all cores first, and the blocks written
@@ -125,6 +127,7 @@ void TPlanDocument::WritePlanTo(const TLineSink& sink, TLineJoin join) {
 }
 
 QByteArray TPlanDocument::PlanScriptText() {
+  const TAlarmLooks::TOwnLooks own(TAlarmLooks::Find(*this));
   QByteArray header;
   WriteHeaderTo([&header](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
     header.append(a).append(b).append(c).append("\r\n", 2);

@@ -343,6 +343,7 @@ class TPlanObject {
  private:
   friend class TPlanLayer;
   friend class TPlanLayers;
+  friend class TAlarmLooks;  // shows a host's alarm looks and puts the own ones back
   void DeleteChildrenAndFree();
   // PrepareLinesForWriting for this object alone: lines written after blanks lose them,
   // and FillProperties.

@@ -68,6 +68,8 @@ class TPlanPicture : public TPlanBox {
   Picture FBlinkPicture;
   QByteArray FStandardPictureName;
   QByteArray FDecodeError;
+ private:
+  friend class TAlarmLooks;  // shows a host's alarm picture
 };
 
 // A horizontal strip of equally wide frames cut from a bitmap, one frame shown at a time

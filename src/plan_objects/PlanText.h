@@ -74,6 +74,7 @@ class TPlanText : public TPlanBox {
   ~TPlanText() override;
 
  private:
+  friend class TAlarmLooks;  // shows a host's alarm font and caption
   struct TCaptionLayout;
   // The layout of the previous paint while caption, font, form and rectangle size stay
   // the same, else a new one; none where canvas text must draw the caption itself. A band
