@@ -101,7 +101,7 @@ TEST_F(HostSignalsTest, HoverNamesTheObjectComingUnderThePointerAndNullOnceWhenN
       {"onto A and off", {{S::Move, {20, 20}}, {S::Move, {150, 150}}, {S::Move, {160, 160}}, {S::Move, {20, 20}}, {S::Move, {30, 30}}},
        {"A", "null"}},
       {"straight from A to B", {{S::Move, {150, 150}}, {S::Move, {250, 150}}, {S::Move, {350, 150}}}, {"A", "B", "null"}},
-      {"out of the widget and back", {{S::Move, {150, 150}}, {S::LeaveWidget, {}}, {S::LeaveWidget, {}}, {S::Move, {150, 150}}},
+      {"out of the widget and back", {{S::Move, {150, 150}}, {S::LeaveWidget, {}}, {S::LeaveWidget, {}}, {S::Move, {160, 160}}},
        {"A", "null", "A"}},
       {"the hovered object freed", {{S::Move, {150, 150}}, {S::DeleteA, {}}, {S::Move, {20, 20}}, {S::Move, {30, 30}}},
        {"A", "null"}},
