@@ -97,9 +97,11 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// \name Plan files
   /// @{
 
-  /// Reads a plan file, replacing the plan shown. Returns false, with a message in
-  /// `error` when given, for a file that is missing, unreadable or not a plan (none of
-  /// its lines is a plan command); the plan shown then stays as it was. Never throws.
+  /// Reads a plan file, replacing the plan shown, and signals planLoaded. Returns false,
+  /// with a message in `error` when given, for a file that is missing, unreadable or not
+  /// a plan (none of its lines is a plan command; an empty file is an empty plan), for a
+  /// read cancelled from OnParseProgress and for one that fails part-way; the plan shown
+  /// then stays as it was. Never throws.
   bool Load(const QString& fileName, QString* error = nullptr);
   /// Reads a plan file as Load does, but raises the error (a std::exception); a file
   /// without any plan command reads as an empty plan.
@@ -275,7 +277,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void objectClicked(molvex::TPlanObject* object);
   /// An object was double-clicked.
   void objectDoubleClicked(molvex::TPlanObject* object);
-  /// The pointer came onto an object, or left every object (null).
+  /// The pointer came onto an object, or left every object or the widget (null, once).
+  /// Straight from one object to another, only the new one is signalled.
   void objectHovered(molvex::TPlanObject* object);
   /// An object took a blink step.
   void objectBlinked(molvex::TPlanObject* object);
@@ -289,9 +292,11 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void layersChanged();
   /// The selection changed.
   void selectionChanged();
-  /// A plan was read (Load, LoadFromFile).
+  /// A plan was read (a successful Load or LoadFromFile).
   void planLoaded();
-  /// A handler of an event or a signal threw; the message says which and what.
+  /// A handler of an event or a slot connected directly to a signal threw; the message
+  /// names the event and the exception ("MouseButtonRelease event: ..."). A listener
+  /// of this signal that throws is not reported again.
   void handlerFailed(const QString& message);
   /// An alarm call queued from another thread failed.
   void errorOccurred(const QString& message);

@@ -11,7 +11,7 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
-#include "plan_document/ScriptText.h"
+#include "plan_document/PlanFileCheck.h"
 #include "plan_document/StoredBlinks.h"
 
 namespace molvex {
@@ -60,21 +60,6 @@ class ReadingGate final : public QObject {
   QWidget& FPlan;
   bool FUpdates;
 };
-
-// A plan file begins with its commands, so the first block of a real plan answers; only
-// a file that is no plan is read to its end. Files that cannot be read and devices pass:
-// the reader names their fault.
-bool HoldsPlan(const QString& name) {
-  constexpr qint64 kFirstBlock = 64 * 1024;
-  if (!QFileInfo(name).isFile()) return true;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return true;
-  const QByteArray first = file.read(kFirstBlock);
-  if (HoldsPlanCommand(first)) return true;
-  if (file.atEnd()) return TrimControls(first).isEmpty();  // an empty file is an empty plan
-  const QByteArray whole = first + file.readAll();
-  return HoldsPlanCommand(whole) || TrimControls(whole).isEmpty();
-}
 
 }  // namespace
 
@@ -309,12 +294,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
   if (FReading) return;
   // Bound to such a file, the empty plan the reader makes of it would overwrite it at
   // the next Save; the window keeps its plan and its file instead.
-  if (!HoldsPlan(name))
-    throw EMolvexPlanException(
-        QStringLiteral("%1 is not a plan file: none of its lines is a plan command (such as "
-                       "Scale, NewLayer or Object). It was not opened.")
-            .arg(name)
-            .toUtf8());
+  RequirePlanFile(name);
   StartReading();
 
   // How far a failure got decides what the document may keep: the plan is untouched by

@@ -1,12 +1,37 @@
-// The calls a host program makes by object name or ID: finding objects and describing
-// them.
+// The calls a host program makes: reading a plan file, and finding objects by name or
+// ID and describing them.
 
+#include <new>
 #include <typeinfo>
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlanPrivate.h"
+#include "plan_document/PlanFileCheck.h"
 
 namespace molvex {
+
+void TMolvexPlan::LoadFromFile(const QString& fileName) {
+  FDocument->LoadFromFile(fileName);
+  TPrivate::RunHandler(*this, "planLoaded", [&] { emit planLoaded(); });
+}
+
+bool TMolvexPlan::Load(const QString& fileName, QString* error) {
+  try {
+    RequirePlanFile(fileName);
+    FDocument->LoadFromFile(fileName, true);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = QStringLiteral("Out of memory");
+    return false;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  } catch (...) {
+    if (error) *error = QStringLiteral("Cannot read %1").arg(fileName);
+    return false;
+  }
+  TPrivate::RunHandler(*this, "planLoaded", [&] { emit planLoaded(); });
+  return true;
+}
 
 QString TObjectKey::ToString() const {
   return FById ? QStringLiteral("ID %1").arg(FId) : QStringLiteral("name '%1'").arg(FName);

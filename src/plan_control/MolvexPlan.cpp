@@ -30,6 +30,7 @@ void TMolvexPlan::SetDocument(TPlanDocument* document) {
   Unfollow(FDocument);
   FImpl->FPointerPos = QPoint();
   FImpl->FDragArmed = FImpl->FSelectionMoved = false;
+  FImpl->ForgetHover(nullptr);
   Follow(document);
   QWidget::update();
 }
@@ -53,23 +54,51 @@ void TMolvexPlan::Follow(TPlanDocument* document) {
       connect(d, &TPlanDocument::PixelSizeChanged, this, [this] { QWidget::update(); }),
       connect(d, &TPlanDocument::ObjectRemoved, this,
               [this](TPlanObject* object) {
-                if (OnDeleteObject && !FImpl->FDestroying) OnDeleteObject(this, object);
+                FImpl->ForgetHover(object);
+                if (FImpl->FDestroying) return;
+                if (OnDeleteObject)
+                  TPrivate::RunHandler(*this, "OnDeleteObject", [&] { OnDeleteObject(this, object); });
+                TPrivate::RunHandler(*this, "objectRemoved", [&] { emit objectRemoved(object); });
               }),
       // A view before this one may have freed the object in its blink event.
       connect(d, &TPlanDocument::ObjectBlink, this,
               [this](TPlanObject* object) {
-                if (FDocument->BlinkingObject() == object) DoObjectBlink(object);
+                if (FDocument->BlinkingObject() == object)
+                  TPrivate::RunHandler(*this, "blink step", [&] { DoObjectBlink(object); });
               }),
+      connect(d, &TPlanDocument::ObjectAdded, this,
+              [this](TPlanObject* object) {
+                TPrivate::RunHandler(*this, "objectAdded", [&] { emit objectAdded(object); });
+              }),
+      connect(d, &TPlanDocument::LayersChanged, this,
+              [this] { TPrivate::RunHandler(*this, "layersChanged", [&] { emit layersChanged(); }); }),
+      connect(d, &TPlanDocument::SelectionChanged, this,
+              [this] { TPrivate::RunHandler(*this, "selectionChanged", [&] { emit selectionChanged(); }); }),
   };
   // The host's answers come from the control that owns the document, or else from the
   // first that shows it.
   if (d->HandlersOwner && !OwnsDocument()) return;
   d->HandlersOwner = this;
-  d->NeedStdPictureHandler = [this](const QByteArray& name) { return DoNeedStdPicture(name); };
-  d->NeedPictureHandler = [this](TPlanPicture* object) { DoNeedPicture(object); };
-  d->NeedStdAniGifHandler = [this](const QByteArray& name) { return DoNeedStdAniGif(name); };
-  d->NeedAniGifHandler = [this](TPlanAniGif* object) { DoNeedAniGif(object); };
-  d->ProgressHandler = [this](int percents) { DoParseProgress(percents); };
+  // Asked while reading or painting: a host that fails to answer gave no image.
+  d->NeedStdPictureHandler = [this](const QByteArray& name) {
+    bool added = false;
+    TPrivate::RunHandler(*this, "OnNeedStdPicture", [&] { added = DoNeedStdPicture(name); });
+    return added;
+  };
+  d->NeedPictureHandler = [this](TPlanPicture* object) {
+    TPrivate::RunHandler(*this, "OnNeedPicture", [&] { DoNeedPicture(object); });
+  };
+  d->NeedStdAniGifHandler = [this](const QByteArray& name) {
+    bool added = false;
+    TPrivate::RunHandler(*this, "OnNeedStdAniGif", [&] { added = DoNeedStdAniGif(name); });
+    return added;
+  };
+  d->NeedAniGifHandler = [this](TPlanAniGif* object) {
+    TPrivate::RunHandler(*this, "OnNeedAniGif", [&] { DoNeedAniGif(object); });
+  };
+  d->ProgressHandler = [this](int percents) {
+    TPrivate::RunHandler(*this, "reading progress", [&] { DoParseProgress(percents); });
+  };
   d->PaintBehind = [this](Canvas& canvas) {
     // What the parent paints behind the control: its background and its own drawing,
     // without its child widgets.
@@ -128,8 +157,6 @@ void TMolvexPlan::Resize() {
 
 void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
 
-bool TMolvexPlan::event(QEvent* event) { return QWidget::event(event); }
-
 void TMolvexPlan::resize(const QSize& size) {
   QWidget::resize(size);
   if (OwnsDocument()) FDocument->SetPixelSize(this->size());
@@ -159,6 +186,7 @@ void TMolvexPlan::DoObjectClick(TPlanObject* object, Qt::MouseButton button,
 void TMolvexPlan::DoObjectDblClick(TPlanObject* object) {
   if (OnObjectDblClick) OnObjectDblClick(this, object);
   emit ObjectDoubleClicked(object);
+  emit objectDoubleClicked(object);
 }
 void TMolvexPlan::DoObjectMouseMove(TPlanObject* object) {
   if (OnObjectMouseMove) OnObjectMouseMove(this, object);
@@ -167,12 +195,10 @@ void TMolvexPlan::DoObjectMouseMove(TPlanObject* object) {
 void TMolvexPlan::DoObjectMouseEnter(TPlanObject* object) {
   if (OnObjectMouseEnter) OnObjectMouseEnter(this, object);
   emit ObjectMouseEntered(object);
-  emit objectHovered(object);
 }
 void TMolvexPlan::DoObjectMouseLeave(TPlanObject* object) {
   if (OnObjectMouseLeave) OnObjectMouseLeave(this, object);
   emit ObjectMouseLeft(object);
-  emit objectHovered(nullptr);
 }
 void TMolvexPlan::DoAfterDrawNewObject(TPlanObject* object) {
   if (OnAfterDrawNewObject) OnAfterDrawNewObject(this, object);
@@ -203,6 +229,7 @@ void TMolvexPlan::DoNeedAniGif(TPlanAniGif* planAniGif) {
 }
 void TMolvexPlan::DoObjectBlink(TPlanObject* object) {
   if (OnObjectBlink) OnObjectBlink(this, object);
+  if (FDocument->BlinkingObject() == object) emit objectBlinked(object);  // unless the hook freed it
 }
 
 }  // namespace molvex

@@ -7,7 +7,10 @@
 #include <QMutex>
 #include <QPoint>
 #include <QRect>
+#include <QString>
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plan_control/MolvexPlan.h"
@@ -34,6 +37,35 @@ struct TMolvexPlan::TPrivate {
   // IsObjectBlinking answers from on other threads.
   mutable QMutex FAlarmKeysMutex;
   std::shared_ptr<const TAlarmLooks::TBlinkingKeys> FAlarmKeys;
+
+  // ---- host signals and failing handlers (HostSignals.cpp) ----
+  // The object the host last heard of through objectHovered. FHoverGone: that object
+  // went (or the document was replaced) before the host heard the pointer leave it.
+  TPlanObject* FHoverHeard = nullptr;
+  bool FHoverGone = false;
+  // While handlerFailed is signalled, a failure of its own listeners is not reported.
+  bool FReportingFailure = false;
+  // Signals objectHovered when the object under the pointer differs from what the
+  // host last heard.
+  void HostHover(TMolvexPlan& plan, TPlanObject* object);
+  void ForgetHover(const TPlanObject* removed);
+  // Host code (the On... hooks, slots connected directly to the widget's signals) runs
+  // inside the event loop: what it throws stops at the widget and is reported through
+  // handlerFailed rather than unwinding through Qt. Widget events are guarded in event();
+  // what reaches the widget otherwise (document signals, blink ticks, reading progress,
+  // image requests) runs through RunHandler, which returns false when f threw.
+  template <class F>
+  static bool RunHandler(TMolvexPlan& plan, const char* what, F&& f) {
+    try {
+      std::forward<F>(f)();
+      return true;
+    } catch (...) {
+      ReportFailure(plan, QString::fromLatin1(what), std::current_exception());
+      return false;
+    }
+  }
+  // Reports the exception through handlerFailed, naming what was being done.
+  static void ReportFailure(TMolvexPlan& plan, const QString& what, std::exception_ptr error);
 };
 
 }  // namespace molvex

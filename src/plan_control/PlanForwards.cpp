@@ -12,7 +12,6 @@ TPlanDocument& TMolvexPlan::Document() { return *FDocument; }
 const TPlanDocument& TMolvexPlan::Document() const { return *FDocument; }
 bool TMolvexPlan::OwnsDocument() const { return FDocument == FImpl->FOwnDocument.get(); }
 void TMolvexPlan::ClearPlan() { FDocument->ClearPlan(); }
-void TMolvexPlan::LoadFromFile(const QString& fileName) { FDocument->LoadFromFile(fileName); }
 void TMolvexPlan::CancelReading() { FDocument->CancelReading(); }
 void TMolvexPlan::SaveToFile(const QString& fileName) { FDocument->SaveToFile(fileName); }
 QByteArray TMolvexPlan::PlanScriptText() { return FDocument->PlanScriptText(); }

@@ -143,6 +143,7 @@ void TMolvexPlan::MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons button
   }
   if (FDocument->FHoverObject) DoObjectMouseMove(FDocument->FHoverObject);
   FDocument->FLastHoverObject = FDocument->FHoverObject;
+  FImpl->HostHover(*this, FDocument->FHoverObject);
 
   if (FDocument->FReadOnly || (FDocument->FCurrentLayer && FDocument->FCurrentLayer->ReadOnly()) ||
       (FDocument->FActiveObject && FDocument->FActiveObject->ReadOnly())) {

@@ -103,7 +103,7 @@ struct TPlanDocument::TReadStash {
   TFont font;
 };
 
-void TPlanDocument::LoadFromFile(const QString& fileName) {
+void TPlanDocument::LoadFromFile(const QString& fileName, bool keepPlanOnFailure) {
   if (!QFileInfo::exists(fileName))
     throw EMolvexPlanException("File " + FileNameBytes(fileName) + " not found");
   // A device or pipe never ends (/dev/zero) or blocks the open until a writer comes (a
@@ -135,7 +135,10 @@ void TPlanDocument::LoadFromFile(const QString& fileName) {
     throw;
   } catch (...) {
     FReadingFile = FCancelReadRequested = false;
-    DropStash(stash);
+    if (keepPlanOnFailure)
+      RestoreStash(stash);
+    else
+      DropStash(stash);
     EndUpdate();
     throw;
   }

@@ -48,8 +48,9 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   // file" for a folder, device or pipe, and "Cannot open file %s" for one that cannot be
   // read; in each case the plan is left as it was. A read the host cancels
   // (CancelReading while progress is reported) raises EPlanReadCancelled and also leaves
-  // the plan as it was.
-  void LoadFromFile(const QString& fileName);
+  // the plan as it was. Any other failure of the read (an unknown object kind) leaves
+  // what was read, unless `keepPlanOnFailure` asks for the plan as it was there too.
+  void LoadFromFile(const QString& fileName, bool keepPlanOnFailure = false);
   // Asks the running LoadFromFile to stop at its next progress step; ignored otherwise.
   void CancelReading() { FCancelReadRequested = FReadingFile; }
   // Writes through a temporary file that replaces the target only when complete;

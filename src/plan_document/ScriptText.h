@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers of plan script reading, shared by the reader, its scanner and the
-// editor's test of what a file holds.
+// check of what a file holds (PlanFileCheck).
 
 #include <QByteArray>
 #include <QByteArrayView>
