@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -208,6 +209,31 @@ TEST_F(ViewerTest, DragPansWithinBoundsAndIsNoClick) {
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0], Object("Room"));
   EXPECT_EQ(clicked.count(), 1);
+}
+
+// The areas the document invalidates are repainted where the view shows them.
+TEST_F(ViewerTest, InvalidatedAreaIsRepaintedWhereItIsShown) {
+  struct PaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } spy;
+  plan.SetViewerMode(true);
+  plan.SetZoom(1.5);
+  QCoreApplication::processEvents();
+  plan.installEventFilter(&spy);
+  TPlanObject* sensor = Object("Sensor");
+  const QRect shown = plan.ObjectViewRect(sensor) & plan.rect();
+  ASSERT_FALSE(shown.isEmpty());
+  // Where the document has the sensor is inside the widget too, elsewhere.
+  ASSERT_TRUE(plan.rect().contains(sensor->GetBoundsRect()));
+  ASSERT_FALSE(shown.intersects(sensor->GetBoundsRect()));
+  plan.Invalidate(sensor->GetBoundsRect());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(spy.painted.contains(shown));
+  EXPECT_FALSE(spy.painted.intersects(sensor->GetBoundsRect()));
 }
 
 // ---- hitting through the view ----
