@@ -128,7 +128,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// Every object of the plan in drawing order (layers bottom to top, composites before
   /// their children).
   QList<TPlanObject*> Objects() const;
-  /// Where the object is shown, in the widget's pixels (empty for null).
+  /// Where the object is shown, in the widget's pixels: its bounds with the few pixels of
+  /// its selection handles round them (empty for null).
   QRect ObjectViewRect(const TPlanObject* object) const;
   /// @}
 
@@ -155,7 +156,9 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// What a monitoring host wants: read-only, clicks that never reorder objects
   /// (poKeepOrderOnClick), hits on every visible layer (poHitAllLayers), the plan fitted
   /// with its aspect ratio kept, and zoom (wheel) and pan (drag) built in. Off by
-  /// default: the plan then stretches over the widget as the editor shows it.
+  /// default: the plan then stretches over the widget as the editor shows it. Aspect,
+  /// zoom and pan apply to the widget's own plan; a widget showing another widget's plan
+  /// keeps it stretched.
   /// @{
 
   /// Turns viewer mode on (all of the above, then Fit) or off (each back to its default).
@@ -167,7 +170,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void SetKeepAspect(bool keep);
   /// True when the aspect ratio is kept.
   bool KeepAspect() const;
-  /// Lets the wheel zoom and a drag pan the plan.
+  /// Lets the wheel zoom (1.25 a notch, about the pointer) and a left drag of more than a
+  /// few pixels pan the plan; such a drag is no click.
   void SetZoomPanEnabled(bool enabled);
   /// True when wheel and drag zoom and pan.
   bool ZoomPanEnabled() const;
@@ -178,7 +182,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void SetZoom(double factor, QPointF anchor = QPointF());
   /// Shows the whole plan fitted (zoom 1, no pan).
   void Fit();
-  /// Zooms and pans so the object fills most of the widget; false for null.
+  /// Zooms and pans so the object fills most of the widget (four fifths of it, centred);
+  /// false for null, an object of another plan, or a widget showing another widget's plan.
   bool ZoomToObject(const TPlanObject* object);
   /// @}
 
@@ -421,7 +426,8 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   // invalidation and selection changes.
   bool IsDestroying() const;
 
-  // The object under PointerPos in the current layer (only that layer is ever hit).
+  // The object under PointerPos in the current layer (only that layer is hit, unless
+  // poHitAllLayers: then every visible layer, the topmost as painted first).
   TPlanObject* ObjectAt(quint8& handle) const;
   void StartDrawNewObject(const TPlanObjectClass* cls);
   void CancelDrawNewObject();

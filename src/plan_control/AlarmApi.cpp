@@ -14,10 +14,6 @@ namespace molvex {
 
 namespace {
 
-QString NoObjectMessage(const TObjectKey& key) {
-  return QStringLiteral("No object with %1").arg(key.ToString());
-}
-
 bool Fail(QString* error, const QString& message) {
   if (error) *error = message;
   return false;

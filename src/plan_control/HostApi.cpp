@@ -37,6 +37,10 @@ QString TObjectKey::ToString() const {
   return FById ? QStringLiteral("ID %1").arg(FId) : QStringLiteral("name '%1'").arg(FName);
 }
 
+QString NoObjectMessage(const TObjectKey& key) {
+  return QStringLiteral("No object with %1").arg(key.ToString());
+}
+
 namespace {
 
 // Layers bottom to top, each object before its children; a stack, not recursion, since

@@ -32,6 +32,7 @@ void TMolvexPlan::SetDocument(TPlanDocument* document) {
   FImpl->FDragArmed = FImpl->FSelectionMoved = false;
   FImpl->ForgetHover(nullptr);
   Follow(document);
+  if (TPrivate::ViewLaidOut(*this)) TPrivate::Relayout(*this);
   QWidget::update();
 }
 
@@ -122,6 +123,7 @@ void TMolvexPlan::Unfollow(TPlanDocument* document) {
 }
 
 QRect TMolvexPlan::ViewArea(const QRect& area) const {
+  if (TPrivate::ViewLaidOut(*this)) return area.translated(FImpl->FViewOffset);
   const QSize from = FDocument->PixelSize();
   if (from == size() || from.isEmpty()) return area;
   const double sx = double(width()) / from.width(), sy = double(height()) / from.height();
@@ -139,15 +141,34 @@ void TMolvexPlan::Assign(QObject* source) {
 
 TPlanObject* TMolvexPlan::ObjectAt(quint8& handle) const {
   handle = 0;
-  TPlanLayer* layer = FDocument->CurrentLayer();
-  if (!layer || !layer->Visible()) return nullptr;
-  return layer->ObjectAt(FImpl->FPointerPos.x(), FImpl->FPointerPos.y(), handle);
+  const int x = FImpl->FPointerPos.x(), y = FImpl->FPointerPos.y();
+  TPlanLayer* current = FDocument->CurrentLayer();
+  if (!FDocument->HasOption(poHitAllLayers)) {
+    if (!current || !current->Visible()) return nullptr;
+    return current->ObjectAt(x, y, handle);
+  }
+  // Topmost as painted: the current layer over the others, which go in list order.
+  if (current && current->Visible())
+    if (TPlanObject* object = current->ObjectAt(x, y, handle)) return object;
+  const TPlanLayers& layers = FDocument->Layers();
+  for (int i = layers.Count() - 1; i >= 0; --i) {
+    TPlanLayer* layer = layers.Layers(i);
+    if (layer == current || !layer->Visible()) continue;
+    handle = 0;
+    if (TPlanObject* object = layer->ObjectAt(x, y, handle)) return object;
+  }
+  handle = 0;
+  return nullptr;
 }
 
 // ---- sizing ----
 
 void TMolvexPlan::Resize() {
   if (FImpl->FDestroying) return;
+  if (TPrivate::ViewLaidOut(*this)) {
+    if (!TPrivate::Relayout(*this)) FDocument->Resize();
+    return;
+  }
   if (OwnsDocument() && FDocument->PixelSize() != size()) {
     FDocument->SetPixelSize(size());  // lays the objects out anew
     return;
@@ -159,12 +180,18 @@ void TMolvexPlan::resizeEvent(QResizeEvent*) { Resize(); }
 
 void TMolvexPlan::resize(const QSize& size) {
   QWidget::resize(size);
-  if (OwnsDocument()) FDocument->SetPixelSize(this->size());
+  if (TPrivate::ViewLaidOut(*this))
+    TPrivate::Relayout(*this);
+  else if (OwnsDocument())
+    FDocument->SetPixelSize(this->size());
 }
 
 void TMolvexPlan::setGeometry(const QRect& rect) {
   QWidget::setGeometry(rect);
-  if (OwnsDocument()) FDocument->SetPixelSize(size());
+  if (TPrivate::ViewLaidOut(*this))
+    TPrivate::Relayout(*this);
+  else if (OwnsDocument())
+    FDocument->SetPixelSize(size());
 }
 
 std::unique_ptr<Bitmap> TMolvexPlan::MakeBitmap() { return FDocument->MakeBitmap(); }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <exception>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -66,6 +67,39 @@ struct TMolvexPlan::TPrivate {
   }
   // Reports the exception through handlerFailed, naming what was being done.
   static void ReportFailure(TMolvexPlan& plan, const QString& what, std::exception_ptr error);
+
+  // ---- viewer mode: the aspect, zoom and pan of the view's own document ----
+  // The own document is then laid out at the fitted size times the zoom and painted at
+  // FViewOffset; a shown document of another view stays stretched as before.
+  bool FViewerMode = false;
+  bool FKeepAspect = false;
+  bool FZoomPan = false;
+  double FZoom = 1.0;
+  QPoint FViewOffset;  // the document's (0, 0) in the widget's pixels
+  // A left press that turns into a pan once it moves far enough; its release is no click.
+  bool FPanPressed = false;
+  bool FPanning = false;
+  bool FPanned = false;
+  QPoint FPanPress;
+  QPoint FPanOrigin;
+
+  bool LaidOut() const { return FKeepAspect || FZoom != 1.0; }
+  static bool ViewLaidOut(const TMolvexPlan& plan) {
+    return plan.OwnsDocument() && plan.FImpl->LaidOut();
+  }
+  // Sizes the own document for the widget, keeping the document point at fraction
+  // `point` of it under the widget pixel `anchor`; true when the document's size changed.
+  static bool Layout(TMolvexPlan& plan, QPointF anchor, QPointF point);
+  // Layout about the widget's centre, after a change of size or of the settings.
+  static bool Relayout(TMolvexPlan& plan);
+  static void PaintLaidOut(TMolvexPlan& plan, QPainter& painter, const QRect& area);
+  // The pan part of the pointer events: false when the event goes on to the handlers.
+  static void ArmPan(TMolvexPlan& plan, const QMouseEvent* event);
+  static bool PanMove(TMolvexPlan& plan, const QMouseEvent* event);
+  static void PanRelease(TMolvexPlan& plan);
 };
+
+// The message of a host call naming an object the plan does not have.
+QString NoObjectMessage(const TObjectKey& key);
 
 }  // namespace molvex

@@ -126,7 +126,9 @@ void TMolvexPlan::SaveToPdf(const QString& fileName) { FDocument->SaveToPdf(file
 QImage TMolvexPlan::RenderImage() { return FDocument->RenderImage(); }
 int TMolvexPlan::PaintBands() const { return FImpl->FPaintBands; }
 void TMolvexPlan::SetPaintBands(int bands) { FImpl->FPaintBands = std::max(0, bands); }
-bool TMolvexPlan::Scaled() const { return size() != FDocument->PixelSize(); }
+bool TMolvexPlan::Scaled() const {
+  return !TPrivate::ViewLaidOut(*this) && size() != FDocument->PixelSize();
+}
 TPlanContext* TMolvexPlan::PlanContext() { return FDocument; }
 const TFont& TMolvexPlan::Font() const { return FDocument->Font(); }
 QPoint TMolvexPlan::PointerPos() const { return FImpl->FPointerPos; }

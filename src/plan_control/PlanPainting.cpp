@@ -130,8 +130,9 @@ void TMolvexPlan::Paint() {
       if (OnPaintUnderLayers) OnPaintUnderLayers(this, canvas.Painter(), canvas.ClipRect());
     };
   try {
-    const int bands = WindowPaintBands(area);
-    if (bands > 1) {
+    if (TPrivate::ViewLaidOut(*this)) {
+      TPrivate::PaintLaidOut(*this, painter, area);
+    } else if (const int bands = WindowPaintBands(area); bands > 1) {
       PaintWindowInBands(painter, area, bands);
     } else {
       Canvas canvas(painter, area);
@@ -173,7 +174,9 @@ void TMolvexPlan::Print(QPrinter& printer) {
     TPlanDocument& plan_;
   } printing(*FDocument);
 
-  const int W = width(), H = height();
+  // A zoomed view lays its document out at another size than its own.
+  const QSize plan = TPrivate::ViewLaidOut(*this) ? FDocument->PixelSize() : size();
+  const int W = plan.width(), H = plan.height();
   // The plan is recorded first, at the control's size, and then stretched onto the page:
   // QPicture keeps every drawing call, so the page gets vectors and text, not pixels.
   QPicture picture;

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <utility>
 
 #include "plan_control/MolvexPlanPrivate.h"
 #include "platform/system/Cursors.h"
@@ -20,6 +21,7 @@ constexpr int kPress = 0, kMove = 1, kRelease = 2;
 // the document's pixels, so a press hits what is drawn under it.
 QPoint TMolvexPlan::EventPos(const QMouseEvent* event) const {
   const QPointF p = event->position();
+  if (TPrivate::ViewLaidOut(*this)) return (p - QPointF(FImpl->FViewOffset)).toPoint();
   const QSize to = FDocument->PixelSize();
   if (!Scaled() || to.isEmpty() || width() <= 0 || height() <= 0) return p.toPoint();
   return QPointF(p.x() * to.width() / width(), p.y() * to.height() / height()).toPoint();
@@ -30,16 +32,23 @@ QPoint TMolvexPlan::EventPos(const QMouseEvent* event) const {
 void TMolvexPlan::mousePressEvent(QMouseEvent* event) {
   const QPoint p = EventPos(event);
   MouseDown(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
+  TPrivate::ArmPan(*this, event);
   event->accept();
 }
 
 void TMolvexPlan::mouseMoveEvent(QMouseEvent* event) {
+  // A pan moves the view, not the pointer over the plan.
+  if (TPrivate::PanMove(*this, event)) {
+    event->accept();
+    return;
+  }
   const QPoint p = EventPos(event);
   MouseMove(event->modifiers(), event->buttons(), p.x(), p.y());
   event->accept();
 }
 
 void TMolvexPlan::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) TPrivate::PanRelease(*this);
   const QPoint p = EventPos(event);
   MouseUp(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
   event->accept();
@@ -52,10 +61,9 @@ void TMolvexPlan::mouseDoubleClickEvent(QMouseEvent* event) {
   DblClick();
   const QPoint p = EventPos(event);
   MouseDown(event->button(), event->modifiers(), event->buttons(), p.x(), p.y());
+  TPrivate::ArmPan(*this, event);
   event->accept();
 }
-
-void TMolvexPlan::wheelEvent(QWheelEvent* event) { QWidget::wheelEvent(event); }
 
 // ---- the handlers ----
 
@@ -185,13 +193,16 @@ void TMolvexPlan::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
   FImpl->FPointerPos = QPoint(X, Y);
   if (FDocument->FNewObject && !PlaceNewPoint(FDocument->FNewObject, X, Y, kRelease)) FinishNewObject(true, true);
 
-  if (!FImpl->FSelectionMoved && !(shift & Qt::ControlModifier)) {
+  // The release that ends a pan neither selects nor clicks.
+  const bool panned = std::exchange(FImpl->FPanned, false);
+  if (!panned && !FImpl->FSelectionMoved && !(shift & Qt::ControlModifier)) {
     TKnownChanges known(this);
     FDocument->FSelectedObjects.Clear();
     if (FDocument->FActiveObject) FDocument->FActiveObject->Select();
   }
   quint8 handle = 0;
-  if (TPlanObject* object = ObjectAt(handle)) DoObjectClick(object, button, shift, X, Y);
+  if (!panned)
+    if (TPlanObject* object = ObjectAt(handle)) DoObjectClick(object, button, shift, X, Y);
 
   FImpl->FDragArmed = false;
   if (OnMouseUp) OnMouseUp(this, button, shift, X, Y);

@@ -403,7 +403,8 @@ void TPlanDocument::SetBackgroundPicture(const Picture& picture) {
 void TPlanDocument::SetActiveObject(TPlanObject* object) {
   const bool changed = object != FActiveObject;
   FActiveObject = object;
-  if (FCurrentLayer && !FSelectingMany) FCurrentLayer->BringToFront(object);
+  if (FCurrentLayer && !FSelectingMany && !(FOptions & poKeepOrderOnClick))
+    FCurrentLayer->BringToFront(object);
   if (changed && !FSelectingMany && !Quiet()) emit ActiveObjectChanged(object);
 }
 
