@@ -64,13 +64,13 @@ TEST_F(ViewerProgram, EveryCommandAnswersOnlyWhenItFails) {
   const std::vector<TCase> cases = {
       {R"({"cmd":"blink","name":"Desk","mode":"brush","period":400})", ""},
       {R"({"cmd":"blink","id":100,"mode":"pen"})", ""},
-      {R"({"cmd":"blink","name":"Nope"})", "error: no object of name 'Nope'"},
+      {R"({"cmd":"blink","name":"Nope"})", "error: No object with name 'Nope'"},
       {R"({"cmd":"stop","name":"desk"})", ""},
-      {R"({"cmd":"stop","id":7})", "error: no object of ID 7"},
+      {R"({"cmd":"stop","id":7})", "error: No object with ID 7"},
       {R"({"cmd":"state","name":"Desk","pen":"#FF0000","brush":"#00FF00"})", ""},
-      {R"({"cmd":"state","name":"Nope","pen":"#FF0000"})", "error: no object of name 'Nope'"},
+      {R"({"cmd":"state","name":"Nope","pen":"#FF0000"})", "error: No object with name 'Nope'"},
       {R"({"cmd":"show","id":200})", ""},
-      {R"({"cmd":"show","name":"Nope"})", "error: no object of name 'Nope'"},
+      {R"({"cmd":"show","name":"Nope"})", "error: No object with name 'Nope'"},
       {R"({"cmd":"fit"})", ""},
       {R"({"cmd":"load","file":"/nonexistent/x.pln"})", "error: File /nonexistent/x.pln not found"},
       {"", ""},
@@ -181,8 +181,8 @@ TEST_F(ViewerProgram, TwoClientsAtOnce) {
   TViewerClient second(SocketPath());
   first.Send("{\"cmd\":\"blink\",\"name\":\"First\"}\n");
   second.Send("{\"cmd\":\"blink\",\"name\":\"Second\"}\n");
-  EXPECT_EQ(first.Next().value("message").toString(), "no object of name 'First'");
-  EXPECT_EQ(second.Next().value("message").toString(), "no object of name 'Second'");
+  EXPECT_EQ(first.Next().value("message").toString(), "No object with name 'First'");
+  EXPECT_EQ(second.Next().value("message").toString(), "No object with name 'Second'");
   second.Send("{\"cmd\":\"load\",\"file\":\"" + PlanPath().toUtf8() + "\"}\n");
   for (TEventReader* events : {&first.Events(), &second.Events(), &viewer->Events()})
     EXPECT_EQ(events->Next().value("event").toString(), "loaded");
@@ -266,7 +266,7 @@ TEST_F(ViewerProgram, ThePythonClientBlinksAndPrintsEvents) {
     ASSERT_TRUE(client.waitForFinished(kHangMs));
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     const QJsonObject event = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
-    EXPECT_EQ(event.value("message").toString(), "no object of name 'Nobody'");
+    EXPECT_EQ(event.value("message").toString(), "No object with name 'Nobody'");
   }
   QProcess client;
   client.start("python3", {script, SocketPath(), "Desk", "--period", "300", "--count", "1"});

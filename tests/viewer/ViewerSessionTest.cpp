@@ -82,8 +82,8 @@ TEST_F(ViewerSession, QueuedLinesAreAppliedInOrderOnLaterTurns) {
   QStringList seen;
   for (qsizetype i = 0; i < FEvents.size(); ++i)
     seen.append(QString::number(FTargets[i]) + " " + FEvents[i].value("message").toString());
-  EXPECT_EQ(seen, (QStringList{"1 no object of name 'A'", "2 not JSON: illegal value at offset 1",
-                               "1 line longer than 65536 bytes dropped", "1 no object of name 'B'"}));
+  EXPECT_EQ(seen, (QStringList{"1 No object with name 'A'", "2 not JSON: illegal value at offset 1",
+                               "1 line longer than 65536 bytes dropped", "1 No object with name 'B'"}));
 }
 
 TEST_F(ViewerSession, QuitStopsTheQueue) {
