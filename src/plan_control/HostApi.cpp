@@ -50,7 +50,9 @@ bool WalkObjects(const TPlanLayers& layers, Visit&& visit) {
   std::vector<TPlanObject*> pending;
   for (int i = 0; i < layers.Count(); ++i) {
     const QList<TPlanObject*>& top = layers.Layers(i)->ObjectList();
-    for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(*it);
+    // A layer's list holds the children too; they are reached through their parents.
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+      if (!(*it)->Parent()) pending.push_back(*it);
     while (!pending.empty()) {
       TPlanObject* object = pending.back();
       pending.pop_back();
@@ -102,15 +104,22 @@ TPlanObjectInfo TMolvexPlan::ObjectInfo(const TPlanObject* object) const {
   info.name = DecodePlanText(object->Name());
   info.id = object->ID();
   info.kind = KindWord(object);
-  if (object->Layer()) info.layer = DecodePlanText(object->Layer()->Name());
+  // A child is drawn with its parent, on the parent's layer.
+  const TPlanObject* root = object;
+  while (root->Parent()) root = root->Parent();
+  if (root->Layer()) info.layer = DecodePlanText(root->Layer()->Name());
+  // As the editor's Properties page lists them: keyed lines other than the kind's own
+  // properties and the program's stored blink set-ups.
   const TPropertyList& properties = object->Properties();
   for (int i = 0; i < properties.Count(); ++i) {
     const QByteArrayView line = properties.Line(i);
-    // "$" keys are the program's own set-ups (stored blinks), not the host's data.
-    if (line.startsWith('$')) continue;
-    const qsizetype eq = line.indexOf('=');
-    info.properties.append({DecodePlanText(eq < 0 ? line : line.first(eq)),
-                            eq < 0 ? QString() : DecodePlanText(line.sliced(eq + 1))});
+    QByteArrayView key;
+    if (!TPropertyList::KeyOf(line, key)) continue;
+    const QByteArray trimmed = key.toByteArray().trimmed();
+    if (trimmed.isEmpty() || object->IsStandardProperty(trimmed) || IsStoredBlinkKey(trimmed))
+      continue;
+    info.properties.append(
+        {DecodePlanText(trimmed), DecodePlanText(line.sliced(key.size() + 1).trimmed())});
   }
   return info;
 }

@@ -239,7 +239,7 @@ void TMolvexPlan::PaintToDesktop() {
     canvas.Brush.color = Color();
     canvas.Brush.style = bsSolid;
     canvas.Lock();
-    TPlanLayer* current = CurrentLayer();
+    TPlanLayer* current = FDocument->TopLayer();
     for (int i = 0; i < Layers().Count(); ++i) {
       TPlanLayer* layer = Layers().Layers(i);
       if (layer != current && layer->Visible()) layer->Draw(canvas, geometry.width(), geometry.height());

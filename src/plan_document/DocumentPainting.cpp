@@ -62,11 +62,12 @@ void TPlanDocument::PaintLayers(Canvas& canvas, int W, int H) {
   canvas.Lock();
   try {
     StartCanvas(canvas, FFont, FPen, FBrush, FColor);
+    TPlanLayer* top = TopLayer();
     for (int i = 0; i < FLayers->Count(); ++i) {
       TPlanLayer* layer = FLayers->Layers(i);
-      if (layer != FCurrentLayer && layer->Visible()) layer->Draw(canvas, W, H);
+      if (layer != top && layer->Visible()) layer->Draw(canvas, W, H);
     }
-    if (FCurrentLayer && FCurrentLayer->Visible()) FCurrentLayer->Draw(canvas, W, H);
+    if (top && top->Visible()) top->Draw(canvas, W, H);
   } catch (...) {
     canvas.Unlock();
     throw;

@@ -179,7 +179,7 @@ void TPlanAniGif::BlinkStep() {
   if (next != current) {
     gif->setCurrentFrame(next);
     if (!FireBlinkEvent()) return;
-    if (FLayer == FPlan->CurrentLayer() && !gif->frame(0).hasTransparency())
+    if (FLayer == FPlan->TopLayer() && !gif->frame(0).hasTransparency())
       FPlan->DrawObjectAtOnce(this);
     else
       Repaint();

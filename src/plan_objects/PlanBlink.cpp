@@ -54,8 +54,8 @@ void TPlanObject::BlinkStep() {
   if (!FireBlinkEvent()) return;  // a stopped object has been repainted already
   // Drawing at once is right only where the new look covers the old one: a new pen
   // colour may leave old pixels of a wider outline, a clear brush shows what lies
-  // beneath, and an object under the current layer must stay beneath it.
-  if (FLayer != FPlan->CurrentLayer() || FBlinkMode == 1 || (FBlinkMode == 2 && FBrush.style == bsClear))
+  // beneath, and an object under the top layer must stay beneath it.
+  if (FLayer != FPlan->TopLayer() || FBlinkMode == 1 || (FBlinkMode == 2 && FBrush.style == bsClear))
     Repaint();
   else
     FPlan->DrawObjectAtOnce(this);

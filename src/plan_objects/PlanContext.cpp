@@ -43,4 +43,9 @@ void TPlanContext::NoteGeometryChanged(TPlanObject* object) {
   }
 }
 
+TPlanLayer* TPlanContext::TopLayer() const {
+  if (!(FOptions & poHitAllLayers)) return FCurrentLayer;
+  return FLayers && FLayers->Count() > 0 ? FLayers->Layers(FLayers->Count() - 1) : nullptr;
+}
+
 }  // namespace molvex

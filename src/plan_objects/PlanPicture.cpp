@@ -189,7 +189,7 @@ void TPlanPicture::BlinkStep() {
   StepPenAndBrush(old);
   if (FBlinkMode == 3) FPicture = old == 0 ? FBlinkPicture : FSavedPicture;
   if (!FireBlinkEvent()) return;
-  const bool current = FLayer == FPlan->CurrentLayer();
+  const bool current = FLayer == FPlan->TopLayer();
   if (current && FPicture.graphic() && !FPicture.transparent())
     FPlan->DrawObjectAtOnce(this);
   else if (!current || FPicture.graphic())
@@ -262,7 +262,7 @@ void TPlanAniPicture::BlinkStep() {
   if (!BitmapOf(FPicture)) return;
   FFrameIndex = FFrameIndex < FImageCount - 1 ? FFrameIndex + 1 : 0;
   if (!FireBlinkEvent()) return;
-  if (FLayer == FPlan->CurrentLayer() && !FFrameTransparent)
+  if (FLayer == FPlan->TopLayer() && !FFrameTransparent)
     FPlan->DrawObjectAtOnce(this);
   else
     Repaint();

@@ -219,7 +219,7 @@ void TPlanText::BlinkStep() {
   if (!FireBlinkEvent()) return;
   // Drawn at once only where the new look covers the old: not through a clear brush,
   // not with a pen that may have been wider, not under the current layer.
-  if (FLayer != FPlan->CurrentLayer() || FBlinkMode == 1 || FBrush.style == bsClear)
+  if (FLayer != FPlan->TopLayer() || FBlinkMode == 1 || FBrush.style == bsClear)
     Repaint();
   else
     FPlan->DrawObjectAtOnce(this);

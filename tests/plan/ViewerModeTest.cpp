@@ -374,12 +374,31 @@ INSTANTIATE_TEST_SUITE_P(
         LayerHitCase{true, 0, true, {350, 50}, "Lamp"},
         LayerHitCase{false, 0, true, {350, 50}, nullptr},
         LayerHitCase{true, 0, false, {350, 50}, nullptr},
-        // Floor and rug overlap; the current layer is drawn on top.
-        LayerHitCase{true, 0, true, {50, 350}, "Floor"},
+        // Floor and rug overlap. Without the option the current layer is drawn on top;
+        // with it the layers keep their order whichever is current.
+        LayerHitCase{true, 0, true, {50, 350}, "Rug"},
         LayerHitCase{true, 1, true, {50, 350}, "Rug"},
         LayerHitCase{true, 1, false, {50, 350}, "Floor"},
         LayerHitCase{false, 1, true, {200, 200}, nullptr},
         LayerHitCase{true, 1, true, {200, 200}, "Sensor"}));
+
+// What is hit is what is seen: with hits on every layer the layers are also drawn in
+// their own order, the current one not brought over the others.
+TEST_F(ViewerTest, LayersAreDrawnInTheirOwnOrderWithHitsOnEveryLayer) {
+  plan.resize(400, 400);
+  TBrush red = Object("Floor")->Brush(), blue = red;
+  red.color = 0x0000FF;
+  red.style = bsSolid;
+  blue.color = 0xFF0000;
+  blue.style = bsSolid;
+  Object("Floor")->SetBrush(red);
+  Object("Rug")->SetBrush(blue);
+  plan.SetCurrentLayer(plan.Layers().Layers(0));
+  EXPECT_EQ(QColor(plan.RenderImage().pixel(50, 350)), QColor(Qt::red));  // current on top
+  plan.SetOptions(plan.Options() | poHitAllLayers);
+  EXPECT_EQ(QColor(plan.RenderImage().pixel(50, 350)), QColor(Qt::blue));
+  EXPECT_EQ(plan.Document().TopLayer(), plan.Layers().Layers(1));
+}
 
 // ---- viewer mode as a whole, and the defaults ----
 
