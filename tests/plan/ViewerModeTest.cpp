@@ -400,6 +400,24 @@ TEST_F(ViewerTest, LayersAreDrawnInTheirOwnOrderWithHitsOnEveryLayer) {
   EXPECT_EQ(plan.Document().TopLayer(), plan.Layers().Layers(1));
 }
 
+// A monitoring host's read-only click, through the window system and the host signal: an
+// object of a layer that is not current answers, and the plan script stays as it was.
+TEST_F(ViewerTest, ViewerModeClickOnALayerNotCurrentReachesTheHostAndKeepsTheScript) {
+  plan.SetViewerMode(true);
+  plan.SetCurrentLayer(plan.Layers().Layers(0));
+  const QByteArray script = plan.PlanScriptText();
+  std::vector<TPlanObject*> heard;
+  QObject::connect(&plan, &TMolvexPlan::objectClicked, [&](TPlanObject* o) { heard.push_back(o); });
+  // The room's middle is the sensor's; the room is clicked near its corner.
+  for (const char* name : {"Lamp", "Room", "Sensor", "Rug"}) {
+    const QRect at = plan.ObjectViewRect(Object(name));
+    QTest::mouseClick(&plan, Qt::LeftButton, {}, name == std::string("Room") ? at.topLeft() + QPoint(12, 12) : at.center());
+  }
+  EXPECT_EQ(heard, (std::vector<TPlanObject*>{Object("Lamp"), Object("Room"), Object("Sensor"),
+                                              Object("Rug")}));
+  EXPECT_EQ(plan.PlanScriptText(), script);
+}
+
 // ---- viewer mode as a whole, and the defaults ----
 
 TEST_F(ViewerTest, ViewerModeOnAndOffAgain) {
