@@ -23,6 +23,7 @@ class TExportRegistry {
     Add({{"png"}, {}, QStringLiteral("PNG Images (*.png)"), QStringLiteral("&PNG..."), WritePngExport});
     Add({{"svg"}, {}, QStringLiteral("SVG Drawings (*.svg)"), QStringLiteral("&SVG..."), WriteSvgExport});
     Add({{"pdf"}, {}, QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("P&DF..."), WritePdfExport});
+    Add({{"html", "htm"}, {}, QStringLiteral("HTML Pages (*.html *.htm)"), QStringLiteral("&HTML page..."), WriteHtmlExport});
   }
 
   const std::vector<TExportFormat>& Formats() const { return FFormats; }

@@ -20,9 +20,9 @@ using molvex::test::ToolRun;
 namespace {
 
 const char kBuiltInUsage[] =
-    "       molvex-plan export IN.pln OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf} [--size WxH]\n"
+    "       molvex-plan export IN.pln OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf,html,htm} [--size WxH]\n"
     "                                            draw a plan into a picture or document\n";
-const char kBuiltInAdvice[] = "': use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg or .pdf\n";
+const char kBuiltInAdvice[] = "': use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg, .pdf, .html or .htm\n";
 
 class ExportFormatListTest : public ::testing::Test {
  protected:
@@ -60,7 +60,7 @@ TEST_F(ExportFormatListTest, RegisteredFormatIsListedAndWrittenThroughItsFunctio
            test::WriteFileBytes(fileName, "tiff");
          }});
     const ToolRun help = RunTool({"help"});
-    EXPECT_NE(help.out.find("OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf,tiff} [--size WxH]\n"),
+    EXPECT_NE(help.out.find("OUT.{bmp,wmf,emf,jpg,gif,png,svg,pdf,html,htm,tiff} [--size WxH]\n"),
               std::string::npos)
         << help.out;
 
@@ -74,7 +74,7 @@ TEST_F(ExportFormatListTest, RegisteredFormatIsListedAndWrittenThroughItsFunctio
 
     // Another unknown extension is told the new suffixes too.
     const ToolRun unknown = RunTool({"export", Path("in.pln"), Path("plan.xcf")});
-    EXPECT_NE(unknown.err.find(": use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg, .pdf or .tiff\n"),
+    EXPECT_NE(unknown.err.find(": use .bmp, .wmf, .emf, .jpg, .gif, .png, .svg, .pdf, .html, .htm or .tiff\n"),
               std::string::npos)
         << unknown.err;
   }

@@ -97,6 +97,28 @@ TEST_F(ExportCommandTest, VectorFormats) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+// The page's drawing is drawn at the size given, or one pixel a plan unit.
+TEST_F(ExportCommandTest, HtmlPageAtActualAndGivenSize) {
+  const struct {
+    QStringList size;
+    const char* viewBox;
+  } cases[] = {
+      {{}, R"(viewBox="0 0 200 100")"},
+      {{"--size", "400x50"}, R"(viewBox="0 0 400 50")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.viewBox);
+    const Result r = Export(QStringList{Path("in.pln"), Path("plan.html")} + c.size);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QByteArray page = test::ReadFileBytes(Path("plan.html"));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+    const qsizetype svg = page.indexOf("<svg");
+    ASSERT_NE(svg, -1);
+    const QByteArray startTag = page.mid(svg, page.indexOf('>', svg) - svg);
+    EXPECT_NE(startTag.indexOf(c.viewBox), -1) << startTag.toStdString();
+  }
+}
+
 TEST_F(ExportCommandTest, MetafileFormats) {
   for (const char* ext : {"wmf", "EMF"}) {
     const QString out = Path(QString("plan.") + ext);
@@ -153,7 +175,7 @@ TEST_F(ExportCommandTest, FailedWritesAreReportedForEveryFormatAndLeaveNoPartial
   test::WriteFileBytes(Path("many.pln"), plan);
   const QString tool = QString(MOLVEX_BIN_DIR) + "/molvex-plan";
   const QByteArray oldContent = "the file as it was before";
-  for (const char* ext : {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}) {
+  for (const char* ext : {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf", "html"}) {
     const QString out = Path(QString("kept.") + ext);
     test::WriteFileBytes(out, oldContent);
     // 2 KiB at most per file; the signal is ignored so that write() fails instead.

@@ -31,7 +31,7 @@ TExportFormat MarkerFormat(QStringList suffixes, QStringList aliases = {}) {
 
 TEST(ExportFormatsTest, BuiltInFormatsInMenuOrderEachWithSuffixesOfItsOwn) {
   EXPECT_EQ(DefaultSuffixes(),
-            QStringList({"bmp", "wmf", "jpg", "gif", "png", "svg", "pdf"}));
+            QStringList({"bmp", "wmf", "jpg", "gif", "png", "svg", "pdf", "html"}));
   QSet<QString> claimed;
   for (const TExportFormat& format : ExportFormats()) {
     SCOPED_TRACE(format.DefaultSuffix().toStdString());

@@ -21,5 +21,7 @@ void WriteMetafileExport(TPlanDocument& plan, const QString& fileName);
 void WriteSvgExport(TPlanDocument& plan, const QString& fileName);
 // PdfExport.cpp
 void WritePdfExport(TPlanDocument& plan, const QString& fileName);
+// HtmlExport.cpp: one self-contained interactive page (HtmlPage.h).
+void WriteHtmlExport(TPlanDocument& plan, const QString& fileName);
 
 }  // namespace molvex

@@ -34,7 +34,10 @@ TEST_F(ExportMenuTest, ClassicItemsKeepTheirNamesCaptionsAndOrder) {
       {&EditorActions::ExportPdfItem, "ExportPdfItem", "P&DF..."},
   };
   const QList<QAction*> items = MenuItems(A());
-  ASSERT_EQ(items.size(), qsizetype(std::size(classic)));
+  // The classic items first, then the formats that came since.
+  ASSERT_EQ(items.size(), qsizetype(std::size(classic)) + 1);
+  EXPECT_EQ(items.last()->objectName(), "ExportHtmlItem");
+  EXPECT_EQ(items.last()->text(), "&HTML page...");
   for (size_t i = 0; i < std::size(classic); ++i) {
     SCOPED_TRACE(classic[i].Name);
     QAction* item = A().*classic[i].Item;
@@ -43,6 +46,21 @@ TEST_F(ExportMenuTest, ClassicItemsKeepTheirNamesCaptionsAndOrder) {
     EXPECT_EQ(item->text(), classic[i].Caption);
     EXPECT_TRUE(item->shortcut().isEmpty());
   }
+}
+
+// The page asks for its file name as every format does, and nothing more.
+TEST_F(ExportMenuTest, HtmlPageItemAsksOnlyForTheFileName) {
+  const QString name = Path("plan.html");
+  Dialogs.SaveNames.push_back(name);
+  MenuItems(A()).last()->trigger();
+  EXPECT_EQ(Dialogs.Errors, QStringList());
+  ASSERT_EQ(Dialogs.SaveDialogs.size(), 1);
+  EXPECT_EQ(Dialogs.SaveDialogs[0].Filter, "HTML Pages (*.html *.htm)");
+  EXPECT_EQ(Dialogs.SaveDialogs[0].DefaultSuffix, "html");
+  const QByteArray page = ReadFile(name);
+  EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+  EXPECT_NE(page.indexOf(R"(viewBox="0 0 500 400")"), -1);  // the control's size
+  EXPECT_TRUE(Dialogs.Done());
 }
 
 // A host's own format, registered before the window is made.
