@@ -26,7 +26,7 @@ struct TExportFormat {
   const QString& DefaultSuffix() const { return Suffixes.constFirst(); }
 };
 
-// Every registered format in menu order: bmp, wmf, jpg, gif, png, svg, pdf, then those
+// Every registered format in menu order: bmp, wmf, jpg, gif, png, svg, pdf, html, then those
 // added since, in the order they came. Main thread only; what these give stays valid
 // until the next registration or its end.
 const std::vector<TExportFormat>& ExportFormats();
