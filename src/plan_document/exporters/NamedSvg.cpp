@@ -100,9 +100,10 @@ void AppendObjectOpen(QByteArray& out, const TPlanObject& object, const QHash<QB
   out += "\" data-layer=\"";
   AppendXmlEscaped(out, DrawnLayerName(object));
   const QList<QPair<QString, QString>> properties = CustomProperties(object);
-  out += "\" data-properties=\"";
-  AppendXmlEscaped(out, PropertiesJson(properties));
-  out += '"';
+  // In single quotes: JSON has many double ones.
+  out += "\" data-properties='";
+  AppendXmlEscaped(out, PropertiesJson(properties), '\'');
+  out += '\'';
   AppendPropertyAttributes(out, properties);
 }
 

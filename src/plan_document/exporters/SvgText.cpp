@@ -32,6 +32,30 @@ QByteArray WithoutEmptyGroups(QByteArrayView body) {
   return out;
 }
 
+// Qt writes every state in full; what cannot change the drawing goes, as a big plan has
+// a state group or two for each of its objects.
+void TrimStateGroups(QByteArray& body) {
+  body.replace(" transform=\"matrix(1,0,0,1,0,0)\"", "");
+  // Only texts use the font.
+  if (!body.contains("<text")) {
+    QByteArray trimmed;
+    trimmed.reserve(body.size());
+    qsizetype at = 0;
+    for (;;) {
+      const qsizetype font = body.indexOf("\nfont-family=\"", at);
+      if (font < 0) break;
+      const qsizetype end = body.indexOf('>', font);
+      if (end < 0) break;
+      trimmed += QByteArrayView(body).sliced(at, font - at);
+      trimmed += ' ';
+      at = end;
+    }
+    trimmed += QByteArrayView(body).sliced(at);
+    body = std::move(trimmed);
+  }
+  body.replace("\n\n", "\n");
+}
+
 void AppendJsonString(QString& out, const QString& text) {
   out += u'"';
   for (const QChar c : text) {
@@ -83,6 +107,7 @@ TSvgPiece SplitGeneratorOutput(const QByteArray& document) {
     }
   }
   piece.body = WithoutEmptyGroups(QByteArrayView(document).sliced(bodyStart, bodyEnd - bodyStart)).trimmed();
+  TrimStateGroups(piece.body);
   return piece;
 }
 
@@ -104,7 +129,7 @@ void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix) {
   out += body;
 }
 
-void AppendXmlEscaped(QByteArray& out, const QString& text) {
+void AppendXmlEscaped(QByteArray& out, const QString& text, char quote) {
   const QByteArray utf8 = text.toUtf8();
   for (qsizetype i = 0; i < utf8.size(); ++i) {
     const unsigned char c = uchar(utf8[i]);
@@ -112,8 +137,12 @@ void AppendXmlEscaped(QByteArray& out, const QString& text) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '"':
+        if (quote == '"') out += "&quot;"; else out += '"';
+        break;
+      case '\'':
+        if (quote == '\'') out += "&apos;"; else out += '\'';
+        break;
       case '\t': out += "&#9;"; break;
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;

@@ -21,9 +21,10 @@ TSvgPiece SplitGeneratorOutput(const QByteArray& document);
 // prefix "molvex-<idPrefix>-" so that pieces of one document cannot share an id.
 void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix);
 
-// The text as UTF-8 fit for an attribute value: & < > " ' as entities, tab and line
-// breaks as character references, characters XML cannot hold as U+FFFD.
-void AppendXmlEscaped(QByteArray& out, const QString& text);
+// The text as UTF-8 fit for an attribute value in the given quotes: & < > and the quote
+// as entities, tab and line breaks as character references, characters XML cannot hold
+// as U+FFFD.
+void AppendXmlEscaped(QByteArray& out, const QString& text, char quote = '"');
 
 // A letter or _ first, then letters, digits, - _ . only.
 bool IsXmlId(const QString& name);
