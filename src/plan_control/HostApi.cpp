@@ -2,10 +2,10 @@
 // ID and describing them.
 
 #include <new>
-#include <typeinfo>
 
 #include "codecs/TextCase.h"
 #include "plan_control/MolvexPlanPrivate.h"
+#include "plan_document/ObjectDescription.h"
 #include "plan_document/PlanFileCheck.h"
 
 namespace molvex {
@@ -64,16 +64,6 @@ bool WalkObjects(const TPlanLayers& layers, Visit&& visit) {
   return false;
 }
 
-QString KindWord(const TPlanObject* object) {
-  const std::type_info& type = typeid(*object);
-  for (const TPlanKindDescriptor& kind : BuiltInKinds())
-    if (*kind.Class()->Type == type) return QString::fromLatin1(kind.TypeWord);
-  const TPlanObjectInfoList& kinds = PlanObjectKinds();
-  for (int i = kinds.Count() - 1; i >= 0; --i)
-    if (*kinds.Entries(i).Class->Type == type) return DecodePlanText(kinds.Entries(i).TypeWord);
-  return QString();
-}
-
 }  // namespace
 
 TPlanObject* TMolvexPlan::FindObject(const TObjectKey& key) const {
@@ -103,24 +93,9 @@ TPlanObjectInfo TMolvexPlan::ObjectInfo(const TPlanObject* object) const {
   info.valid = true;
   info.name = DecodePlanText(object->Name());
   info.id = object->ID();
-  info.kind = KindWord(object);
-  // A child is drawn with its parent, on the parent's layer.
-  const TPlanObject* root = object;
-  while (root->Parent()) root = root->Parent();
-  if (root->Layer()) info.layer = DecodePlanText(root->Layer()->Name());
-  // As the editor's Properties page lists them: keyed lines other than the kind's own
-  // properties and the program's stored blink set-ups.
-  const TPropertyList& properties = object->Properties();
-  for (int i = 0; i < properties.Count(); ++i) {
-    const QByteArrayView line = properties.Line(i);
-    QByteArrayView key;
-    if (!TPropertyList::KeyOf(line, key)) continue;
-    const QByteArray trimmed = key.toByteArray().trimmed();
-    if (trimmed.isEmpty() || object->IsStandardProperty(trimmed) || IsStoredBlinkKey(trimmed))
-      continue;
-    info.properties.append(
-        {DecodePlanText(trimmed), DecodePlanText(line.sliced(key.size() + 1).trimmed())});
-  }
+  info.kind = KindWord(*object);
+  info.layer = DrawnLayerName(*object);
+  info.properties = CustomProperties(*object);
   return info;
 }
 

@@ -88,6 +88,20 @@ void TPlanObject::MoveBy(int dX, int dY) {
   VisitChildren(FChildren, [dX, dY](TPlanObject* child) { child->MoveBy(dX, dY); });
 }
 
+bool TPlanObject::DrawWithoutChildren(Canvas& canvas, int W, int H) {
+  TChildDrawing walk{this, false};
+  TChildDrawing* const outer = gChildDrawing;
+  gChildDrawing = &walk;
+  try {
+    Draw(canvas, W, H);
+  } catch (...) {
+    gChildDrawing = outer;
+    throw;
+  }
+  gChildDrawing = outer;
+  return walk.childrenWanted;
+}
+
 void TPlanObject::DrawChildren(Canvas& canvas, int W, int H) {
   if (gChildDrawing && gChildDrawing->drawing == this) {
     gChildDrawing->childrenWanted = true;

@@ -154,6 +154,9 @@ class TPlanObject {
   // The last step of a kind's Draw: the children are drawn right after Draw returns,
   // without recursing per level (PlanObjectTree.cpp).
   virtual void DrawChildren(Canvas& canvas, int W, int H);
+  // Draw without the children: true when Draw asked for them, which are then the
+  // caller's to draw (an export drawing each object apart).
+  bool DrawWithoutChildren(Canvas& canvas, int W, int H);
   virtual void BlinkStep();
   virtual QRegion CreateRegion() const;
   // Appends the block and its children's blocks; iterative, so nesting depth is no limit.

@@ -1,0 +1,226 @@
+// The named SVG: the part under the layers and then each object drawn through an SVG
+// generator of its own, whose body goes into the object's group. Generators number
+// their gradients from 1, so each object's ids get a prefix of their own.
+
+#include "plan_document/exporters/NamedSvg.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QSvgGenerator>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+#include "codecs/TextCase.h"
+#include "plan_document/ObjectDescription.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/exporters/NamedSvgLooks.h"
+#include "plan_document/exporters/SvgText.h"
+#include "platform/drawing/Canvas.h"
+
+namespace molvex {
+
+namespace {
+
+// What Qt's generator puts on its outermost group; here the layers' groups carry it.
+constexpr char kDrawingDefaults[] =
+    " fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\""
+    " stroke-linecap=\"square\" stroke-linejoin=\"bevel\"";
+
+// Draws through a generator of the drawing's size and keeps the definitions and the body
+// of what it wrote.
+class TPieceDrawer {
+ public:
+  TPieceDrawer(int W, int H) : FW(W), FH(H) {}
+
+  template <class Paint>
+  TSvgPiece Draw(Paint&& paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(QSize(FW, FH));
+      svg.setViewBox(QRect(0, 0, FW, FH));
+      svg.setResolution(96);
+      Canvas canvas(&svg);
+      if (!canvas.IsActive()) throw EMolvexPlanException("Cannot make the SVG drawing");
+      canvas.IntersectClipRect(QRect(0, 0, FW, FH));
+      canvas.Lock();
+      paint(canvas);
+      canvas.Unlock();
+    }
+    return SplitGeneratorOutput(buffer.data());
+  }
+
+ private:
+  int FW, FH;
+};
+
+// The state PaintLayers starts the objects' painting with.
+void StartObjectCanvas(Canvas& canvas, const TPlanDocument& plan) {
+  canvas.Font = plan.Font();
+  canvas.Pen = plan.Pen();
+  canvas.Brush = plan.Brush();
+  canvas.Brush.color = plan.Color();
+  canvas.Brush.style = bsSolid;
+  canvas.Brush.bitmap.reset();
+}
+
+// Layers as PaintLayers draws them: the top layer last.
+QList<TPlanLayer*> LayersInDrawingOrder(TPlanDocument& plan) {
+  QList<TPlanLayer*> order;
+  TPlanLayer* top = plan.TopLayer();
+  for (int i = 0; i < plan.Layers().Count(); ++i)
+    if (plan.Layers().Layers(i) != top) order.append(plan.Layers().Layers(i));
+  if (top) order.append(top);
+  return order;
+}
+
+// How often each name occurs in the plan, children included (layers list them too).
+QHash<QByteArray, int> NameCounts(TPlanDocument& plan) {
+  QHash<QByteArray, int> counts;
+  for (int i = 0; i < plan.Layers().Count(); ++i)
+    for (const TPlanObject* object : plan.Layers().Layers(i)->ObjectList()) ++counts[object->Name()];
+  return counts;
+}
+
+void AppendObjectOpen(QByteArray& out, const TPlanObject& object, const QHash<QByteArray, int>& names) {
+  const QString name = DecodePlanText(object.Name());
+  out += "<g class=\"molvex-object\"";
+  if (names.value(object.Name()) == 1 && IsXmlId(name) && !name.startsWith(QLatin1String("molvex-"))) {
+    out += " id=\"";
+    AppendXmlEscaped(out, name);
+    out += '"';
+  }
+  out += " data-name=\"";
+  AppendXmlEscaped(out, name);
+  out += "\" data-id=\"" + QByteArray::number(object.ID()) + "\" data-kind=\"";
+  AppendXmlEscaped(out, KindWord(object));
+  out += "\" data-layer=\"";
+  AppendXmlEscaped(out, DrawnLayerName(object));
+  const QList<QPair<QString, QString>> properties = CustomProperties(object);
+  // In single quotes: JSON has many double ones.
+  out += "\" data-properties='";
+  AppendXmlEscaped(out, PropertiesJson(properties), '\'');
+  out += '\'';
+  AppendPropertyAttributes(out, properties);
+}
+
+void AppendLook(QByteArray& out, const char* look, const TSvgPiece& piece, qint64 idPrefix, bool hidden) {
+  out += "<g class=\"molvex-look\" data-look=\"";
+  out += look;
+  out += hidden ? "\" display=\"none\">" : "\">";
+  AppendPiece(out, piece, idPrefix);
+  out += "</g>";
+}
+
+// One level of the walk through an object's children.
+struct TOpenParent {
+  TPlanObject* parent;
+  qsizetype next;
+  bool drawn;  // the parent's drawing asked for its children
+  std::optional<QRegion> clip;
+};
+
+}  // namespace
+
+QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
+  const int W = options.width > 0 ? options.width : plan.PixelWidth();
+  const int H = options.height > 0 ? options.height : plan.PixelHeight();
+  const QByteArray w = QByteArray::number(W), h = QByteArray::number(H);
+  QByteArray out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+         " version=\"1.2\" baseProfile=\"tiny\" width=\"" + w + "\" height=\"" + h +
+         "\" viewBox=\"0 0 " + w + ' ' + h + "\" data-molvex-plan=\"1\">\n";
+  TPieceDrawer drawer(W, H);
+  qint64 pieces = 0;  // numbers the pieces' definitions apart
+
+  out += "<g class=\"molvex-background\"";
+  out += kDrawingDefaults;
+  out += '>';
+  AppendPiece(out, drawer.Draw([&](Canvas& canvas) { plan.PaintUnderLayers(canvas); }), ++pieces);
+  out += "</g>\n";
+
+  const bool drawing = plan.UpdateLock() == 0;
+  const bool clipChildren = plan.HasOption(poChildrenClipping);
+  const QHash<QByteArray, int> names = NameCounts(plan);
+  const QList<TPlanLayer*> layers = LayersInDrawingOrder(plan);
+  qint64 total = 0, done = 0;
+  for (TPlanLayer* layer : layers) total += layer->ObjectList().size();
+  std::vector<TOpenParent> stack;
+
+  // Opens the object's group and writes its looks; its children follow when it has any.
+  const auto writeObject = [&](TPlanObject* object, bool drawn, const std::optional<QRegion>& clip) {
+    AppendObjectOpen(out, *object, names);
+    bool childrenWanted = false;
+    const TSvgPiece own = drawer.Draw([&](Canvas& canvas) {
+      if (!drawn) return;
+      StartObjectCanvas(canvas, plan);
+      if (clip) canvas.SetClipRegion(*clip);
+      childrenWanted = object->DrawWithoutChildren(canvas, W, H);
+    });
+    if (options.pageLooks) AppendTimingAttributes(out, *object);
+    out += '>';
+    AppendLook(out, "own", own, ++pieces, false);
+    if (options.pageLooks && drawn)
+      AppendPageLooks(out, *object, [&](const std::function<void(Canvas&, int, int)>& paint) {
+        const TSvgPiece piece = drawer.Draw([&](Canvas& canvas) {
+          StartObjectCanvas(canvas, plan);
+          if (clip) canvas.SetClipRegion(*clip);
+          paint(canvas, W, H);
+        });
+        return std::pair<TSvgPiece, qint64>(piece, ++pieces);
+      });
+    if (object->Children().isEmpty()) {
+      out += "</g>\n";
+      return;
+    }
+    out += "<g class=\"molvex-children\">\n";
+    TOpenParent level{object, 0, drawn && childrenWanted && object->IsContainer(), clip};
+    if (level.drawn && clipChildren) {
+      QRegion area = object->CreateRegion();
+      // The region is in control pixels; a drawing of another size gets it scaled.
+      const int PW = plan.PixelWidth(), PH = plan.PixelHeight();
+      if ((PW != W || PH != H) && PW > 0 && PH > 0)
+        area = QTransform::fromScale(double(W) / PW, double(H) / PH).map(area);
+      level.clip = clip ? area & *clip : area;
+    }
+    stack.push_back(std::move(level));
+  };
+
+  for (TPlanLayer* layer : layers) {
+    out += "<g class=\"molvex-layer\" data-layer=\"";
+    AppendXmlEscaped(out, DecodePlanText(layer->Name()));
+    out += '"';
+    if (!layer->Visible()) out += " display=\"none\"";
+    out += kDrawingDefaults;
+    out += ">\n";
+    // Copy: an object's drawing must not invalidate the iteration.
+    const QList<TPlanObject*> objects = layer->ObjectList();
+    for (TPlanObject* top : objects) {
+      if (options.progress && (++done & 1023) == 0 && !options.progress(done, total))
+        throw EMolvexPlanException("The SVG drawing was cancelled");
+      if (top->Parent()) continue;
+      writeObject(top, drawing, std::nullopt);
+      while (!stack.empty()) {
+        TOpenParent& level = stack.back();
+        if (level.next >= level.parent->Children().size()) {
+          out += "</g></g>\n";
+          stack.pop_back();
+          continue;
+        }
+        TPlanObject* child = level.parent->Children()[level.next++];
+        const bool drawn = level.drawn;
+        const std::optional<QRegion> clip = level.clip;
+        writeObject(child, drawn, clip);  // may grow the stack: `level` is not used after
+      }
+    }
+    out += "</g>\n";
+  }
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace molvex
