@@ -120,7 +120,8 @@ TEST_F(HtmlExportDocumentTest, PagesAreOneFileThatFetchesNothing) {
   for (const char* name : {"plan.html", "plan.HTM"}) {
     SCOPED_TRACE(name);
     const QByteArray page = ExportedPage(doc, dir.filePath(name));
-    ExpectSelfContained(page, 0);
+    ExpectSelfContained(page, 3);
+    EXPECT_NE(page.indexOf(R"(id="Green" data-name="Green")"), -1);
     EXPECT_NE(page.indexOf("<title>plan</title>"), -1);
     EXPECT_NE(page.indexOf(R"(viewBox="0 0 500 400")"), -1);
   }
@@ -160,11 +161,18 @@ TEST(HtmlExportTest, PlanTextsReachThePageEscaped) {
                      "\r\nEnd\r\n");
   QTemporaryDir dir;
   const QByteArray page = ExportedPage(plan, dir.filePath("sign.html"));
-  ExpectSelfContained(page, CountOf(InlineSvg(page), "molvex-object\""));
-  EXPECT_EQ(CountOf(page, "alert(1)</script"), 0);
+  ExpectSelfContained(page, 1);
   EXPECT_EQ(page.count("]]>"), 0);
-  EXPECT_NE(page.indexOf("&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;]]&gt;"), -1)
-      << "the caption is drawn as escaped text";
+  // In the drawn caption, the properties and the property's own attribute: every time
+  // escaped.
+  EXPECT_EQ(page.count("alert(1)"), 3);
+  for (qsizetype at = page.indexOf("alert(1)"); at >= 0; at = page.indexOf("alert(1)", at + 1)) {
+    const QByteArray before = page.left(at);
+    EXPECT_TRUE(before.endsWith("&lt;/script&gt;&lt;script&gt;") ||
+                before.endsWith(R"(\u003c/script\u003e\u003cscript\u003e)"))
+        << page.mid(at - 60, 100).toStdString();
+  }
+  EXPECT_NE(page.indexOf(R"(data-prop-note="&lt;/script&gt;)"), -1);
 }
 
 // The page's own files: nothing in them may end their element early, build markup from
