@@ -130,6 +130,31 @@ TAlarmLooks::TLook TAlarmLooks::Shown(const TPlanObject* object, const TEntry& e
   return look;
 }
 
+void TAlarmLooks::DrawWithLook(TPlanObject* object, const TLookParts& parts, const std::function<void()>& draw) {
+  TLook own{object->FPen, object->FBrush, {}, {}, {}};
+  TPlanText* text = AsText(object);
+  if (text) {
+    own.font = text->FFont;
+    own.caption = text->FCaption;
+  }
+  TPlanPicture* picture = AsPicture(object);
+  if (picture) own.picture = picture->FPicture;
+  TLook shown = own;
+  if (parts.pen) shown.pen = *parts.pen;
+  if (parts.brush) shown.brush = *parts.brush;
+  if (parts.font) shown.font = *parts.font;
+  if (parts.caption) shown.caption = *parts.caption;
+  if (parts.picture) shown.picture = *parts.picture;
+  Put(object, shown, false);
+  try {
+    draw();
+  } catch (...) {
+    Put(object, own, false);
+    throw;
+  }
+  Put(object, own, false);
+}
+
 void TAlarmLooks::Put(TPlanObject* object, const TLook& look, bool repaint) {
   // Only colours and contents change, never a pen width: the hit area stays.
   object->FPen = look.pen;

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -56,6 +57,18 @@ class TAlarmLooks : public QObject {
   void ClearState(TPlanObject* object);
   // Objects with a state look or a blink.
   int Count() const { return int(FLooks.size()); }
+
+  // Parts of a look an object is drawn with for a moment (an export of its blink look).
+  struct TLookParts {
+    std::optional<TPen> pen;
+    std::optional<TBrush> brush;
+    std::optional<TFont> font;
+    std::optional<QByteArray> caption;
+    std::optional<Picture> picture;
+  };
+  // Runs `draw` while the object shows the parts over its look, then puts its look back
+  // exactly; nothing is repainted or signalled.
+  static void DrawWithLook(TPlanObject* object, const TLookParts& parts, const std::function<void()>& draw);
 
   // The names and IDs of the blinking objects, for other threads; it outlives the
   // looks for whoever keeps it.

@@ -138,6 +138,51 @@ void RestartOne(TPlanDocument& plan, TPlanObject* object) {
 
 }  // namespace
 
+std::optional<TStoredBlink> ReadStoredBlink(TPlanDocument& plan, const TPlanObject& object) {
+  const TPropertyList& p = object.Properties();
+  if (p.IndexOfKey(kMode) < 0) return std::nullopt;
+  TStoredBlink blink;
+  blink.mode = quint8(Number(p.Value(kMode), 1, 0, 255));
+  blink.period = Number(p.Value(kPeriod), kDefaultPeriod, kMinPeriod, kMaxPeriod);
+  const QByteArray penText = p.Value(kPen);
+  const QByteArray brushText = p.Value(kBrush);
+  const QList<QByteArrayView> pen = Fields(penText, 3);
+  if (pen.size() == 3) {
+    TPen look = object.Pen();
+    look.color = ColorFromText(pen[0]);
+    look.width = Number(pen[1], 1, 1, kMaxPenWidth);
+    look.style = quint8(Number(pen[2], psSolid, psSolid, psInsideFrame));
+    blink.pen = look;
+  }
+  const QList<QByteArrayView> brush = Fields(brushText, 2);
+  if (brush.size() == 2) {
+    TBrush look = object.Brush();
+    look.color = ColorFromText(brush[0]);
+    look.style = quint8(Number(brush[1], bsSolid, bsSolid, bsDiagCross));
+    look.bitmap.reset();
+    blink.brush = look;
+  }
+  if (auto* text = dynamic_cast<const TPlanText*>(&object)) {
+    const QByteArray fontText = p.Value(kFont);
+    const QList<QByteArrayView> font = Fields(fontText, 4);
+    if (font.size() == 4) {
+      TFont look = text->Font();
+      look.size = Number(font[0], 8, 1, kMaxFontSize);
+      look.color = ColorFromText(font[1]);
+      look.style = FontStyleFromText(font[2]);
+      if (!font[3].isEmpty()) look.name = font[3].toByteArray();
+      blink.font = look;
+    }
+    QByteArrayView caption;
+    if (p.FindValue(kCaption, caption)) blink.caption = caption.toByteArray();
+  }
+  if (dynamic_cast<const TPlanPicture*>(&object)) {
+    const int index = plan.IndexOfStandardPicture(p.Value(kPicture));
+    if (index >= 0 && !p.Value(kPicture).isEmpty()) blink.picture = plan.StandardPictures(index)->Image();
+  }
+  return blink;
+}
+
 bool IsStoredBlinkKey(QByteArrayView key) {
   key = key.trimmed();
   return key.size() >= kPrefix.size() && SameTextAscii(key.first(kPrefix.size()), kPrefix);

@@ -13,11 +13,31 @@
 //
 // Any program that keeps custom properties keeps these.
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <optional>
+
+#include "platform/drawing/GdiTypes.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 
 class TPlanDocument;
+class TPlanObject;
+
+// A stored set-up read back, values brought into range as RestartStoredBlinks brings
+// them: the part that blinks and the look it blinks to (parts not stored stay unset).
+struct TStoredBlink {
+  quint8 mode = 1;
+  int period = 500;
+  std::optional<TPen> pen;
+  std::optional<TBrush> brush;
+  std::optional<TFont> font;
+  std::optional<QByteArray> caption;
+  std::optional<Picture> picture;
+};
+// None when the object holds no stored set-up.
+std::optional<TStoredBlink> ReadStoredBlink(TPlanDocument& plan, const TPlanObject& object);
 
 // "$Blink" followed by anything, in any letter case.
 bool IsStoredBlinkKey(QByteArrayView key);

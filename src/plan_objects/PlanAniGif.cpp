@@ -65,6 +65,11 @@ void TPlanAniGif::SetFrameIndex(int index) {
   Repaint();
 }
 
+void TPlanAniGif::ShowFrameQuietly(int index) {
+  if (index < 0 || index > FrameCount() - 1) return;
+  GifOf(FGif)->setCurrentFrame(index);
+}
+
 int TPlanAniGif::FrameDelay() const {
   const int count = FrameCount();
   const int index = FrameIndex();

@@ -49,6 +49,9 @@ class TPlanAniGif : public TPlanBox {
   int FrameIndex() const;
   // Ignored while playing and outside 0 .. FrameCount - 1.
   void SetFrameIndex(int index);
+  // Shows the frame, playing or not, without a repaint: an export drawing every frame
+  // puts back the one it found the same way. Ignored outside 0 .. FrameCount - 1.
+  void ShowFrameQuietly(int index);
   // The current frame's delay within kMinFrameDelay .. kMaxFrameDelay; 0 for a GIF of
   // fewer than two frames.
   int FrameDelay() const;

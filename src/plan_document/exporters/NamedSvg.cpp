@@ -161,11 +161,11 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
       if (clip) canvas.SetClipRegion(*clip);
       childrenWanted = object->DrawWithoutChildren(canvas, W, H);
     });
-    if (options.pageLooks) AppendTimingAttributes(out, *object);
+    if (options.pageLooks) AppendTimingAttributes(out, plan, *object);
     out += '>';
     AppendLook(out, "own", own, ++pieces, false);
     if (options.pageLooks && drawn)
-      AppendPageLooks(out, *object, [&](const std::function<void(Canvas&, int, int)>& paint) {
+      AppendPageLooks(out, plan, *object, [&](const std::function<void(Canvas&, int, int)>& paint) {
         const TSvgPiece piece = drawer.Draw([&](Canvas& canvas) {
           StartObjectCanvas(canvas, plan);
           if (clip) canvas.SetClipRegion(*clip);
