@@ -125,14 +125,14 @@ def read_file(path):
 
 class Difference:
     """How two images of one size differ: the mean channel difference over all pixels,
-    the largest channel difference, and the largest once each pixel may match any of
-    the other image's pixels within `reach` (edges that antialiasing moves by a pixel)."""
+    the largest channel difference, and the largest once both are averaged over each
+    pixel's neighbours within `reach` (edges that antialiasing moves or spreads)."""
 
     def __init__(self, mean, max, max_near, differing):
         self.mean, self.max, self.max_near, self.differing = mean, max, max_near, differing
 
     def __repr__(self):
-        return (f"mean {self.mean:.2f}, max {self.max}, max within a pixel {self.max_near}, "
+        return (f"mean {self.mean:.2f}, max {self.max}, max averaged over neighbours {self.max_near}, "
                 f"{self.differing} pixels differ")
 
 
@@ -161,16 +161,14 @@ def compare(a, b, reach=1, near_from=24):
                     largest_small = max(largest_small, d)
     near = largest_small
     for x, y in suspects:
-        # Both ways: a's pixel against b's neighbours and b's against a's.
-        for one, other in ((a, b), (b, a)):
-            p = one.pixel(x, y)
-            best = 255
-            for ny in range(max(0, y - reach), min(a.height, y + reach + 1)):
-                for nx in range(max(0, x - reach), min(a.width, x + reach + 1)):
-                    q = other.pixel(nx, ny)
-                    best = min(best, max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2])))
-                    if best == 0:
-                        break
-            near = max(near, best)
+        # Both images averaged over the pixel's neighbourhood: an edge drawn a pixel off or
+        # a thin line spread over two pixels differs little there, a wrong colour fully.
+        ys = range(max(0, y - reach), min(a.height, y + reach + 1))
+        xs = range(max(0, x - reach), min(a.width, x + reach + 1))
+        count = len(ys) * len(xs)
+        for c in range(3):
+            sa = sum(a.rows[ny][3 * nx + c] for ny in ys for nx in xs)
+            sb = sum(b.rows[ny][3 * nx + c] for ny in ys for nx in xs)
+            near = max(near, round(abs(sa - sb) / count))
     mean = total / (3 * a.width * a.height) if a.width and a.height else 0.0
     return Difference(mean, largest, near, differing)

@@ -89,16 +89,17 @@ class PngReaderTest(unittest.TestCase):
     def test_compare_tells_moved_edges_from_wrong_colours(self):
         def image(pixels):
             return png.Image(len(pixels[0]), len(pixels), [bytes(c for p in r for c in p) for r in pixels])
-        base = image([[WHITE, RED, RED, WHITE, WHITE]] * 3)
-        moved = image([[WHITE, WHITE, RED, RED, WHITE]] * 3)
-        wrong = image([[WHITE, BLUE, RED, WHITE, WHITE]] * 3)
+        base = image([[WHITE, RED, RED, RED, WHITE, WHITE]] * 3)
+        moved = image([[WHITE, WHITE, RED, RED, RED, WHITE]] * 3)
+        wrong = image([[WHITE, BLUE, BLUE, BLUE, WHITE, WHITE]] * 3)
         same = png.compare(base, base)
         self.assertEqual((same.mean, same.max, same.max_near, same.differing), (0, 0, 0, 0))
         shifted = png.compare(base, moved)
-        self.assertEqual((shifted.max, shifted.max_near, shifted.differing), (255, 0, 6))
+        self.assertEqual((shifted.max, shifted.differing), (255, 6))
+        self.assertLessEqual(shifted.max_near, 85)
         recoloured = png.compare(base, wrong)
         self.assertEqual((recoloured.max, recoloured.max_near), (255, 255))
-        self.assertAlmostEqual(recoloured.mean, 3 * 510 / (3 * 15))
+        self.assertAlmostEqual(recoloured.mean, 9 * 510 / (3 * 18))
 
 
 class DriverTest(unittest.TestCase):
