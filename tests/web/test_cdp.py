@@ -58,8 +58,9 @@ def encode_png(width, height, rgb_rows, filters, colour=2):
 class PngReaderTest(unittest.TestCase):
     def test_every_row_filter_reads_back(self):
         rnd = random.Random(5)
-        width, height = 7, 5
-        rows = [bytes(rnd.randrange(256) for _ in range(width * 3)) for _ in range(height)]
+        width, height = 9, 6
+        # Few values, so that the Paeth predictor's ties (which neighbour wins) are met.
+        rows = [bytes(rnd.choice((0, 7, 200, 255)) for _ in range(width * 3)) for _ in range(height)]
         for filters in ([0], [1], [2], [3], [4], [4, 3, 2, 1, 0]):
             with self.subTest(filters=filters):
                 image = png.read(encode_png(width, height, rows, filters))
