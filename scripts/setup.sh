@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   # other EMF and WMF renderers the metafile tests compare with; libwmf needs the URW fonts
   emf2svg libwmf-bin librsvg2-bin fonts-urw-base35
+  # the browser tests of the exported web page and bench/html-page
+  chromium
 )
 
 missing=()
