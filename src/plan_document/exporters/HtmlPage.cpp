@@ -4,6 +4,7 @@
 
 #include "plan_document/exporters/HtmlPage.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include "plan_document/exporters/PlanPageFiles.h"
@@ -43,6 +44,13 @@ QByteArray SvgElement(const QByteArray& svg) {
   return tag.toUtf8() + element.mid(tagEnd);
 }
 
+// The script element's text exactly, as the browser hashes it.
+QByteArray ScriptBody() { return QByteArray("\n") + kPlanPageScript; }
+
+QByteArray ScriptHash() {
+  return QCryptographicHash::hash(ScriptBody(), QCryptographicHash::Sha256).toBase64();
+}
+
 }  // namespace
 
 QByteArray PlanPageHtml(const QByteArray& namedSvg, const QString& title) {
@@ -51,9 +59,11 @@ QByteArray PlanPageHtml(const QByteArray& namedSvg, const QString& title) {
   page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           // The page is whole in itself: the browser is told to fetch nothing.
+          // Only the page's own script may run, named by its hash: markup that a hostile
+          // plan might smuggle into the drawing could not run a script or a handler.
           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
           "img-src data:; font-src data:; style-src 'unsafe-inline'; "
-          "script-src 'unsafe-inline'\">\n"
+          "script-src 'sha256-" + ScriptHash() + "'\">\n"
           "<meta name=\"generator\" content=\"Molvex Plan Editor\">\n<title>";
   page += HtmlEscaped(title);
   page += "</title>\n<style>\n";
@@ -64,8 +74,8 @@ QByteArray PlanPageHtml(const QByteArray& namedSvg, const QString& title) {
           "<button type=\"button\" data-zoom=\"in\" title=\"Zoom in\" aria-label=\"Zoom in\">+</button>"
           "<button type=\"button\" data-zoom=\"out\" title=\"Zoom out\" aria-label=\"Zoom out\">&#8722;</button>"
           "<button type=\"button\" data-zoom=\"fit\" title=\"Fit to the window\">fit</button></div>\n"
-          "<div id=\"molvex-tooltip\" role=\"tooltip\" hidden></div>\n<script>\n";
-  page += kPlanPageScript;
+          "<div id=\"molvex-tooltip\" role=\"tooltip\" hidden></div>\n<script>";
+  page += ScriptBody();
   page += "</script>\n</body>\n</html>\n";
   return page;
 }

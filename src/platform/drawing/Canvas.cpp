@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegularExpression>
 #include <QTransform>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -505,6 +506,14 @@ void Canvas::FrameRect(const QRect& rect) {
 
 QFont Canvas::CurrentQFont() const {
   QFont font(QString::fromUtf8(Font.name));
+  // Qt's SVG writer copies the family name into an attribute unescaped: a name from a
+  // hostile file could end the attribute and put markup (a script, in a web page) into
+  // the drawing. Those characters name no real font.
+  if (painter_ && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::SVG) {
+    static const QRegularExpression markup(QStringLiteral("[\"'<>&]"));
+    QString family = font.family();
+    if (family.contains(markup)) font.setFamily(family.remove(markup));
+  }
   // Sizes are points at 96 pixels an inch whatever the device, as the program's fonts
   // always were; a negative size is a pixel height.
   int pixels = Font.size >= 0 ? int(std::lround(Font.size * 96.0 / 72.0)) : -Font.size;

@@ -214,6 +214,16 @@ TEST_F(NamedSvgTest, NamesThatNoXmlCanHoldAreWrittenSafely) {
   EXPECT_EQ((*objects[1])[QStringLiteral("data-name")], QStringLiteral("<&\">'"));
 }
 
+TEST_F(NamedSvgTest, AHostileFontNameCannotBreakOutOfTheDrawing) {
+  // Qt writes the family into an attribute as it is; the drawing must still be one XML
+  // document with no element the plan did not make.
+  Read("Object Text\r\n  Name=T\r\n  Caption=Hi\r\n  FontName=x\"/><script>alert(1)</script><g a='\r\n"
+       "  X1=10\r\n  Y1=10\r\n  X2=200\r\n  Y2=60\r\nEnd\r\n");
+  const QByteArray text = NamedSvg(doc);
+  EXPECT_FALSE(text.contains("<script")) << text.toStdString();
+  ASSERT_TRUE(ParseSvg(text));
+}
+
 TEST_F(NamedSvgTest, ThePlanIsLeftAsItWas) {
   Read(Box("A", 10, "  Owner=x\r\n  $BlinkMode=2\r\n  $BlinkBrush=Red,0\r\n") +
        "Object Composite\r\n  Name=G\r\n  X2=200\r\n  Y2=200\r\n" + Box("In", 20) + "End\r\n");
