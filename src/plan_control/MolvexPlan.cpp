@@ -147,11 +147,13 @@ TPlanObject* TMolvexPlan::ObjectAt(quint8& handle) const {
     if (!current || !current->Visible()) return nullptr;
     return current->ObjectAt(x, y, handle);
   }
-  // Topmost as painted: the layers in list order, the last on top.
+  // Topmost as painted: the current layer over the others, which go in list order.
+  if (current && current->Visible())
+    if (TPlanObject* object = current->ObjectAt(x, y, handle)) return object;
   const TPlanLayers& layers = FDocument->Layers();
   for (int i = layers.Count() - 1; i >= 0; --i) {
     TPlanLayer* layer = layers.Layers(i);
-    if (!layer->Visible()) continue;
+    if (layer == current || !layer->Visible()) continue;
     handle = 0;
     if (TPlanObject* object = layer->ObjectAt(x, y, handle)) return object;
   }

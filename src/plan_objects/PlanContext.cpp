@@ -42,10 +42,4 @@ void TPlanContext::NoteGeometryChanged(TPlanObject* object) {
     for (TPlanObject* child : next->Children()) pending.push_back(child);
   }
 }
-
-TPlanLayer* TPlanContext::TopLayer() const {
-  if (!(FOptions & poHitAllLayers)) return FCurrentLayer;
-  return FLayers && FLayers->Count() > 0 ? FLayers->Layers(FLayers->Count() - 1) : nullptr;
-}
-
 }  // namespace molvex

@@ -68,9 +68,8 @@ class TPlanContext {
   TPlanLayers& Layers() { return *FLayers; }
   const TPlanLayers& Layers() const { return *FLayers; }
   TPlanLayer* CurrentLayer() const { return FCurrentLayer; }
-  // The layer drawn over all the others: the current one; with poHitAllLayers the current
-  // layer has no place of its own and the layers keep their list order, the last on top.
-  TPlanLayer* TopLayer() const;
+  // The layer drawn over all the others: the current one, wherever it is in the list.
+  TPlanLayer* TopLayer() const { return FCurrentLayer; }
   TPlanObject* ActiveObject() const { return FActiveObject; }
   virtual void SetActiveObject(TPlanObject* object) = 0;
   TSelectedObjectList& SelectedObjects() { return FSelectedObjects; }

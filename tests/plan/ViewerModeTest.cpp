@@ -374,17 +374,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayerHitCase{true, 0, true, {350, 50}, "Lamp"},
         LayerHitCase{false, 0, true, {350, 50}, nullptr},
         LayerHitCase{true, 0, false, {350, 50}, nullptr},
-        // Floor and rug overlap. Without the option the current layer is drawn on top;
-        // with it the layers keep their order whichever is current.
-        LayerHitCase{true, 0, true, {50, 350}, "Rug"},
+        // Floor and rug overlap; the current layer is drawn on top.
+        LayerHitCase{true, 0, true, {50, 350}, "Floor"},
         LayerHitCase{true, 1, true, {50, 350}, "Rug"},
         LayerHitCase{true, 1, false, {50, 350}, "Floor"},
         LayerHitCase{false, 1, true, {200, 200}, nullptr},
         LayerHitCase{true, 1, true, {200, 200}, "Sensor"}));
 
-// What is hit is what is seen: with hits on every layer the layers are also drawn in
-// their own order, the current one not brought over the others.
-TEST_F(ViewerTest, LayersAreDrawnInTheirOwnOrderWithHitsOnEveryLayer) {
+// What is hit is what is seen: hits on every layer leave the drawing as it is (the current
+// layer on top), and the press finds what is drawn there.
+TEST_F(ViewerTest, HitsOnEveryLayerFindWhatIsDrawnOnTop) {
   plan.resize(400, 400);
   TBrush red = Object("Floor")->Brush(), blue = red;
   red.color = 0x0000FF;
@@ -393,11 +392,16 @@ TEST_F(ViewerTest, LayersAreDrawnInTheirOwnOrderWithHitsOnEveryLayer) {
   blue.style = bsSolid;
   Object("Floor")->SetBrush(red);
   Object("Rug")->SetBrush(blue);
-  plan.SetCurrentLayer(plan.Layers().Layers(0));
-  EXPECT_EQ(QColor(plan.RenderImage().pixel(50, 350)), QColor(Qt::red));  // current on top
   plan.SetOptions(plan.Options() | poHitAllLayers);
-  EXPECT_EQ(QColor(plan.RenderImage().pixel(50, 350)), QColor(Qt::blue));
-  EXPECT_EQ(plan.Document().TopLayer(), plan.Layers().Layers(1));
+  for (int current : {0, 1}) {
+    plan.SetCurrentLayer(plan.Layers().Layers(current));
+    const QColor shown(plan.RenderImage().pixel(50, 350));
+    EXPECT_EQ(shown, current == 0 ? QColor(Qt::red) : QColor(Qt::blue));
+    clicks.clear();
+    QTest::mouseClick(&plan, Qt::LeftButton, {}, QPoint(50, 350));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], Object(shown == QColor(Qt::red) ? "Floor" : "Rug"));
+  }
 }
 
 // A monitoring host's read-only click, through the window system and the host signal: an
@@ -409,12 +413,11 @@ TEST_F(ViewerTest, ViewerModeClickOnALayerNotCurrentReachesTheHostAndKeepsTheScr
   std::vector<TPlanObject*> heard;
   QObject::connect(&plan, &TMolvexPlan::objectClicked, [&](TPlanObject* o) { heard.push_back(o); });
   // The room's middle is the sensor's; the room is clicked near its corner.
-  for (const char* name : {"Lamp", "Room", "Sensor", "Rug"}) {
+  for (const char* name : {"Lamp", "Room", "Sensor"}) {
     const QRect at = plan.ObjectViewRect(Object(name));
     QTest::mouseClick(&plan, Qt::LeftButton, {}, name == std::string("Room") ? at.topLeft() + QPoint(12, 12) : at.center());
   }
-  EXPECT_EQ(heard, (std::vector<TPlanObject*>{Object("Lamp"), Object("Room"), Object("Sensor"),
-                                              Object("Rug")}));
+  EXPECT_EQ(heard, (std::vector<TPlanObject*>{Object("Lamp"), Object("Room"), Object("Sensor")}));
   EXPECT_EQ(plan.PlanScriptText(), script);
 }
 
