@@ -41,6 +41,26 @@ PLAN_ONLY_JS = """(() => {
   return [r.left, r.top, r.width, r.height];
 })()"""
 
+# Where the page animates (stored blinks, frames): those objects move with time, the export
+# shows one moment; the blink and frame tests check them.
+MOVING_JS = """[...document.querySelectorAll(
+  '.molvex-object[data-blink-period], .molvex-object[data-frame-period]')].map(o => {
+  const r = o.getBoundingClientRect();
+  return [Math.floor(r.left), Math.floor(r.top), Math.ceil(r.right), Math.ceil(r.bottom)];
+})"""
+
+
+def masked(image, boxes):
+    """The image with the boxes painted black."""
+    rows = [bytearray(r) for r in image.rows]
+    for left, top, right, bottom in boxes:
+        left, top = max(0, left - 1), max(0, top - 1)
+        right, bottom = min(image.width, right + 1), min(image.height, bottom + 1)
+        for y in range(top, bottom):
+            rows[y][3 * left:3 * right] = bytes(3 * (right - left))
+    return png.Image(image.width, image.height, [bytes(r) for r in rows])
+
+
 BOX_JS = """((name) => {
   const o = [...document.querySelectorAll('.molvex-object')].find(e => e.dataset.name === name);
   if (!o) return null;
@@ -130,7 +150,8 @@ class PageTest(unittest.TestCase):
                 self.page.next_frames()
                 expected = png.read_file(self.export(pln, ".png"))
                 self.assertEqual((expected.width, expected.height), size)
-                difference = png.compare(self.shot(), expected)
+                moving = self.page.evaluate(MOVING_JS)
+                difference = png.compare(masked(self.shot(), moving), masked(expected, moving))
                 self.assertLessEqual(difference.mean, MAX_MEAN_DIFFERENCE, difference)
                 self.assertLessEqual(difference.max_near, MAX_NEAR_DIFFERENCE, difference)
                 self.page.close()
@@ -246,7 +267,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.evaluate("typeof window.pwned"), "undefined")
         self.assertEqual(self.page.evaluate("document.querySelectorAll('b, img[src=x]').length"), 0)
         svg_text = self.page.evaluate("document.querySelector('svg[data-molvex-plan]').textContent")
-        self.assertIn("<script>window.pwned=1</script> & \"q\" 'a' ]]>", svg_text)
+        # The caption wraps at the box's width: each line is a text element of its own.
+        self.assertIn("<script>window.pwned=1</script> & \"q\" 'a' ]]>", " ".join(svg_text.split()))
         props = {o["name"]: o["properties"] for o in self.page.evaluate("molvexPlan.objects()")}
         self.assertEqual(props.get('Box"><b>bold</b>'), {
             "Note": '"><img src=x onerror=window.pwned=2>',
