@@ -96,81 +96,41 @@ void StoreOne(TPlanDocument& plan, TPlanObject* object, int& pictureNumber) {
   }
 }
 
-void RestartOne(TPlanDocument& plan, TPlanObject* object) {
-  const TPropertyList& p = object->Properties();
-  object->SetBlinkMode(quint8(Number(p.Value(kMode), 1, 0, 255)));
-  // The fields are views into these values, which must outlive them.
-  const QByteArray penText = p.Value(kPen);
-  const QByteArray brushText = p.Value(kBrush);
-  const QList<QByteArrayView> pen = Fields(penText, 3);
-  if (pen.size() == 3) {
-    TPen& blink = object->BlinkPen();
-    blink.color = ColorFromText(pen[0]);
-    blink.width = Number(pen[1], 1, 1, kMaxPenWidth);
-    blink.style = quint8(Number(pen[2], psSolid, psSolid, psInsideFrame));
-  }
-  const QList<QByteArrayView> brush = Fields(brushText, 2);
-  if (brush.size() == 2) {
-    TBrush& blink = object->BlinkBrush();
-    blink.color = ColorFromText(brush[0]);
-    blink.style = quint8(Number(brush[1], bsSolid, bsSolid, bsDiagCross));
-  }
-  if (auto* text = dynamic_cast<TPlanText*>(object)) {
-    const QByteArray fontText = p.Value(kFont);
-    const QList<QByteArrayView> font = Fields(fontText, 4);
-    if (font.size() == 4) {
-      TFont& blink = text->BlinkFont();
-      blink.size = Number(font[0], 8, 1, kMaxFontSize);
-      blink.color = ColorFromText(font[1]);
-      blink.style = FontStyleFromText(font[2]);
-      if (!font[3].isEmpty()) blink.name = font[3].toByteArray();
-    }
-    QByteArrayView caption;
-    if (p.FindValue(kCaption, caption)) text->BlinkCaption() = caption.toByteArray();
-  }
-  if (auto* picture = dynamic_cast<TPlanPicture*>(object)) {
-    const int index = plan.IndexOfStandardPicture(p.Value(kPicture));
-    if (index >= 0 && !p.Value(kPicture).isEmpty())
-      picture->BlinkPicture() = plan.StandardPictures(index)->Image();
-  }
-  object->StartBlink(Number(p.Value(kPeriod), kDefaultPeriod, kMinPeriod, kMaxPeriod));
-}
-
-}  // namespace
-
-std::optional<TStoredBlink> ReadStoredBlink(TPlanDocument& plan, const TPlanObject& object) {
+// What the keys say, each part over the look given for it (only the fields the keys hold
+// change); a part whose keys are missing or malformed stays none.
+TStoredBlink ParseStoredBlink(TPlanDocument& plan, const TPlanObject& object, const TPen& pen,
+                              const TBrush& brush, const TFont& font) {
   const TPropertyList& p = object.Properties();
-  if (p.IndexOfKey(kMode) < 0) return std::nullopt;
   TStoredBlink blink;
   blink.mode = quint8(Number(p.Value(kMode), 1, 0, 255));
   blink.period = Number(p.Value(kPeriod), kDefaultPeriod, kMinPeriod, kMaxPeriod);
+  // The fields are views into these values, which must outlive them.
   const QByteArray penText = p.Value(kPen);
   const QByteArray brushText = p.Value(kBrush);
-  const QList<QByteArrayView> pen = Fields(penText, 3);
-  if (pen.size() == 3) {
-    TPen look = object.Pen();
-    look.color = ColorFromText(pen[0]);
-    look.width = Number(pen[1], 1, 1, kMaxPenWidth);
-    look.style = quint8(Number(pen[2], psSolid, psSolid, psInsideFrame));
+  const QList<QByteArrayView> penFields = Fields(penText, 3);
+  if (penFields.size() == 3) {
+    TPen look = pen;
+    look.color = ColorFromText(penFields[0]);
+    look.width = Number(penFields[1], 1, 1, kMaxPenWidth);
+    look.style = quint8(Number(penFields[2], psSolid, psSolid, psInsideFrame));
     blink.pen = look;
   }
-  const QList<QByteArrayView> brush = Fields(brushText, 2);
-  if (brush.size() == 2) {
-    TBrush look = object.Brush();
-    look.color = ColorFromText(brush[0]);
-    look.style = quint8(Number(brush[1], bsSolid, bsSolid, bsDiagCross));
-    look.bitmap.reset();
+  const QList<QByteArrayView> brushFields = Fields(brushText, 2);
+  if (brushFields.size() == 2) {
+    TBrush look = brush;
+    look.color = ColorFromText(brushFields[0]);
+    look.style = quint8(Number(brushFields[1], bsSolid, bsSolid, bsDiagCross));
     blink.brush = look;
   }
-  if (auto* text = dynamic_cast<const TPlanText*>(&object)) {
+  if (dynamic_cast<const TPlanText*>(&object)) {
     const QByteArray fontText = p.Value(kFont);
-    const QList<QByteArrayView> font = Fields(fontText, 4);
-    if (font.size() == 4) {
-      TFont look = text->Font();
-      look.size = Number(font[0], 8, 1, kMaxFontSize);
-      look.color = ColorFromText(font[1]);
-      look.style = FontStyleFromText(font[2]);
-      if (!font[3].isEmpty()) look.name = font[3].toByteArray();
+    const QList<QByteArrayView> fontFields = Fields(fontText, 4);
+    if (fontFields.size() == 4) {
+      TFont look = font;
+      look.size = Number(fontFields[0], 8, 1, kMaxFontSize);
+      look.color = ColorFromText(fontFields[1]);
+      look.style = FontStyleFromText(fontFields[2]);
+      if (!fontFields[3].isEmpty()) look.name = fontFields[3].toByteArray();
       blink.font = look;
     }
     QByteArrayView caption;
@@ -181,6 +141,32 @@ std::optional<TStoredBlink> ReadStoredBlink(TPlanDocument& plan, const TPlanObje
     if (index >= 0 && !p.Value(kPicture).isEmpty()) blink.picture = plan.StandardPictures(index)->Image();
   }
   return blink;
+}
+
+// The set-up goes into the object's own blink fields, which keep what the keys do not say.
+void RestartOne(TPlanDocument& plan, TPlanObject* object) {
+  auto* text = dynamic_cast<TPlanText*>(object);
+  const TStoredBlink blink = ParseStoredBlink(plan, *object, object->BlinkPen(), object->BlinkBrush(),
+                                              text ? text->BlinkFont() : TFont());
+  object->SetBlinkMode(blink.mode);
+  if (blink.pen) object->BlinkPen() = *blink.pen;
+  if (blink.brush) object->BlinkBrush() = *blink.brush;
+  if (text && blink.font) text->BlinkFont() = *blink.font;
+  if (text && blink.caption) text->BlinkCaption() = *blink.caption;
+  if (auto* picture = dynamic_cast<TPlanPicture*>(object); picture && blink.picture)
+    picture->BlinkPicture() = *blink.picture;
+  object->StartBlink(blink.period);
+}
+
+}  // namespace
+
+std::optional<TStoredBlink> ReadStoredBlink(TPlanDocument& plan, const TPlanObject& object) {
+  if (object.Properties().IndexOfKey(kMode) < 0) return std::nullopt;
+  // Over the object's own look: the drawing of the blink look changes only what blinks.
+  TBrush brush = object.Brush();
+  brush.bitmap.reset();
+  const auto* text = dynamic_cast<const TPlanText*>(&object);
+  return ParseStoredBlink(plan, object, object.Pen(), brush, text ? text->Font() : TFont());
 }
 
 bool IsStoredBlinkKey(QByteArrayView key) {
