@@ -16,6 +16,8 @@ packages=(
   emf2svg libwmf-bin librsvg2-bin fonts-urw-base35
   # the browser tests of the exported web page and bench/html-page
   chromium
+  # those tests, the viewer's client example and the plan generator of the benchmarks
+  python3
 )
 
 missing=()
