@@ -24,21 +24,6 @@ std::optional<ColorValue> OptionalColor(const QColor& color) {
   return FromQColor(color);
 }
 
-// Runs the call at once on the widget's thread; from another it is queued there, and its
-// failure signalled, since no one waits for the answer.
-template <class Call>
-bool OnWidgetThread(TMolvexPlan* plan, QString* error, Call call) {
-  if (QThread::currentThread() == plan->thread()) return call(error);
-  QMetaObject::invokeMethod(
-      plan,
-      [plan, call]() {
-        QString message;
-        if (!call(&message)) emit plan->errorOccurred(message);
-      },
-      Qt::QueuedConnection);
-  return true;
-}
-
 // The document's looks, and their blinking keys kept where other threads can ask.
 template <class Private>
 TAlarmLooks& LooksOf(TPlanDocument& document, Private& impl) {
@@ -52,9 +37,8 @@ TAlarmLooks& LooksOf(TPlanDocument& document, Private& impl) {
 
 bool TMolvexPlan::BlinkObject(const TObjectKey& key, TBlinkMode mode, int periodMs, QColor color,
                               QString* error) {
-  return OnWidgetThread(this, error, [this, key, mode, periodMs, color](QString* error) {
-    TPlanObject* object = FindObject(key);
-    if (!object) return Fail(error, NoObjectMessage(key));
+  return CallForObject(*this, key, error,
+                       [this, key, mode, periodMs, color](TPlanObject* object, QString* error) {
     const auto part = quint8(mode);
     const QString refused = TAlarmLooks::RefusedPart(object, part);
     if (!refused.isEmpty())
@@ -66,18 +50,14 @@ bool TMolvexPlan::BlinkObject(const TObjectKey& key, TBlinkMode mode, int period
 }
 
 bool TMolvexPlan::StopBlinkObject(const TObjectKey& key, QString* error) {
-  return OnWidgetThread(this, error, [this, key](QString* error) {
-    TPlanObject* object = FindObject(key);
-    if (!object) return Fail(error, NoObjectMessage(key));
+  return CallForObject(*this, key, error, [this](TPlanObject* object, QString*) {
     LooksOf(*FDocument, *FImpl).StopBlink(object);
     return true;
   });
 }
 
 bool TMolvexPlan::AcknowledgeObject(const TObjectKey& key, QString* error) {
-  return OnWidgetThread(this, error, [this, key](QString* error) {
-    TPlanObject* object = FindObject(key);
-    if (!object) return Fail(error, NoObjectMessage(key));
+  return CallForObject(*this, key, error, [this](TPlanObject* object, QString*) {
     // A second acknowledgement (another operator's) finds nothing to stop.
     if (LooksOf(*FDocument, *FImpl).StopBlink(object)) emit objectAcknowledged(object);
     return true;
@@ -85,18 +65,14 @@ bool TMolvexPlan::AcknowledgeObject(const TObjectKey& key, QString* error) {
 }
 
 bool TMolvexPlan::SetObjectState(const TObjectKey& key, QColor pen, QColor brush, QString* error) {
-  return OnWidgetThread(this, error, [this, key, pen, brush](QString* error) {
-    TPlanObject* object = FindObject(key);
-    if (!object) return Fail(error, NoObjectMessage(key));
+  return CallForObject(*this, key, error, [this, pen, brush](TPlanObject* object, QString*) {
     LooksOf(*FDocument, *FImpl).SetState(object, OptionalColor(pen), OptionalColor(brush));
     return true;
   });
 }
 
 bool TMolvexPlan::ClearObjectState(const TObjectKey& key, QString* error) {
-  return OnWidgetThread(this, error, [this, key](QString* error) {
-    TPlanObject* object = FindObject(key);
-    if (!object) return Fail(error, NoObjectMessage(key));
+  return CallForObject(*this, key, error, [this](TPlanObject* object, QString*) {
     LooksOf(*FDocument, *FImpl).ClearState(object);
     return true;
   });

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QThread>
 #include <exception>
 
 #include <memory>
@@ -101,5 +102,30 @@ struct TMolvexPlan::TPrivate {
 
 // The message of a host call naming an object the plan does not have.
 QString NoObjectMessage(const TObjectKey& key);
+
+// A host call on the object a key names, callable from any thread: on the widget's thread
+// the object is looked up and the call made at once; from another thread both are queued
+// there and a failure is signalled through errorOccurred, since no one waits for the answer.
+// call(object, error) returns false with a message in error (when given) on failure.
+template <class Call>
+bool CallForObject(TMolvexPlan& plan, const TObjectKey& key, QString* error, Call call) {
+  auto run = [&plan, key, call](QString* error) {
+    TPlanObject* object = plan.FindObject(key);
+    if (!object) {
+      if (error) *error = NoObjectMessage(key);
+      return false;
+    }
+    return call(object, error);
+  };
+  if (QThread::currentThread() == plan.thread()) return run(error);
+  QMetaObject::invokeMethod(
+      &plan,
+      [&plan, run] {
+        QString message;
+        if (!run(&message)) emit plan.errorOccurred(message);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
 
 }  // namespace molvex

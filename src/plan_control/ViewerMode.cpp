@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -234,24 +233,11 @@ QRect TMolvexPlan::ObjectViewRect(const TPlanObject* object) const {
 }
 
 bool TMolvexPlan::ShowObject(const TObjectKey& key, QString* error) {
-  if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, key] {
-          QString message;
-          if (!ShowObject(key, &message)) emit errorOccurred(message);
-        },
-        Qt::QueuedConnection);
+  return CallForObject(*this, key, error, [this](TPlanObject* object, QString*) {
+    if (TPlanLayer* layer = object->Layer(); layer && !layer->Visible()) layer->SetVisible(true);
+    ZoomToObject(object);
     return true;
-  }
-  TPlanObject* object = FindObject(key);
-  if (!object) {
-    if (error) *error = NoObjectMessage(key);
-    return false;
-  }
-  if (TPlanLayer* layer = object->Layer(); layer && !layer->Visible()) layer->SetVisible(true);
-  ZoomToObject(object);
-  return true;
+  });
 }
 
 }  // namespace molvex
