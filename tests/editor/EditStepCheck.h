@@ -73,8 +73,11 @@ inline void Tick(QCheckBox* check) {
 inline void PickItem(QComboBox* combo, int index) {
   combo->showPopup();
   QAbstractItemView* view = combo->view();
+  // A long list (the installed fonts) opens scrolled to the current item.
+  view->scrollTo(view->model()->index(index, 0));
   const QRect item = view->visualRect(view->model()->index(index, 0));
   ASSERT_FALSE(item.isEmpty());
+  ASSERT_TRUE(view->viewport()->rect().contains(item.center()));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
   ASSERT_EQ(combo->currentIndex(), index);
 }

@@ -87,8 +87,11 @@ class StylePanelsTest : public EditorTest {
   static void Choose(QComboBox* combo, int index) {
     combo->showPopup();
     QAbstractItemView* view = combo->view();
+    // A long list (the installed fonts) opens scrolled to the current item.
+    view->scrollTo(view->model()->index(index, 0));
     const QRect item = view->visualRect(view->model()->index(index, 0));
     ASSERT_FALSE(item.isEmpty());
+    ASSERT_TRUE(view->viewport()->rect().contains(item.center()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
   }
 
