@@ -11,7 +11,7 @@
 #include "plan_document/ScriptScanner.h"
 #include "plan_document/ScriptText.h"
 #include "plan_objects/PropertyLineTable.h"
-#include "platform/system/HugePageHeap.h"
+#include "platform/system/PopulatedHeap.h"
 #include "platform/images/PictureText.h"
 
 namespace molvex {
@@ -164,7 +164,7 @@ void TPlanDocument::ParseLines(qsizetype count, Source& source) {
   };
   size_t propertiesSoFar = 0;
   TBlockNesting<TPlanObject*> blocks;
-  THugePageHeap heap;
+  TPopulatedHeap heap;
 
   auto applyPending = [&](size_t propertiesEnd) {
     if (!pending) return;

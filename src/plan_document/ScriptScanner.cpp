@@ -1,5 +1,6 @@
 #include "plan_document/ScriptScanner.h"
 
+#include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -255,8 +256,9 @@ void TScriptScanner::Scan() {
     TPropertyLine* const table = block_->Lines();
     const size_t capacity = block_->Capacity();
     size_t filed = 0;
+    size_t chunkSize = kFirstChunk;
     TChunk chunk;
-    chunk.reserve(kChunk);
+    chunk.reserve(chunkSize);
     QByteArrayView line;
     qsizetype lineNumber = 0;
     TScriptCommand command;
@@ -276,10 +278,11 @@ void TScriptScanner::Scan() {
       command.propertiesBefore = filed;
       command.runFacts = run.Take();
       chunk.push_back(command);
-      if (chunk.size() == kChunk) {
+      if (chunk.size() == chunkSize) {
         if (!Publish(std::move(chunk), filed, false)) return;
+        chunkSize = std::min(chunkSize * 2, kChunk);
         chunk = TChunk();
-        chunk.reserve(kChunk);
+        chunk.reserve(chunkSize);
       }
     }
     block_->Shrink(filed);  // sized for every line, filled with the property lines

@@ -122,8 +122,11 @@ class TScriptScanner {
   quint32 TailFacts() const { return tailFacts_; }
 
  private:
-  static constexpr size_t kChunk = 2048;  // commands handed over at a time
-  static constexpr size_t kAhead = 16;    // chunks the scanner may run ahead
+  // Commands handed over at a time: few at first, so that the reader starts at once,
+  // then ever more, so that the two threads seldom meet at the lock.
+  static constexpr size_t kFirstChunk = 512;
+  static constexpr size_t kChunk = 16384;
+  static constexpr size_t kAhead = 8;  // chunks the scanner may run ahead
   using TChunk = std::vector<TScriptCommand>;
   void Scan();
   // False when the reader stopped listening.

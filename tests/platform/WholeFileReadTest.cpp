@@ -1,5 +1,5 @@
 // Reading a file whole: the same bytes as reading it in Qt's own way, whatever its size
-// (big files take the huge-page buffer) and from wherever the file stands.
+// (big files are read in pieces on several threads) and from wherever the file stands.
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,22 @@ namespace {
 TEST(WholeFileRead, GivesTheFilesBytesFromWhereItStands) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QByteArray big(5 << 20, '\0');
-  for (qsizetype i = 0; i < big.size(); ++i) big[i] = char((i * 7 + i / 4096) & 0xff);
+  // Bytes that tell every place from the next, and a size that ends inside a piece.
+  const auto pattern = [](qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + i / 4096) & 0xff);
+    return bytes;
+  };
+  const QByteArray big = pattern(5 << 20);
+  const QByteArray split = pattern((13 << 20) + 5);
   struct Case {
     const char* name;
     QByteArray bytes;
     qint64 from;
   };
   const Case cases[] = {{"empty", {}, 0},       {"small", "Scale 1,1\r\n", 0}, {"small, from 6", "Scale 1,1\r\n", 6},
-                        {"big", big, 0},         {"big, from its middle", big, big.size() / 2 + 3}};
+                        {"big", big, 0},         {"big, from its middle", big, big.size() / 2 + 3},
+                        {"split", split, 0},     {"split, from inside its first page", split, 4097}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString name = dir.filePath("f.bin");

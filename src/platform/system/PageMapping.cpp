@@ -35,12 +35,8 @@ void AdviseWholePages(void* block, size_t bytes, int advice) {
 #endif
 
 void AdviseHugePages(void* block, size_t bytes) {
-  if (bytes >= kHugeFrom) AdviseHugePagesAnySize(block, bytes);
-}
-
-void AdviseHugePagesAnySize(void* block, size_t bytes) {
 #ifdef __linux__
-  AdviseWholePages(block, bytes, MADV_HUGEPAGE);
+  if (bytes >= kHugeFrom) AdviseWholePages(block, bytes, MADV_HUGEPAGE);
 #endif
 }
 
@@ -59,7 +55,6 @@ TPageMapping TPageMapping::Map(size_t bytes) {
   // filled are ever used.
   void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (data == MAP_FAILED) return mapping;
-  if (size >= kHugeFrom) madvise(data, size, MADV_HUGEPAGE);
   mapping.data_ = data;
   mapping.size_ = size;
 #endif

@@ -1,17 +1,17 @@
 #pragma once
 // Memory taken from the system page by page, for big blocks whose unused end is given
 // back once their size is known (a block filled while a file is read, sized for the
-// worst case). Big mappings ask for huge pages: far fewer page faults to fill them.
+// worst case). They stay in ordinary pages: huge ones cost more than they save on a
+// first run (see PopulatedHeap.h).
 
 #include <cstddef>
 
 namespace molvex {
 
 // Asks for huge pages for the whole pages inside a big block of the C heap that nothing
-// has touched yet (a buffer about to be filled); does nothing for small blocks.
+// has touched yet (a buffer about to be filled, written whole at once, where they pay);
+// does nothing for small blocks.
 void AdviseHugePages(void* block, size_t bytes);
-// The same for memory of any size (a stretch of heap just grown).
-void AdviseHugePagesAnySize(void* block, size_t bytes);
 // Faults in the whole pages inside the block as a write would, without changing what
 // any page already holds; where the system cannot, does nothing.
 void PopulatePages(void* block, size_t bytes);

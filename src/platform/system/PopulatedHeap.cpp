@@ -1,4 +1,4 @@
-#include "platform/system/HugePageHeap.h"
+#include "platform/system/PopulatedHeap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,17 +16,17 @@ namespace molvex {
 
 #ifdef MOLVEX_HEAP_ADVICE
 namespace {
-// The heap grows by this much beyond each request, so that most of what is advised is
-// still untouched; glibc's own default is 128 KB.
+// The heap grows by this much beyond each request, so that the helper stays ahead of
+// the reader; glibc's own default is 128 KB.
 constexpr int kGrowthStep = 32 << 20;
 constexpr int kDefaultTopPad = 128 << 10;
 constexpr int kMmapThreshold = int(4 * 1024 * 1024 * sizeof(long));  // glibc's dynamic maximum
-// Populated at a time, so that a stop waits for two huge pages at most.
+// Populated at a time, so that a stop waits for little.
 constexpr size_t kPopulateStep = 4 << 20;
 std::atomic<int> openScopes{0};  // reads may nest (a handler reading another plan)
 }  // namespace
 
-THugePageHeap::THugePageHeap() {
+TPopulatedHeap::TPopulatedHeap() {
   void* top = sbrk(0);
   if (top == reinterpret_cast<void*>(-1)) return;
   active_ = true;
@@ -46,7 +46,7 @@ THugePageHeap::THugePageHeap() {
   }
 }
 
-THugePageHeap::~THugePageHeap() {
+TPopulatedHeap::~TPopulatedHeap() {
   // What is still unpopulated when the reading ends is heap the read did not need: its
   // zeroing must not hold up the end of the read.
   stopPopulating_.store(true, std::memory_order_relaxed);
@@ -54,12 +54,11 @@ THugePageHeap::~THugePageHeap() {
   if (active_ && --openScopes == 0) mallopt(M_TOP_PAD, kDefaultTopPad);
 }
 
-void THugePageHeap::AdviseNewHeap() {
+void TPopulatedHeap::AdviseNewHeap() {
   if (!active_) return;
   char* top = static_cast<char*>(sbrk(0));
   if (top == reinterpret_cast<char*>(-1)) return;
   if (top > advisedUpTo_) {
-    AdviseHugePagesAnySize(advisedUpTo_, size_t(top - advisedUpTo_));
     // The kernel zeroes each new page at its first touch, a fifth of a read's time on
     // the reading thread. Another thread touches the new stretch first. Populating
     // never changes what a page already holds, so it cannot disturb the allocator.
@@ -77,9 +76,9 @@ void THugePageHeap::AdviseNewHeap() {
   advisedUpTo_ = top;  // also after the heap shrank: what grows again is new
 }
 #else
-THugePageHeap::THugePageHeap() = default;
-THugePageHeap::~THugePageHeap() = default;
-void THugePageHeap::AdviseNewHeap() {}
+TPopulatedHeap::TPopulatedHeap() = default;
+TPopulatedHeap::~TPopulatedHeap() = default;
+void TPopulatedHeap::AdviseNewHeap() {}
 #endif
 
 }  // namespace molvex
