@@ -9,7 +9,7 @@
 #include "editor/panels/ColorGrid.h"
 #include "editor/panels/NewObjectSetup.h"
 #include "editor/panels/ToolGlyphs.h"
-#include "editor/undo/ObjectEdit.h"
+#include "editor/undo/SelectionEdit.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -149,34 +149,36 @@ void TToolPalette::BrushColorBoxDblClick() {
 // The default pen, and in select mode the active object's, take the colour. Both are
 // kept in the plan file, so a change marks the plan changed.
 void TToolPalette::SetPenColor(ColorValue color) {
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen colour"));
+  const TSelectionEdit edit(FDocument, QStringLiteral("Pen colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TPen pen = plan.Pen();
   pen.color = color;
   plan.SetPen(pen);
   PenColorBox->SetColor(color);
-  TPlanObject* active = plan.ActiveObject();
-  if (FDocument.SelectMode() && active) {
-    TPen own = active->Pen();
-    own.color = color;
-    active->SetPen(own);
-  }
+  if (FDocument.SelectMode())
+    for (TPlanObject* object : edit.Objects()) {
+      TPen own = object->Pen();
+      own.color = color;
+      object->SetPen(own);
+    }
   NoteDefaults();
 }
 
 void TToolPalette::SetBrushColor(ColorValue color) {
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Brush colour"));
+  const TSelectionEdit edit(FDocument, QStringLiteral("Brush colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TBrush brush = plan.Brush();
   brush.color = color;
   plan.SetBrush(brush);
   BrushColorBox->SetColor(color);
-  TPlanObject* active = plan.ActiveObject();
-  if (FDocument.SelectMode() && active) {
-    TBrush own = active->Brush();
-    own.color = color;
-    active->SetBrush(own);
-  }
+  if (FDocument.SelectMode())
+    for (TPlanObject* object : edit.Objects()) {
+      // The shown object takes it whatever its kind, as it always has.
+      if (object != plan.ActiveObject() && !HasBrush(*object)) continue;
+      TBrush own = object->Brush();
+      own.color = color;
+      object->SetBrush(own);
+    }
   NoteDefaults();
 }
 
