@@ -1,6 +1,7 @@
 #include "editor/panels/ToolPalette.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QToolButton>
 
 #include "editor/EditorDialogs.h"
@@ -67,7 +68,6 @@ void TToolPalette::BuildTools() {
     button->setObjectName(tool.Name);
     button->setToolTip(tool.Hint);
     button->setAccessibleName(tool.Hint);
-    button->setIcon(ToolGlyphIcon(tool.Glyph));
     button->setIconSize(QSize(20, 20));
     button->setCheckable(true);
     button->setAutoRaise(true);
@@ -77,9 +77,22 @@ void TToolPalette::BuildTools() {
     ToolGroup->addButton(button, int(i));
     FButtons.push_back(button);
   }
+  PaintGlyphs();
   SelectButton = FButtons.front();
   SelectButton->setChecked(true);
   connect(ToolGroup, &QButtonGroup::idClicked, this, &TToolPalette::ToolClick);
+}
+
+void TToolPalette::PaintGlyphs() {
+  const QColor ink = palette().color(QPalette::ButtonText);
+  for (size_t i = 0; i < FButtons.size() && i < FTools.size(); ++i)
+    FButtons[i]->setIcon(ToolGlyphIcon(FTools[i].Glyph, 20, ink));
+}
+
+// The desktop's palette changed (a dark theme): the glyphs are drawn again in its ink.
+void TToolPalette::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) PaintGlyphs();
 }
 
 void TToolPalette::BuildColors(int top) {

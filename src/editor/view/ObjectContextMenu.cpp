@@ -18,9 +18,6 @@ const std::initializer_list<std::initializer_list<ActionMember>> kObjectGroups =
     {&EditorActions::CloneObjectItem, &EditorActions::ObjectCopyItem,
      &EditorActions::ObjectPasteItem, &EditorActions::ObjectDeleteItem},
     {&EditorActions::ObjectMoveItem, &EditorActions::ObjectResizeItem},
-    {&EditorActions::AlignLeftItem, &EditorActions::AlignCentersItem, &EditorActions::AlignRightItem,
-     &EditorActions::AlignTopItem, &EditorActions::AlignMiddlesItem, &EditorActions::AlignBottomItem,
-     &EditorActions::DistributeHorizontallyItem, &EditorActions::DistributeVerticallyItem},
     {&EditorActions::ObjectStartBlinkItem, &EditorActions::ObjectStopBlinkItem},
     {&EditorActions::ObjectSelectByColorItem, &EditorActions::ObjectUnselectColorItem},
     {&EditorActions::ObjectAddPropertyItem, &EditorActions::ObjectDeletePropertyItem,
@@ -71,6 +68,12 @@ void ObjectContextMenu::Fill(TPlanObject* object) {
       separated = true;
       FMenu->addAction(item);
     }
+  }
+  // Aligning needs more than the one object a right press usually leaves selected: the
+  // submenu comes only when it can do something.
+  if (FActions.ObjectAlignMenu->menuAction()->isVisible() && FActions.AlignLeftItem->isEnabled()) {
+    if (!FMenu->isEmpty()) FMenu->addSeparator();
+    FMenu->addMenu(FActions.ObjectAlignMenu);
   }
 }
 

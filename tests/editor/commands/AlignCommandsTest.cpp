@@ -178,15 +178,23 @@ TEST_F(AlignCommandsTest, TheAlignMenuAndTheContextMenuOfferTheCommandsWithTheir
   EXPECT_EQ(Actions().AlignLeftItem->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_L));
   EXPECT_EQ(Actions().DistributeVerticallyItem->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_V));
 
-  Select({"A", "B", "C"});
-  Plan().SetActiveObject(Named("A"));
+  // The context menu offers the submenu while it can do something.
   ObjectContextMenu menu(Form->Document(), Actions());
-  menu.Popup(Named("A"), QPoint(10, 10));
-  auto* shown = Form->findChild<QMenu*>(QStringLiteral("ObjectContextMenu"));
-  ASSERT_TRUE(shown);
-  EXPECT_TRUE(shown->actions().contains(Actions().AlignCentersItem));
-  EXPECT_TRUE(shown->actions().contains(Actions().DistributeHorizontallyItem));
-  shown->close();
+  for (const bool many : {true, false}) {
+    SCOPED_TRACE(many);
+    if (many)
+      Select({"A", "B", "C"});
+    else
+      Select({"A"});
+    menu.Popup(Named("A"), QPoint(10, 10));
+    QMenu* shown = nullptr;
+    for (QMenu* candidate : Form->findChildren<QMenu*>(QStringLiteral("ObjectContextMenu")))
+      if (candidate->isVisible()) shown = candidate;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->actions().contains(Actions().ObjectAlignMenu->menuAction()), many);
+    EXPECT_TRUE(shown->actions().contains(Actions().ObjectMoveItem));
+    shown->close();
+  }
 }
 
 }  // namespace
