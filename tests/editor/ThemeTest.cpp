@@ -13,6 +13,7 @@
 #include "editor/EditorFixture.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/ColorGrid.h"
+#include "editor/panels/CustomPropertyGrid.h"
 #include "editor/panels/InspectorWidgets.h"
 #include "editor/panels/ObjectInspector.h"
 #include "editor/panels/StyleCombos.h"
@@ -68,6 +69,12 @@ class ThemeTest : public EditorTest {
     Form->OpenPlanFile(WriteFile("theme.pln", kPlan));
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    // The text shown, so the inspector has its pages up.
+    TPlanObject* text = Form->Plan->FindObjectByName(QByteArray("T"));
+    ASSERT_TRUE(text);
+    Form->Plan->SetActiveObject(text);
+    Form->Document().ShowObject(text);
+    QApplication::processEvents();
   }
   void TearDown() override {
     EditorTest::TearDown();
@@ -123,6 +130,11 @@ TEST_F(ThemeTest, TheEditorsWidgetsTakeTheDesktopPaletteAndThePlanKeepsItsColour
     EXPECT_EQ(ItemPixel(*strip.PenStyleCombo, 0, {40, 5}), palette.color(QPalette::Text));
     EXPECT_EQ(ItemPixel(*strip.PenStyleCombo, 0, {40, 10}), palette.color(QPalette::Base));
     EXPECT_EQ(ItemPixel(*strip.BrushStyleCombo, 2, {1, 7}), palette.color(QPalette::Text));
+    // The property grid's key column keeps the button colours of the palette in use.
+    const QTableWidgetItem* key = inspector.ObjectPropertiesGrid->item(0, 0);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->background().color(), palette.color(QPalette::Button));
+    EXPECT_EQ(key->foreground().color(), palette.color(QPalette::ButtonText));
     // The drawing tools' glyphs are drawn in the buttons' text colour.
     QToolButton* lineTool = Form->ToolPalette().ToolButton(PlanClass<TPlanLine>());
     ASSERT_TRUE(lineTool);
