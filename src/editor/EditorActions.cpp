@@ -365,7 +365,7 @@ void EditorActions::BuildExportMenu() {
 
 // Alt+Shift and the edge's letter, as in the drawing programs users come from.
 void EditorActions::BuildAlignMenu() {
-  ObjectAlignMenu = ObjectMenu->addMenu(QStringLiteral("&Align"));
+  ObjectAlignMenu = ObjectMenu->addMenu(QStringLiteral("Ali&gn"));
   ObjectAlignMenu->setObjectName(QStringLiteral("ObjectAlignMenu"));
   const auto key = [](Qt::Key letter) { return QKeySequence(Qt::ALT | Qt::SHIFT | letter); };
   AlignLeftItem = NewAction(this, "AlignLeftItem", QStringLiteral("Align &left"), key(Qt::Key_L));
