@@ -8,6 +8,7 @@
 #include <set>
 
 #include "editor/EditorActions.h"
+#include "editor/panels/ColorBox.h"
 #include "editor/tools/StylePanelsFixture.h"
 #include "editor/undo/EditorUndo.h"
 #include "plan_objects/PlanComposite.h"
@@ -74,6 +75,10 @@ qint64 FontSize(TPlanObject& o) {
   auto* text = dynamic_cast<TPlanText*>(&o);
   return text ? text->Font().size : -1;
 }
+qint64 FontColor(TPlanObject& o) {
+  auto* text = dynamic_cast<TPlanText*>(&o);
+  return text ? text->Font().color : -1;
+}
 qint64 FontStyle(TPlanObject& o) {
   auto* text = dynamic_cast<TPlanText*>(&o);
   return text ? text->Font().style : -1;
@@ -100,6 +105,12 @@ TEST_F(StyleSelectionTest, EveryGestureReachesTheSelectedObjectsThatHaveItAsOneS
       {"Font size", [this] { Strip().FontSizeEdit->setValue(31); }, FontSize, texts},
       {"Font style", [this] { QTest::mouseClick(Strip().FontBoldButton, Qt::LeftButton); },
        FontStyle, texts},
+      {"Font colour",
+       [this] {
+         Dialogs.Colors.push_back(QColor(0x12, 0x34, 0x56));
+         QTest::mouseClick(Strip().FontColorPanel, Qt::LeftButton);
+       },
+       FontColor, texts},
       {"Font",
        [this] {
          TFont font = Plan().Font();
