@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QSet>
+#include <limits>
 
 #include "editor/EditorActions.h"
 #include "editor/EditorDocument.h"
@@ -35,12 +36,15 @@ bool Movable(const TMolvexPlan& plan, const TPlanObject* object) {
   return true;
 }
 
-TAligned AlignedSelection(const TMolvexPlan& plan) {
+// `enough`: the search stops once it has found that many (the commands' state asks only
+// whether there are two or three, on every change of a selection of any size).
+TAligned AlignedSelection(const TMolvexPlan& plan, int enough = std::numeric_limits<int>::max()) {
   QList<TPlanObject*> objects = plan.SelectedObjects().ItemList();
   if (objects.isEmpty() && plan.ActiveObject()) objects.append(plan.ActiveObject());
   TAligned aligned;
   QSet<const TPlanObject*> seen;
   for (TPlanObject* object : objects) {
+    if (aligned.Objects.size() >= enough) break;
     while (object->Parent() && object->Parent()->Selected()) object = object->Parent();
     if (seen.contains(object) || !Movable(plan, object)) continue;
     seen.insert(object);
@@ -93,7 +97,7 @@ void BindAlignCommands(EditorActions& a, EditorDocument& document) {
   }
   std::vector<std::pair<QAction*, TAlignment>> states(std::begin(items), std::end(items));
   QObject::connect(&document, &EditorDocument::CommandsChanged, &a, [d, states] {
-    const int count = int(AlignedSelection(d->Plan()).Objects.size());
+    const int count = int(AlignedSelection(d->Plan(), 3).Objects.size());
     for (const auto& [item, alignment] : states) item->setEnabled(count >= MinimumBoxes(alignment));
   });
 }
