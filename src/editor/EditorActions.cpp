@@ -245,6 +245,7 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ObjectMoveItem = NewAction(this, "ObjectMoveItem", QStringLiteral("Move..."));
   ObjectResizeItem = NewAction(this, "ObjectResizeItem", QStringLiteral("Resize..."));
   ObjectMenu->addActions({ObjectMoveItem, ObjectResizeItem});
+  BuildAlignMenu();
   ObjectMenu->addSeparator();
   ObjectSelectByColorItem = NewAction(this, "ObjectSelectByColorItem", QStringLiteral("Select by c&olor..."));
   ObjectUnselectColorItem = NewAction(this, "ObjectUnselectColorItem", QStringLiteral("Re&move color selection"));
@@ -322,8 +323,8 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   WWWItem = NewAction(this, "WWWItem", QStringLiteral("Go to the Molvex Plan Library homepage"));
   HelpMenu->addAction(WWWItem);
 
-  for (QMenu* menu : {PlanMenu, ExportMenu, EditMenu, ObjectMenu, LayerMenu, FormatMenu, BackgroundMenu,
-                      ScaleMenu, HelpMenu}) {
+  for (QMenu* menu : {PlanMenu, ExportMenu, EditMenu, ObjectMenu, ObjectAlignMenu, LayerMenu, FormatMenu,
+                      BackgroundMenu, ScaleMenu, HelpMenu}) {
     menu->installEventFilter(this);
     UpdateMenuVisibility(menu);
   }
@@ -360,6 +361,28 @@ void EditorActions::BuildExportMenu() {
     ExportMenu->addAction(item);
     ExportItems.push_back({item, format});
   }
+}
+
+// Alt+Shift and the edge's letter, as in the drawing programs users come from.
+void EditorActions::BuildAlignMenu() {
+  ObjectAlignMenu = ObjectMenu->addMenu(QStringLiteral("Ali&gn"));
+  ObjectAlignMenu->setObjectName(QStringLiteral("ObjectAlignMenu"));
+  const auto key = [](Qt::Key letter) { return QKeySequence(Qt::ALT | Qt::SHIFT | letter); };
+  AlignLeftItem = NewAction(this, "AlignLeftItem", QStringLiteral("Align &left"), key(Qt::Key_L));
+  AlignCentersItem = NewAction(this, "AlignCentersItem", QStringLiteral("Align &centres"), key(Qt::Key_C));
+  AlignRightItem = NewAction(this, "AlignRightItem", QStringLiteral("Align &right"), key(Qt::Key_R));
+  AlignTopItem = NewAction(this, "AlignTopItem", QStringLiteral("Align &top"), key(Qt::Key_T));
+  AlignMiddlesItem = NewAction(this, "AlignMiddlesItem", QStringLiteral("Align &middles"), key(Qt::Key_M));
+  AlignBottomItem = NewAction(this, "AlignBottomItem", QStringLiteral("Align &bottom"), key(Qt::Key_B));
+  DistributeHorizontallyItem = NewAction(this, "DistributeHorizontallyItem",
+                                         QStringLiteral("Distribute &horizontally"), key(Qt::Key_H));
+  DistributeVerticallyItem = NewAction(this, "DistributeVerticallyItem",
+                                       QStringLiteral("Distribute &vertically"), key(Qt::Key_V));
+  ObjectAlignMenu->addActions({AlignLeftItem, AlignCentersItem, AlignRightItem});
+  ObjectAlignMenu->addSeparator();
+  ObjectAlignMenu->addActions({AlignTopItem, AlignMiddlesItem, AlignBottomItem});
+  ObjectAlignMenu->addSeparator();
+  ObjectAlignMenu->addActions({DistributeHorizontallyItem, DistributeVerticallyItem});
 }
 
 void EditorActions::BuildSpeedBar(QMainWindow* window) {

@@ -78,6 +78,16 @@ class EditorActions : public QObject {
   QAction* ObjectAddPropertyItem = nullptr;
   QAction* ObjectDeletePropertyItem = nullptr;
   QAction* ObjectSavePropertiesItem = nullptr;
+  // Object, Align: to the selection's bounding box, and equal gaps.
+  QMenu* ObjectAlignMenu = nullptr;
+  QAction* AlignLeftItem = nullptr;
+  QAction* AlignCentersItem = nullptr;
+  QAction* AlignRightItem = nullptr;
+  QAction* AlignTopItem = nullptr;
+  QAction* AlignMiddlesItem = nullptr;
+  QAction* AlignBottomItem = nullptr;
+  QAction* DistributeHorizontallyItem = nullptr;
+  QAction* DistributeVerticallyItem = nullptr;
 
   QMenu* LayerMenu = nullptr;
   QAction* LayerAddItem = nullptr;
@@ -141,6 +151,7 @@ class EditorActions : public QObject {
  private:
   void BuildMenus(QMainWindow* window);
   void BuildExportMenu();
+  void BuildAlignMenu();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();

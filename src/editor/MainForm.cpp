@@ -335,6 +335,7 @@ void TMainForm::BindCommands() {
   BindViewCommands(*FActions, *FDocument, *FNavigator, *FGrid);
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
+  BindAlignCommands(*FActions, *FDocument);
   BindObjectCommandStates(*FActions, *FDocument);
   BindAnimationCommands(*FActions, *FDocument);
   BindExportCommands(*FActions, *FDocument);

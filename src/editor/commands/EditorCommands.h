@@ -32,6 +32,8 @@ void BindViewCommands(EditorActions& actions, EditorDocument& document, PlanNavi
 void BindLayerCommands(EditorActions& actions, EditorDocument& document);
 // Format menu: font and background.
 void BindFormatCommands(EditorActions& actions, EditorDocument& document);
+// Object, Align: align and distribute the selection.
+void BindAlignCommands(EditorActions& actions, EditorDocument& document);
 // Object menu: clone, copy, paste, remove, find, move, resize, colour selection, and
 // their enabled states; binds the two families below as well.
 void BindObjectCommandStates(EditorActions& actions, EditorDocument& document);

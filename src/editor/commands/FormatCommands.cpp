@@ -6,7 +6,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/undo/EditorUndo.h"
-#include "editor/undo/ObjectEdit.h"
+#include "editor/undo/SelectionEdit.h"
 #include "editor/PictureDialogs.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_objects/PlanText.h"
@@ -24,11 +24,11 @@ void ChooseFont(EditorDocument& document) {
   auto* text = dynamic_cast<TPlanText*>(plan.ActiveObject());
   TFont font = text ? text->Font() : plan.Font();
   if (!document.Dialogs().ChooseFont(document.Window(), font)) return;
-  // The dialog ran an event loop: the text may have gone meanwhile.
-  if (plan.ActiveObject() != text) text = nullptr;
-  const TObjectEdit edit(document, document.SelectMode() ? text : nullptr, QStringLiteral("Font"), TNoChange::Unsaved);
+  // The dialog ran an event loop: the selection is taken after it.
+  const TSelectionEdit edit(document, QStringLiteral("Font"), TNoChange::Unsaved);
   plan.SetFont(font);
-  if (document.SelectMode() && text) text->SetFont(font);
+  if (!document.SelectMode()) return;
+  for (TPlanText* each : edit.Texts()) each->SetFont(font);
 }
 
 void ClearBackground(EditorDocument& document) {

@@ -21,7 +21,7 @@ TStandardPicturesForm::TStandardPicturesForm(EditorDialogs& dialogs, QWidget* pa
   SPImage->setGeometry(area.x(), area.y(), 317, 325);
   PictureTypeLabel = new QLabel(this);
   PictureTypeLabel->setAlignment(Qt::AlignCenter);
-  PictureTypeLabel->setStyleSheet(QStringLiteral("color: gray"));
+  PictureTypeLabel->setForegroundRole(QPalette::PlaceholderText);  // dim in light and dark palettes
   PictureTypeLabel->setGeometry(area.x(), area.y() + 325, 200, area.height() - 325);
   TransparentCheck = new QCheckBox(QStringLiteral("Transparent"), this);
   TransparentCheck->setGeometry(area.right() - 110, area.y() + 325, 110, area.height() - 325);

@@ -1,5 +1,6 @@
 #include "editor/panels/CustomPropertyGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -58,11 +59,21 @@ TCustomPropertyGrid::TCustomPropertyGrid(QWidget* parent) : QTableWidget(1, 2, p
 
 void TCustomPropertyGrid::SetRow(int row, const QByteArray& key, const QByteArray& value) {
   QTableWidgetItem* keyCell = NewCell(key, false);
-  // The key column is the grid's fixed column.
-  keyCell->setBackground(palette().button());
-  keyCell->setForeground(palette().buttonText());
+  PaintKeyCell(keyCell);
   setItem(row, kKeyColumn, keyCell);
   setItem(row, kValueColumn, NewCell(value, true));
+}
+
+void TCustomPropertyGrid::PaintKeyCell(QTableWidgetItem* cell) const {
+  cell->setBackground(palette().button());
+  cell->setForeground(palette().buttonText());
+}
+
+void TCustomPropertyGrid::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) return;
+  for (int row = 0; row < rowCount(); ++row)
+    if (QTableWidgetItem* cell = item(row, kKeyColumn)) PaintKeyCell(cell);
 }
 
 void TCustomPropertyGrid::ShowProperties(const TPlanObject& object, bool hideStoredBlinks) {

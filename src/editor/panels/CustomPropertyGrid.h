@@ -33,8 +33,14 @@ class TCustomPropertyGrid : public QTableWidget {
   // The key of the current row; empty without one.
   QByteArray CurrentKey() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void SetRow(int row, const QByteArray& key, const QByteArray& value);
+  // The key column is the grid's fixed column, in the button colours of the palette now
+  // in use: a cell keeps the brush it was given, so a new palette paints them again.
+  void PaintKeyCell(QTableWidgetItem* cell) const;
 };
 
 }  // namespace molvex

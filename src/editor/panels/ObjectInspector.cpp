@@ -111,9 +111,8 @@ TObjectInspector::TObjectInspector(EditorDocument& document, QWidget* parent)
   QFont headerFont = CurObjectPanel->font();
   headerFont.setBold(true);
   CurObjectPanel->setFont(headerFont);
-  QPalette headerPalette = CurObjectPanel->palette();
-  headerPalette.setColor(QPalette::WindowText, Qt::blue);
-  CurObjectPanel->setPalette(headerPalette);
+  // A role, not a colour: the header follows the desktop's palette, light or dark.
+  CurObjectPanel->setForegroundRole(QPalette::Link);
   column->addWidget(CurObjectPanel);
 
   column->addWidget(BuildCommonPanel());
@@ -299,21 +298,19 @@ void TObjectInspector::ShowChildren(const TPlanObject& object) {
 
 void TObjectInspector::ShowParent(const TPlanObject* parent) {
   QFont font = ObjectParentLabel->font();
-  QPalette palette = ObjectParentLabel->palette();
   if (parent) {
     ObjectParentLabel->setText(DecodePlanText(parent->Name()) + QStringLiteral(" :") +
                                DecodePlanText(parent->GetObjectType()));
     font.setUnderline(true);
-    palette.setColor(QPalette::WindowText, Qt::blue);
+    ObjectParentLabel->setForegroundRole(QPalette::Link);
     ObjectParentLabel->setCursor(Qt::PointingHandCursor);
   } else {
     ObjectParentLabel->setText(QLatin1String(kNoParent));
     font.setUnderline(false);
-    palette.setColor(QPalette::WindowText, Qt::gray);
+    ObjectParentLabel->setForegroundRole(QPalette::PlaceholderText);
     ObjectParentLabel->unsetCursor();
   }
   ObjectParentLabel->setFont(font);
-  ObjectParentLabel->setPalette(palette);
 }
 
 // A read-only text whose caption is a web or mail address opens it with a left click.

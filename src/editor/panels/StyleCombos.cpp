@@ -39,7 +39,8 @@ class TStyleItemDelegate : public QStyledItemDelegate {
 constexpr Qt::PenStyle kPenStyles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
 
-// The window background, then a black line of width 1 in the item's style from
+// The list's background, then a line of width 1 in the item's style and the list's text
+// colour (so it reads on a dark desktop too) from
 // (left + 3, top + LineTop) to (right - 3, top + LineTop).
 template <int LineTop>
 void PaintPenStyle(QPainter& painter, const QRect& rect, int index, const QPalette& palette,
@@ -47,7 +48,7 @@ void PaintPenStyle(QPainter& painter, const QRect& rect, int index, const QPalet
   painter.fillRect(rect, palette.color(QPalette::Base));
   if (index < 0 || index >= int(std::size(kPenStyles))) return;
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 1, kPenStyles[index]));
+  painter.setPen(QPen(palette.color(QPalette::Text), 1, kPenStyles[index]));
   painter.drawLine(rect.left() + 3, rect.top() + LineTop, rect.right() - 3, rect.top() + LineTop);
 }
 
@@ -55,8 +56,8 @@ constexpr Qt::BrushStyle kBrushStyles[] = {Qt::SolidPattern, Qt::NoBrush,    Qt:
                                            Qt::VerPattern,   Qt::FDiagPattern, Qt::BDiagPattern,
                                            Qt::CrossPattern, Qt::DiagCrossPattern};
 
-// A rectangle outlined in black and filled with the item's style: item 0 in the plan
-// brush's colour, the hatches on the window background. Items 0 and 1 also say what
+// A rectangle outlined and hatched in the list's text colour and filled with the item's
+// style: item 0 in the plan brush's colour, the hatches on the list's background. Items 0 and 1 also say what
 // they are, at (left + 2, top).
 void PaintBrushStyle(QPainter& painter, const QRect& rect, int index, const QPalette& palette,
                      ColorValue solidColor) {
@@ -69,8 +70,8 @@ void PaintBrushStyle(QPainter& painter, const QRect& rect, int index, const QPal
   if (index == 0)
     painter.fillRect(box, solid);
   else
-    painter.fillRect(box, QBrush(Qt::black, kBrushStyles[index]));
-  painter.setPen(QPen(Qt::black, 1));
+    painter.fillRect(box, QBrush(palette.color(QPalette::Text), kBrushStyles[index]));
+  painter.setPen(QPen(palette.color(QPalette::Text), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(box);
   if (index > 1) return;

@@ -14,7 +14,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/StyleCombos.h"
-#include "editor/undo/ObjectEdit.h"
+#include "editor/undo/SelectionEdit.h"
 #include "plan_objects/PlanText.h"
 #include "platform/drawing/Canvas.h"
 
@@ -254,51 +254,52 @@ void TStyleStrip::ConnectHandlers() {
   });
 }
 
-TPlanText* TStyleStrip::ActiveTextInSelectMode() const {
-  if (!FDocument.SelectMode()) return nullptr;
-  return dynamic_cast<TPlanText*>(FDocument.Plan().ActiveObject());
+QList<TPlanText*> TStyleStrip::TextsInSelectMode(const TSelectionEdit& edit) const {
+  return FDocument.SelectMode() ? edit.Texts() : QList<TPlanText*>();
 }
 
 // ---- line and brush ----
 
 // The default pen style stays: only an object's pen takes the chosen style.
 void TStyleStrip::PenStyleComboClick(int index) {
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen style"), TNoChange::Unsaved);
-  TPlanObject* active = FDocument.Plan().ActiveObject();
-  if (FDocument.SelectMode() && active && index >= 0) {
-    TPen pen = active->Pen();
+  const TSelectionEdit edit(FDocument, QStringLiteral("Pen style"), TNoChange::Unsaved);
+  if (!FDocument.SelectMode() || index < 0) return;
+  for (TPlanObject* object : edit.Objects()) {
+    TPen pen = object->Pen();
     pen.style = quint8(index);
-    active->SetPen(pen);
+    object->SetPen(pen);
   }
 }
 
 void TStyleStrip::PenWidthEditChange(int value) {
   if (FReading || !FDocument.SelectMode()) return;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen width"), TNoChange::Unsaved);
+  const TSelectionEdit edit(FDocument, QStringLiteral("Pen width"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TPen pen = plan.Pen();
   pen.width = value;
   plan.SetPen(pen);
-  TPlanObject* active = plan.ActiveObject();
-  if (active && !FShowingObject) {
-    TPen own = active->Pen();
-    own.width = plan.Pen().width;
-    active->SetPen(own);
-  }
+  if (!FShowingObject)
+    for (TPlanObject* object : edit.Objects()) {
+      TPen own = object->Pen();
+      own.width = plan.Pen().width;
+      object->SetPen(own);
+    }
   PenStyleCombo->update();
 }
 
 void TStyleStrip::BrushStyleComboClick(int index) {
   if (!FDocument.SelectMode() || index < 0) return;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Brush style"), TNoChange::Unsaved);
+  const TSelectionEdit edit(FDocument, QStringLiteral("Brush style"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TBrush brush = plan.Brush();
   brush.style = quint8(index);
   plan.SetBrush(brush);
-  if (TPlanObject* active = plan.ActiveObject()) {
-    TBrush own = active->Brush();
+  for (TPlanObject* object : edit.Objects()) {
+    // The shown object takes it whatever its kind, as it always has.
+    if (object != plan.ActiveObject() && !HasBrush(*object)) continue;
+    TBrush own = object->Brush();
     own.style = plan.Brush().style;
-    active->SetBrush(own);
+    object->SetBrush(own);
   }
 }
 
@@ -306,12 +307,12 @@ void TStyleStrip::BrushStyleComboClick(int index) {
 
 void TStyleStrip::FontComboClick(int index) {
   if (index < 0) return;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font name"), TNoChange::Unsaved);
+  const TSelectionEdit edit(FDocument, QStringLiteral("Font name"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.name = EncodePlanText(FontCombo->itemText(index));
   plan.SetFont(font);
-  if (TPlanText* text = ActiveTextInSelectMode()) {
+  for (TPlanText* text : TextsInSelectMode(edit)) {
     TFont own = text->Font();
     own.name = plan.Font().name;
     text->SetFont(own);
@@ -320,13 +321,13 @@ void TStyleStrip::FontComboClick(int index) {
 
 void TStyleStrip::FontSizeEditChange(int value) {
   if (FReading) return;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font size"), TNoChange::Unsaved);
+  const TSelectionEdit edit(FDocument, QStringLiteral("Font size"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.size = value;
   plan.SetFont(font);
-  TPlanText* text = ActiveTextInSelectMode();
-  if (text && !FShowingObject) {
+  if (FShowingObject) return;
+  for (TPlanText* text : TextsInSelectMode(edit)) {
     TFont own = text->Font();
     own.size = plan.Font().size;
     text->SetFont(own);
@@ -340,12 +341,12 @@ void TStyleStrip::FontBoldButtonClick() {
   if (FontBoldButton->isChecked()) shown |= fsBold;
   if (FontItalicButton->isChecked()) shown |= fsItalic;
   if (FontUnderlineButton->isChecked()) shown |= fsUnderline;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font style"), TNoChange::Unsaved);
+  const TSelectionEdit edit(FDocument, QStringLiteral("Font style"), TNoChange::Unsaved);
   TMolvexPlan& plan = FDocument.Plan();
   TFont font = plan.Font();
   font.style = FontStyles((font.style & fsStrikeOut) | shown);
   plan.SetFont(font);
-  if (TPlanText* text = ActiveTextInSelectMode()) {
+  for (TPlanText* text : TextsInSelectMode(edit)) {
     TFont own = text->Font();
     own.style = FontStyles((own.style & fsStrikeOut) | shown);
     text->SetFont(own);
@@ -358,18 +359,20 @@ void TStyleStrip::FontColorPanelClick() {
   auto* text = dynamic_cast<TPlanText*>(plan.ActiveObject());
   QColor color = ToQColor(text ? text->Font().color : plan.Font().color);
   if (!FDocument.Dialogs().ChooseColor(FDocument.Window(), color)) return;
-  // The dialog ran an event loop: the text may have gone meanwhile.
-  if (plan.ActiveObject() != text) text = nullptr;
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Font colour"), TNoChange::Unsaved);
+  // The dialog ran an event loop: the selection is taken after it.
+  const TSelectionEdit edit(FDocument, QStringLiteral("Font colour"), TNoChange::Unsaved);
   const ColorValue chosen = FromQColor(color);
   TFont font = plan.Font();
   font.color = chosen;
   plan.SetFont(font);
   FontColorPanel->SetColor(chosen);
-  if (text) {
-    TFont own = text->Font();
+  // Out of select mode the active text still takes it, as it always has.
+  QList<TPlanText*> texts = TextsInSelectMode(edit);
+  if (!FDocument.SelectMode() && text && plan.ActiveObject() == text) texts.append(text);
+  for (TPlanText* each : texts) {
+    TFont own = each->Font();
     own.color = chosen;
-    text->SetFont(own);
+    each->SetFont(own);
   }
 }
 

@@ -3,6 +3,7 @@
 // Its controls change the plan's defaults (what new objects copy) and, in select mode,
 // the active object; they show the object the user clicks.
 
+#include <QList>
 #include <QSize>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class EditorDocument;
 class TColorBox;
 class TPlanObject;
 class TPlanText;
+class TSelectionEdit;
 class TStyleCombo;
 
 class TStyleStrip : public QWidget {
@@ -72,8 +74,8 @@ class TStyleStrip : public QWidget {
   void ShowFont(const TFont& font);
   void ShowFontName(const QString& name);
   void RepaintStyleCombos();
-  // The active object when it is a text and the select tool is down.
-  TPlanText* ActiveTextInSelectMode() const;
+  // The texts an edit of the selection reaches, while the select tool is down.
+  QList<TPlanText*> TextsInSelectMode(const TSelectionEdit& edit) const;
 
   EditorDocument& FDocument;
   // Set while values are shown from the plan: their edits' handlers would only write

@@ -10,7 +10,6 @@ namespace molvex {
 
 namespace {
 
-const QColor kInk(0x20, 0x20, 0x20);
 const QColor kFill(0x9C, 0xC4, 0xE8);
 
 void DrawArrow(QPainter& p) {
@@ -20,9 +19,9 @@ void DrawArrow(QPainter& p) {
   p.drawPolygon(arrow);
 }
 
-void DrawFrames(QPainter& p) {
+void DrawFrames(QPainter& p, const QColor& ink) {
   // A film strip: two frames between perforated edges.
-  p.setBrush(kInk);
+  p.setBrush(ink);
   p.drawRect(QRectF(1.5, 4.5, 17, 11));
   p.setBrush(kFill);
   p.drawRect(QRectF(3.5, 7.5, 6, 5));
@@ -53,8 +52,8 @@ void DrawLetters(QPainter& p, const QString& text, int pixelSize, bool bold) {
   p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, text);
 }
 
-void DrawGlyph(QPainter& p, TToolGlyph glyph) {
-  p.setPen(QPen(kInk, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+void DrawGlyph(QPainter& p, TToolGlyph glyph, const QColor& ink) {
+  p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   switch (glyph) {
     case TToolGlyph::Arrow:
@@ -85,7 +84,7 @@ void DrawGlyph(QPainter& p, TToolGlyph glyph) {
     case TToolGlyph::TraceLine: {
       const QPolygonF points{{2, 16}, {7, 5}, {12, 14}, {18, 4}};
       p.drawPolyline(points);
-      p.setBrush(kInk);
+      p.setBrush(ink);
       for (const QPointF& point : points) p.drawEllipse(point, 1.6, 1.6);
       break;
     }
@@ -93,7 +92,7 @@ void DrawGlyph(QPainter& p, TToolGlyph glyph) {
       DrawPicture(p);
       break;
     case TToolGlyph::FilmStrip:
-      DrawFrames(p);
+      DrawFrames(p, ink);
       break;
     case TToolGlyph::Gif:
       p.drawRect(QRectF(1.5, 4.5, 17, 11));
@@ -109,7 +108,7 @@ void DrawGlyph(QPainter& p, TToolGlyph glyph) {
 
 }  // namespace
 
-QIcon ToolGlyphIcon(TToolGlyph glyph, int side) {
+QIcon ToolGlyphIcon(TToolGlyph glyph, int side, const QColor& ink) {
   QIcon icon;
   for (const qreal ratio : {1.0, 2.0}) {
     QPixmap pixmap(QSize(side, side) * ratio);
@@ -118,7 +117,7 @@ QIcon ToolGlyphIcon(TToolGlyph glyph, int side) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / 20.0, side / 20.0);
-    DrawGlyph(painter, glyph);
+    DrawGlyph(painter, glyph, ink);
     painter.end();
     icon.addPixmap(pixmap);
   }

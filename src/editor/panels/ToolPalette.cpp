@@ -1,6 +1,7 @@
 #include "editor/panels/ToolPalette.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QToolButton>
 
 #include "editor/EditorDialogs.h"
@@ -9,7 +10,7 @@
 #include "editor/panels/ColorGrid.h"
 #include "editor/panels/NewObjectSetup.h"
 #include "editor/panels/ToolGlyphs.h"
-#include "editor/undo/ObjectEdit.h"
+#include "editor/undo/SelectionEdit.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
@@ -67,7 +68,6 @@ void TToolPalette::BuildTools() {
     button->setObjectName(tool.Name);
     button->setToolTip(tool.Hint);
     button->setAccessibleName(tool.Hint);
-    button->setIcon(ToolGlyphIcon(tool.Glyph));
     button->setIconSize(QSize(20, 20));
     button->setCheckable(true);
     button->setAutoRaise(true);
@@ -77,9 +77,22 @@ void TToolPalette::BuildTools() {
     ToolGroup->addButton(button, int(i));
     FButtons.push_back(button);
   }
+  PaintGlyphs();
   SelectButton = FButtons.front();
   SelectButton->setChecked(true);
   connect(ToolGroup, &QButtonGroup::idClicked, this, &TToolPalette::ToolClick);
+}
+
+void TToolPalette::PaintGlyphs() {
+  const QColor ink = palette().color(QPalette::ButtonText);
+  for (size_t i = 0; i < FButtons.size() && i < FTools.size(); ++i)
+    FButtons[i]->setIcon(ToolGlyphIcon(FTools[i].Glyph, 20, ink));
+}
+
+// The desktop's palette changed (a dark theme): the glyphs are drawn again in its ink.
+void TToolPalette::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) PaintGlyphs();
 }
 
 void TToolPalette::BuildColors(int top) {
@@ -149,34 +162,36 @@ void TToolPalette::BrushColorBoxDblClick() {
 // The default pen, and in select mode the active object's, take the colour. Both are
 // kept in the plan file, so a change marks the plan changed.
 void TToolPalette::SetPenColor(ColorValue color) {
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Pen colour"));
+  const TSelectionEdit edit(FDocument, QStringLiteral("Pen colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TPen pen = plan.Pen();
   pen.color = color;
   plan.SetPen(pen);
   PenColorBox->SetColor(color);
-  TPlanObject* active = plan.ActiveObject();
-  if (FDocument.SelectMode() && active) {
-    TPen own = active->Pen();
-    own.color = color;
-    active->SetPen(own);
-  }
+  if (FDocument.SelectMode())
+    for (TPlanObject* object : edit.Objects()) {
+      TPen own = object->Pen();
+      own.color = color;
+      object->SetPen(own);
+    }
   NoteDefaults();
 }
 
 void TToolPalette::SetBrushColor(ColorValue color) {
-  const TObjectEdit edit(FDocument, FDocument.Plan().ActiveObject(), QStringLiteral("Brush colour"));
+  const TSelectionEdit edit(FDocument, QStringLiteral("Brush colour"));
   TMolvexPlan& plan = FDocument.Plan();
   TBrush brush = plan.Brush();
   brush.color = color;
   plan.SetBrush(brush);
   BrushColorBox->SetColor(color);
-  TPlanObject* active = plan.ActiveObject();
-  if (FDocument.SelectMode() && active) {
-    TBrush own = active->Brush();
-    own.color = color;
-    active->SetBrush(own);
-  }
+  if (FDocument.SelectMode())
+    for (TPlanObject* object : edit.Objects()) {
+      // The shown object takes it whatever its kind, as it always has.
+      if (object != plan.ActiveObject() && !HasBrush(*object)) continue;
+      TBrush own = object->Brush();
+      own.color = color;
+      object->SetBrush(own);
+    }
   NoteDefaults();
 }
 

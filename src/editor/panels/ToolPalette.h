@@ -40,8 +40,13 @@ class TToolPalette : public QFrame {
   TColorBox* BrushColorBox = nullptr;
   TColorGrid* ColorGrid = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void BuildTools();
+  // The glyphs in the buttons' text colour of the palette now in use.
+  void PaintGlyphs();
   void BuildColors(int top);
   void ToolClick(int index);
   void ShowTool(const TPlanObjectClass* kind);

@@ -293,6 +293,50 @@ void EditorUndo::EditEnds(const QString& text, const TObjectRef& ref, const TObj
   Watch();
 }
 
+void EditorUndo::EditsEnd(const QString& text, const std::vector<TObjectRef>& refs,
+                          const std::vector<TObjectRecord>& before, const TPlanDefaults& defaults,
+                          bool unchangedUnsaved) {
+  --FEditDepth;
+  QList<TPlanObject*> alive;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < refs.size() && i < before.size(); ++i)
+    if (TPlanObject* object = refs[i] ? refs[i]->Object : nullptr) {
+      alive.append(object);
+      at.push_back(i);
+    }
+  std::vector<TObjectRecord> now = RecordObjects(FRefs, alive);
+  std::vector<QUndoCommand*> steps;
+  bool unrecorded = false;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const TObjectRecord& was = before[at[k]];
+    if (now[k].Block == was.Block) continue;
+    // As in PushEdit: a blink of a mode writes its phase's look, which is no step.
+    if (alive[qsizetype(k)]->IsBlinking() && alive[qsizetype(k)]->BlinkMode() != 0) {
+      unrecorded = true;
+      continue;
+    }
+    steps.push_back(new TObjectEditCommand(FContext, text, refs[at[k]], was, std::move(now[k])));
+  }
+  const TPlanDefaults values = TPlanDefaults::Of(FDocument.Plan());
+  if (!(values == defaults)) steps.push_back(new TPlanDefaultsCommand(FContext, text, defaults, values));
+  const bool many = steps.size() > 1;
+  if (many) {
+    const TFlagScope applying(FApplying);
+    FStack.beginMacro(text);
+  }
+  for (QUndoCommand* step : steps) Push(step);
+  if (many) {
+    const TFlagScope applying(FApplying);
+    FStack.endMacro();
+  }
+  if (unrecorded) ChangeWithoutStep();
+  if (!steps.empty() || unrecorded)
+    FDocument.UpdateCommands();
+  else if (unchangedUnsaved)
+    ChangeWithoutStep();
+  Watch();
+}
+
 void EditorUndo::Push(QUndoCommand* command) {
   {
     const TFlagScope applying(FApplying);

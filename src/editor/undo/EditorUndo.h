@@ -79,6 +79,11 @@ class EditorUndo : public QObject {
                 const TPlanDefaults& defaults, bool unchangedUnsaved);
   // Ends an edit that records nothing of its own.
   void EditEnds() { --FEditDepth; }
+  // The same for an edit of many objects (TSelectionEdit): the objects whose blocks
+  // changed, children included, and the plan's values make one step.
+  void EditsEnd(const QString& text, const std::vector<TObjectRef>& refs,
+                const std::vector<TObjectRecord>& before, const TPlanDefaults& defaults,
+                bool unchangedUnsaved);
 
   // ---- steps the commands report ----
   void ObjectsAdded(const QList<TPlanObject*>& objects, const QString& text);

@@ -69,6 +69,12 @@ void ObjectContextMenu::Fill(TPlanObject* object) {
       FMenu->addAction(item);
     }
   }
+  // Aligning needs more than the one object a right press usually leaves selected: the
+  // submenu comes only when it can do something.
+  if (FActions.ObjectAlignMenu->menuAction()->isVisible() && FActions.AlignLeftItem->isEnabled()) {
+    if (!FMenu->isEmpty()) FMenu->addSeparator();
+    FMenu->addMenu(FActions.ObjectAlignMenu);
+  }
 }
 
 }  // namespace molvex
