@@ -6,6 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   libgif-dev libjpeg-dev libuemf-dev zlib1g-dev
+  # DXF import (dime, BSD licence); ezdxf writes and draws the DXF files its tests compare with
+  libdime-dev python3-ezdxf python3-matplotlib
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb xauth
   # make docs and the test that every public declaration is documented
