@@ -3,6 +3,8 @@
 #include <dime/Input.h>
 #include <dime/Model.h>
 #include <dime/entities/Block.h>
+#include <dime/entities/Ellipse.h>
+#include <dime/entities/Spline.h>
 #include <dime/entities/Entity.h>
 #include <dime/entities/Insert.h>
 #include <dime/entities/Polyline.h>
@@ -12,6 +14,7 @@
 #include <dime/sections/EntitiesSection.h>
 #include <dime/sections/HeaderSection.h>
 #include <dime/sections/TablesSection.h>
+#include <dime/tables/LayerTable.h>
 #include <dime/tables/Table.h>
 #include <dime/tables/TableEntry.h>
 
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +114,26 @@ struct TStyle {
   std::uint32_t color = 0xFFFFFF;
   int weight = -3;
 };
+
+// A true colour (420) as the record holds it, whatever type the library gave it.
+bool TrueColor(const dimeRecordHolder* e, std::uint32_t& rgb) {
+  for (int i = 0; i < e->getNumRecordsInRecordHolder(); ++i) {
+    const dimeRecord* r = e->getRecordInRecordHolder(i);
+    if (!r || r->getGroupCode() != 420) continue;
+    dimeParam p;
+    r->getValue(p);
+    switch (r->typeId()) {
+      case dimeBase::dimeInt32RecordType: rgb = std::uint32_t(p.int32_data) & 0xFFFFFF; return true;
+      case dimeBase::dimeInt16RecordType: rgb = std::uint32_t(p.int16_data) & 0xFFFF; return true;
+      case dimeBase::dimeStringRecordType:
+        if (!p.string_data) return false;
+        rgb = std::uint32_t(std::strtoul(p.string_data, nullptr, 10)) & 0xFFFFFF;
+        return true;
+      default: return false;
+    }
+  }
+  return false;
+}
 
 double Number(const dimeRecordHolder* e, int code, double fallback, int index = 0) {
   dimeParam p;
@@ -235,7 +259,7 @@ class TDxfConverter {
     // finely enough for it.
     FBoundsOnly = true;
     WalkModel(entities);
-    if (FBounds.isNull()) FBounds = QRectF(0, 0, 1, 1);
+    if (!FHasBounds) FBounds = QRectF(0, 0, 1, 1);
     const double longest = std::max({FBounds.width(), FBounds.height(), 1e-9}) * FMmPerUnit;
     double perMm = 10;
     while (perMm > 1e-15 && longest * perMm > TDxfLimits::kMaxPlanExtent) perMm /= 10;
@@ -283,15 +307,15 @@ class TDxfConverter {
         if (!table || table->tableType() != dimeTableEntry::dimeLayerTableType) continue;
         for (int i = 0; i < table->getNumTableEntries(); ++i) {
           const dimeTableEntry* entry = table->getTableEntry(i);
-          if (!entry) continue;
+          if (!entry || entry->typeId() != dimeBase::dimeLayerTableType) continue;
+          const auto* layerEntry = static_cast<const dimeLayerTable*>(entry);
           TLayerInfo layer;
-          const QString name = Text(entry, 2);
-          const int aci = int(Number(entry, 62, 7));
+          const QString name = layerEntry->getLayerName() ? QString::fromUtf8(layerEntry->getLayerName()) : QString();
+          const int aci = layerEntry->getColorNumber();
           const int flags = int(Number(entry, 70, 0));
           layer.visible = aci >= 0 && !(flags & 1);
           layer.color = kDxfIndexColors[std::clamp(std::abs(aci), 1, 255)];
-          dimeParam p;
-          if (entry->getRecord(420, p)) layer.color = std::uint32_t(Number(entry, 420, 0)) & 0xFFFFFF;
+          TrueColor(entry, layer.color);
           layer.weight = int(Number(entry, 370, -3));
           AddLayer(name, layer);
         }
@@ -326,10 +350,9 @@ class TDxfConverter {
     TStyle s;
     s.layer = LayerOf(e, ctx);
     const TLayerInfo& layer = FLayers[s.layer];
-    dimeParam p;
     const int aci = e->getColorNumber();
-    if (e->getRecord(420, p))
-      s.color = std::uint32_t(Number(e, 420, 0)) & 0xFFFFFF;
+    if (TrueColor(e, s.color))
+      ;
     else if (aci == 0)
       s.color = ctx.color;
     else if (aci >= 1 && aci <= 255)
@@ -357,7 +380,7 @@ class TDxfConverter {
     for (int i = 0; i < entities->getNumEntities(); ++i) {
       dimeEntity* e = entities->getEntity(i);
       if (!e) continue;
-      if (Number(e, 67, 0) != 0) {
+      if (e->getEntityFlags() & FLAG_PAPERSPACE) {
         Drop(QStringLiteral("%1 paper space entities"));
         continue;
       }
@@ -419,6 +442,14 @@ class TDxfConverter {
     return true;
   }
 
+  // The counter-clockwise angle from a0 to a1; equal ends (within what a stored float
+  // keeps) are a full turn.
+  static double Sweep(double a0, double a1) {
+    double d = std::fmod(a1 - a0, 2 * M_PI);
+    if (d < 0) d += 2 * M_PI;
+    return (d < 1e-5 || d > 2 * M_PI - 1e-5) ? 2 * M_PI : d;
+  }
+
   // Sample count for an arc of radius r (local units) over sweep radians.
   int ArcSegments(double r, double sweep, const TContext& ctx) const {
     sweep = std::abs(sweep);
@@ -468,9 +499,10 @@ class TDxfConverter {
   }
 
   void Grow(QPointF p) {
-    if (FBounds.isNull())
+    if (!FHasBounds) {
       FBounds = QRectF(p, QSizeF(0, 0));
-    else {
+      FHasBounds = true;
+    } else {
       FBounds.setLeft(std::min(FBounds.left(), p.x()));
       FBounds.setRight(std::max(FBounds.right(), p.x()));
       FBounds.setTop(std::min(FBounds.top(), p.y()));
@@ -623,59 +655,55 @@ class TDxfConverter {
     double a0 = Number(e, 50, 0) * M_PI / 180, a1 = Number(e, 51, 360) * M_PI / 180;
     if (!Point(e, 10, c) || !Finite(r) || !std::isfinite(a0) || !std::isfinite(a1))
       return Drop(QStringLiteral("%1 entities with enormous coordinates"));
-    a0 = std::fmod(a0, 2 * M_PI);
-    a1 = std::fmod(a1, 2 * M_PI);
-    if (a1 <= a0) a1 += 2 * M_PI;
+    a1 = a0 + Sweep(a0, a1);
     TPoints pts;
     AppendArc(pts, c, {r, 0}, {0, r}, a0, a1, ArcSegments(r, a1 - a0, ctx));
     Shape(pts, false, false, StyleOf(e, ctx), ctx);
   }
 
-  void EllipseEntity(dimeEntity* e, const TContext& ctx) {
-    QPointF c, major;
-    const double ratio = Number(e, 40, 1);
-    double t0 = Number(e, 41, 0), t1 = Number(e, 42, 2 * M_PI);
-    if (!Point(e, 10, c) || !Point(e, 11, major) || !Finite(ratio) || !std::isfinite(t0) || !std::isfinite(t1))
+  void EllipseEntity(dimeEntity* entity, const TContext& ctx) {
+    const auto* e = static_cast<const dimeEllipse*>(entity);
+    const QPointF c(e->getCenter().x, e->getCenter().y);
+    const QPointF major(e->getMajorAxisEndpoint().x, e->getMajorAxisEndpoint().y);
+    const double ratio = e->getMinorMajorRatio();
+    double t0 = e->getStartParam(), t1 = e->getEndParam();
+    if (!Finite(c.x()) || !Finite(c.y()) || !Finite(major.x()) || !Finite(major.y()) || !Finite(ratio) ||
+        !std::isfinite(t0) || !std::isfinite(t1))
       return Drop(QStringLiteral("%1 entities with enormous coordinates"));
     const QPointF minor(-major.y() * ratio, major.x() * ratio);
-    t0 = std::fmod(t0, 2 * M_PI);
-    t1 = std::fmod(t1, 2 * M_PI);
-    if (t1 <= t0 + 1e-12) t1 += 2 * M_PI;
-    const bool full = std::abs(t1 - t0 - 2 * M_PI) < 1e-9;
+    t1 = t0 + Sweep(t0, t1);
+    const bool full = t1 - t0 >= 2 * M_PI;
     const double r = std::hypot(major.x(), major.y());
     TPoints pts;
     AppendArc(pts, c, major, minor, t0, t1, ArcSegments(r, t1 - t0, ctx));
-    Shape(pts, full, false, StyleOf(e, ctx), ctx);
+    Shape(pts, full, false, StyleOf(entity, ctx), ctx);
   }
 
   // Control points evaluated by de Boor's rule per knot span, weights included.
-  void SplineEntity(dimeEntity* e, const TContext& ctx) {
-    const int degree = std::clamp(int(Number(e, 71, 3)), 1, 10);
+  void SplineEntity(dimeEntity* entity, const TContext& ctx) {
+    const auto* e = static_cast<const dimeSpline*>(entity);
+    const int degree = std::clamp(int(e->getDegree()), 1, 10);
     std::vector<QPointF> ctrl;
     std::vector<double> knots, weights;
-    for (int i = 0; i < TDxfLimits::kMaxPointsPerObject; ++i) {
-      dimeParam p;
-      if (!e->getRecord(10, p, i)) break;
-      QPointF q;
-      if (!Point(e, 10, q, i)) return Drop(QStringLiteral("%1 entities with enormous coordinates"));
-      ctrl.push_back(q);
-      weights.push_back(Number(e, 41, 1, i));
+    const int nCtrl = e->getNumControlPoints(), nKnots = e->getNumKnots(), nFit = e->getNumFitPoints();
+    if (nCtrl > TDxfLimits::kMaxPointsPerObject || nFit > TDxfLimits::kMaxPointsPerObject)
+      return Drop(QStringLiteral("%1 shapes with more than ") + QString::number(TDxfLimits::kMaxPointsPerObject) +
+                  QStringLiteral(" points"));
+    for (int i = 0; i < nCtrl; ++i) {
+      const dimeVec3f& q = e->getControlPoint(i);
+      if (!Finite(q.x) || !Finite(q.y)) return Drop(QStringLiteral("%1 entities with enormous coordinates"));
+      ctrl.push_back({q.x, q.y});
+      weights.push_back(e->hasWeights() && i < e->getNumWeights() ? e->getWeight(i) : 1.0);
     }
-    for (int i = 0; i < TDxfLimits::kMaxPointsPerObject + 12; ++i) {
-      dimeParam p;
-      if (!e->getRecord(40, p, i)) break;
-      knots.push_back(Number(e, 40, 0, i));
-    }
-    const TStyle s = StyleOf(e, ctx);
-    const bool closed = int(Number(e, 70, 0)) & 1;
+    for (int i = 0; i < nKnots && i < TDxfLimits::kMaxPointsPerObject + 12; ++i) knots.push_back(e->getKnotValue(i));
+    const TStyle s = StyleOf(entity, ctx);
+    const bool closed = e->getFlags() & 1;
     if (ctrl.size() < size_t(degree) + 1 || knots.size() != ctrl.size() + degree + 1) {
       // Without a usable knot vector, fit points (or the control polygon) stand in.
       std::vector<QPointF> fit;
-      for (int i = 0; i < TDxfLimits::kMaxPointsPerObject; ++i) {
-        dimeParam p;
-        if (!e->getRecord(11, p, i)) break;
-        QPointF q;
-        if (Point(e, 11, q, i)) fit.push_back(q);
+      for (int i = 0; i < nFit; ++i) {
+        const dimeVec3f& q = e->getFitPoint(i);
+        if (Finite(q.x) && Finite(q.y)) fit.push_back({q.x, q.y});
       }
       const TPoints& pts = fit.size() >= 2 ? fit : ctrl;
       if (pts.size() < 2) return Drop(QStringLiteral("%1 splines without points"));
@@ -904,7 +932,7 @@ class TDxfConverter {
     const double capPx = hWorld * FFactor;
     const int fontSize = std::clamp(int(std::lround(capPx * 1.4 * 0.75)), 1, 4000);
     const double emPx = fontSize / 0.75;
-    const double wPx = std::max(emPx, capPx * 0.62 * caption.size() * 1.15) + 8;
+    const double wPx = emPx * 0.8 * caption.size() + 8;
     const double hPx = emPx * 1.25 + 4;
     int escapement = int(std::lround(deg));
     escapement = ((escapement % 360) + 360) % 360;
@@ -1078,7 +1106,8 @@ class TDxfConverter {
   double FTolerance = 0.25;
   bool FBoundsOnly = true;
   bool FCapped = false;
-  QRectF FBounds;
+  QRectF FBounds;  // drawing units, y up: top() is the least y
+  bool FHasBounds = false;
   QRect FPlanBox;
   int FLayerOverride = -1;  // inside a composite every child is on the composite's layer
   int FObjects = 0;

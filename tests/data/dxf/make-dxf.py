@@ -28,7 +28,7 @@ def shapes():
     msp.add_circle((800, 100), 50, dxfattribs={"layer": "Circle"})
     msp.add_arc((800, 300), 80, 0, 90, dxfattribs={"layer": "Arc"})
     msp.add_ellipse((800, 420), major_axis=(60, 0), ratio=0.5, dxfattribs={"layer": "Ellipse"})
-    msp.add_spline([(100, 450), (150, 480), (200, 450), (250, 480)], dxfattribs={"layer": "Spline"})
+    msp.add_open_spline([(100, 450), (150, 490), (200, 450), (250, 490)], degree=3, dxfattribs={"layer": "Spline"})
     msp.add_text("Hello", dxfattribs={"layer": "Text", "height": 10, "rotation": 0, "insert": (700, 200)})
     msp.add_text("Turned", dxfattribs={"layer": "Text", "height": 10, "rotation": 90, "insert": (950, 50)})
     msp.add_mtext("Two\\Plines", dxfattribs={"layer": "MText", "char_height": 8, "insert": (300, 450)})
