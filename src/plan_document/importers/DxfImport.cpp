@@ -135,6 +135,26 @@ bool TrueColor(const dimeRecordHolder* e, std::uint32_t& rgb) {
   return false;
 }
 
+// A number among the records the library kept as they were (line weights and the like).
+double KeptNumber(const dimeRecordHolder* e, int code, double fallback) {
+  for (int i = 0; i < e->getNumRecordsInRecordHolder(); ++i) {
+    const dimeRecord* r = e->getRecordInRecordHolder(i);
+    if (!r || r->getGroupCode() != code) continue;
+    dimeParam p;
+    r->getValue(p);
+    switch (r->typeId()) {
+      case dimeBase::dimeDoubleRecordType: return p.double_data;
+      case dimeBase::dimeFloatRecordType: return p.float_data;
+      case dimeBase::dimeInt8RecordType: return p.int8_data;
+      case dimeBase::dimeInt16RecordType: return p.int16_data;
+      case dimeBase::dimeInt32RecordType: return p.int32_data;
+      case dimeBase::dimeStringRecordType: return p.string_data ? std::strtod(p.string_data, nullptr) : fallback;
+      default: return fallback;
+    }
+  }
+  return fallback;
+}
+
 double Number(const dimeRecordHolder* e, int code, double fallback, int index = 0) {
   dimeParam p;
   if (!e->getRecord(code, p, index)) return fallback;
@@ -271,6 +291,7 @@ class TDxfConverter {
     FObjects = 0;
     FPoints = 0;
     FCapped = false;
+    FVisited = 0;
     QString body;
     FOut = &body;
     WalkModel(entities);
@@ -316,7 +337,7 @@ class TDxfConverter {
           layer.visible = aci >= 0 && !(flags & 1);
           layer.color = kDxfIndexColors[std::clamp(std::abs(aci), 1, 255)];
           TrueColor(entry, layer.color);
-          layer.weight = int(Number(entry, 370, -3));
+          layer.weight = int(KeptNumber(entry, 370, -3));
           AddLayer(name, layer);
         }
       }
@@ -359,7 +380,7 @@ class TDxfConverter {
       s.color = kDxfIndexColors[aci];
     else
       s.color = layer.color;
-    const int weight = int(Number(e, 370, -1));
+    const int weight = int(KeptNumber(e, 370, -1));
     s.weight = weight == -1 ? layer.weight : weight == -2 ? ctx.weight : weight;
     return s;
   }
@@ -390,7 +411,7 @@ class TDxfConverter {
 
   bool Room(qint64 points) {
     if (FObjects >= TDxfLimits::kMaxObjects || FPoints + points > TDxfLimits::kMaxPoints) {
-      if (!FCapped)
+      if (!FCapped && !FBoundsOnly)
         FLeftOut << QStringLiteral("The drawing has more than %1 objects or %2 points; the rest was left out.")
                         .arg(TDxfLimits::kMaxObjects)
                         .arg(TDxfLimits::kMaxPoints);
@@ -402,6 +423,14 @@ class TDxfConverter {
 
   void Entity(dimeEntity* e, const TContext& ctx) {
     if (FCapped) return;
+    // Inserts of blocks that draw nothing could still make the walk endless.
+    if (++FVisited > kMaxVisited) {
+      if (!FBoundsOnly)
+        FLeftOut << QStringLiteral("The drawing's blocks place more than %1 entities; the rest was left out.")
+                        .arg(kMaxVisited);
+      FCapped = true;
+      return;
+    }
     const QString type = QString::fromLatin1(e->getEntityName()).toUpper();
     if (type == QLatin1String("LINE"))
       LineEntity(e, ctx);
@@ -534,6 +563,10 @@ class TDxfConverter {
       return;
     }
     if (FBoundsOnly) {
+      // The first pass counts as the second does, so that neither walks on past the caps.
+      if (!Room(qint64(local.size()))) return;
+      ++FObjects;
+      FPoints += qint64(local.size());
       for (const QPointF& p : local) Grow(ctx.m.Map(p.x(), p.y()));
       return;
     }
@@ -921,6 +954,8 @@ class TDxfConverter {
     const double wWorld = hWorld * 0.62 * caption.size();  // a rough width, for the frame only
     const double deg = std::atan2(along.y(), along.x()) * 180 / M_PI;
     if (FBoundsOnly) {
+      if (!Room(1)) return;
+      ++FObjects;
       Grow(base);
       Grow(base + QPointF(std::cos(deg * M_PI / 180), std::sin(deg * M_PI / 180)) * wWorld);
       return;
@@ -1112,6 +1147,8 @@ class TDxfConverter {
   int FLayerOverride = -1;  // inside a composite every child is on the composite's layer
   int FObjects = 0;
   qint64 FPoints = 0;
+  static constexpr qint64 kMaxVisited = 4 * qint64(TDxfLimits::kMaxObjects);
+  qint64 FVisited = 0;  // entities walked, inserted copies included
   QString* FOut = nullptr;
 };
 
