@@ -1154,7 +1154,6 @@ class TDxfConverter {
 
 // The library reads from a stream and reports errors on stderr; the text is ours.
 bool LooksLikeDxf(const QByteArray& data) {
-  if (data.startsWith("AutoCAD Binary DXF")) return true;
   const QByteArray head = data.left(4096);
   return head.contains("SECTION") || head.contains("section");
 }
@@ -1165,6 +1164,11 @@ bool ImportDxf(const QByteArray& data, TImportResult& result, QString& error) {
   result = TImportResult();
   if (data.size() > TDxfLimits::kMaxInputBytes) {
     error = QStringLiteral("The DXF file is larger than %1 MB.").arg(TDxfLimits::kMaxInputBytes / (1024 * 1024));
+    return false;
+  }
+  // The library's binary reader stops the program on a malformed header (an assertion).
+  if (data.startsWith("AutoCAD Binary DXF")) {
+    error = QStringLiteral("Binary DXF files cannot be imported; save the drawing as ASCII DXF.");
     return false;
   }
   if (!LooksLikeDxf(data)) {

@@ -243,6 +243,7 @@ TEST(DxfHostile, NotADrawingIsRefused) {
       QByteArray("hello, world\n"),
       QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n"),  // cut short
       QByteArray(5000, '\xff'),
+      QByteArray("AutoCAD Binary DXF\r\n\x1a\x00\xff\xff\xff\xff\x00\x00", 28),
   };
   for (const QByteArray& data : cases) {
     TImportResult result;
