@@ -11,6 +11,9 @@
 #include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_document/PlanBlockReader.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/importers/DrawingFile.h"
+#include "plan_document/importers/DxfImport.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
 #include "platform/images/PictureText.h"
@@ -117,6 +120,14 @@ void DecodeGraphic(GraphicKind kind, const uint8_t* data, size_t size) {
     (void)graphic->saveToBytes();
   } catch (const EGraphicError&) {
   }
+}
+
+void ImportDxfDrawing(const uint8_t* data, size_t size) {
+  TImportResult result;
+  QString error;
+  if (!ImportDxf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), result, error)) return;
+  TPlanDocument plan;
+  LoadImportedPlan(plan, result);
 }
 
 }  // namespace molvex::fuzz

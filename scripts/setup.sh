@@ -6,6 +6,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   libgif-dev libjpeg-dev libuemf-dev zlib1g-dev
+  # DXF import (dime, BSD licence); ezdxf writes the DXF files of its tests (make-dxf.py).
+  # Not matplotlib: its fonts change the font lists the editor's style tests pick from.
+  libdime-dev python3-ezdxf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick xvfb xauth
   # make docs and the test that every public declaration is documented

@@ -11,6 +11,7 @@
 #include "plan_document/EditorPlanDefaults.h"
 #include "cli/AnimateCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/JsonWriter.h"
 #include "cli/KindInfo.h"
 #include "cli/ProcessEnd.h"
@@ -162,7 +163,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     const QString& command = args[0];
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-      out << kUsage << ExportUsage() << kAnimateUsage;
+      out << kUsage << ExportUsage() << ImportUsage() << kAnimateUsage;
       return kExitOk;
     }
     if (command == QLatin1String("write")) return CommandWrite(args, out);
@@ -171,6 +172,13 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
       try {
         return CommandExport(args);
       } catch (const ExportUsageError& e) {
+        throw UsageError{e.message};
+      }
+    }
+    if (command == QLatin1String("import")) {
+      try {
+        return CommandImport(args, err);
+      } catch (const ImportUsageError& e) {
         throw UsageError{e.message};
       }
     }
@@ -183,7 +191,7 @@ int RunCommand(const QStringList& args, std::ostream& out, std::ostream& err) {
     }
     throw UsageError{"unknown command '" + command.toStdString() + "'"};
   } catch (const UsageError& e) {
-    err << "molvex-plan: " << e.message << '\n' << kUsage << ExportUsage() << kAnimateUsage;
+    err << "molvex-plan: " << e.message << '\n' << kUsage << ExportUsage() << ImportUsage() << kAnimateUsage;
     return kExitUsage;
   } catch (const std::bad_alloc&) {
     // A plan or a size too big for the memory: what() would only name the type.
