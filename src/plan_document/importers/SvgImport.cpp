@@ -215,7 +215,8 @@ void TSvgImporter::ApplyProperty(TStyle& s, const TStyle& parent, const QString&
   else if (name == u"stroke-width") {
     bool valid = false;
     const double w = inherit ? parent.strokeWidth : Length(value, s, 2, -1, &valid);
-    if (inherit || (valid && w >= 0)) s.strokeWidth = w;
+    // A negative width draws no stroke, as the reference renderer does.
+    if (inherit || valid) s.strokeWidth = std::max(0.0, w);
   } else if (name == u"stroke-miterlimit") {
     double m = s.miterLimit;
     number(m, parent.miterLimit, 0, 1e6);
@@ -536,6 +537,8 @@ void TSvgImporter::DrawShape(const TSvgElement& e, const TStyle& style, const QT
     } else {
       bool rxValid = false, ryValid = false;
       rx = Length(Attr(e, "rx"), style, 0, 0, &rxValid), ry = Length(Attr(e, "ry"), style, 1, 0, &ryValid);
+      // A negative radius counts as missing: the other one is taken.
+      rxValid = rxValid && rx >= 0, ryValid = ryValid && ry >= 0;
       if (!rxValid && ryValid) rx = ry;
       if (!ryValid && rxValid) ry = rx;
     }

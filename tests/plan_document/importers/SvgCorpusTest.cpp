@@ -16,7 +16,18 @@ namespace molvex::test {
 namespace {
 
 // Drawings a plan cannot show as their reference does, and why.
+// Units the reference renderer does not know draw nothing in the reference, while the
+// import reads them as CSS defines them.
 const QMap<QString, const char*> kNotExpressible = {
+    {"shapes/rect/q-values", "the reference ignores Q units; the import reads them (a quarter millimetre)"},
+    {"shapes/rect/rem-values", "the reference ignores rem units; the import reads them (the root's font size)"},
+    {"shapes/rect/rlh-values", "the reference ignores rlh units; the import reads them"},
+    {"shapes/rect/vw-and-vh-values", "the reference takes vw and vh of its window; the import of the viewBox"},
+    {"shapes/rect/vi-and-vb-values", "the reference takes vi and vb of its window; the import of the viewBox"},
+    {"shapes/rect/vmin-and-vmax-values", "the reference takes vmin and vmax of its window; the import of the viewBox"},
+    {"shapes/rect/ch-values", "ch is a measure of a font's digits; the plan has no font metrics at import"},
+    {"shapes/rect/ic-values", "ic is a measure of a font's ideographs; the plan has no font metrics at import"},
+    {"shapes/rect/lh-values", "lh is a font's line height; the plan has no font metrics at import"},
 };
 
 TEST(SvgCorpusTest, ExpressibleDrawingsMatchTheirReference) {
