@@ -11,6 +11,8 @@
 #include "plan_document/EditorPlanDefaults.h"
 #include "plan_control/MolvexPlan.h"
 #include "plan_document/PlanBlockReader.h"
+#include "plan_document/PlanDocument.h"
+#include "plan_document/importers/SvgImport.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
 #include "platform/images/PictureText.h"
@@ -117,6 +119,20 @@ void DecodeGraphic(GraphicKind kind, const uint8_t* data, size_t size) {
     (void)graphic->saveToBytes();
   } catch (const EGraphicError&) {
   }
+}
+
+void ImportSvgDrawing(const uint8_t* data, size_t size) {
+  TImportResult result;
+  QString error;
+  if (!ImportSvg(Bytes(data, size), result, error)) {
+    if (error.isEmpty()) std::abort();  // a refusal always says why
+    return;
+  }
+  // What the import writes must read as a plan and draw.
+  TPlanDocument doc;
+  doc.SetPixelSize(QSize(kPaintWidth, kPaintHeight));
+  doc.ParsePlanText(result.PlanScript.toUtf8());
+  doc.RenderImage();
 }
 
 }  // namespace molvex::fuzz

@@ -14,6 +14,8 @@ void ReadWriteAndPaintPlan(const uint8_t* data, size_t size);
 // "TYPE,HEX": a picture line of a plan.
 void ReadPictureText(const uint8_t* data, size_t size);
 void DecodeGraphic(GraphicKind kind, const uint8_t* data, size_t size);
+// An SVG drawing imported, and the plan script it gives read back.
+void ImportSvgDrawing(const uint8_t* data, size_t size);
 
 // Creates the QApplication on the offscreen platform once.
 void StartQtOnce();

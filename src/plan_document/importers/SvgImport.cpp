@@ -33,7 +33,7 @@ constexpr double kWidestPen = 2.0;
 constexpr double kCoordinateLimit = 1e9;  // plan units; beyond it an object is dropped
 constexpr qsizetype kMaxPoints = 2'000'000;  // in the whole plan
 constexpr qsizetype kMaxPathSegments = 1'000'000;
-constexpr qsizetype kMaxVisits = 2'000'000;  // elements drawn, counting each use again
+constexpr qsizetype kMaxVisits = 250'000;  // elements drawn, counting each use again
 constexpr int kMaxUseDepth = 16;
 constexpr int kMaxCompositeDepth = 32;
 
