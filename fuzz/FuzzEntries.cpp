@@ -14,6 +14,7 @@
 #include "plan_document/PlanDocument.h"
 #include "plan_document/importers/DrawingFile.h"
 #include "plan_document/importers/DxfImport.h"
+#include "plan_document/importers/SvgImport.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/raster/GifImage.h"
 #include "platform/images/PictureText.h"
@@ -128,6 +129,20 @@ void ImportDxfDrawing(const uint8_t* data, size_t size) {
   if (!ImportDxf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), result, error)) return;
   TPlanDocument plan;
   LoadImportedPlan(plan, result);
+}
+
+void ImportSvgDrawing(const uint8_t* data, size_t size) {
+  TImportResult result;
+  QString error;
+  if (!ImportSvg(Bytes(data, size), result, error)) {
+    if (error.isEmpty()) std::abort();  // a refusal always says why
+    return;
+  }
+  // What the import writes must read as a plan and draw.
+  TPlanDocument doc;
+  doc.SetPixelSize(QSize(kPaintWidth, kPaintHeight));
+  doc.ParsePlanText(result.PlanScript.toUtf8());
+  doc.RenderImage();
 }
 
 }  // namespace molvex::fuzz

@@ -16,6 +16,8 @@ void ReadPictureText(const uint8_t* data, size_t size);
 void DecodeGraphic(GraphicKind kind, const uint8_t* data, size_t size);
 // A DXF drawing imported, and the plan script it gives read into a plan.
 void ImportDxfDrawing(const uint8_t* data, size_t size);
+// An SVG drawing imported, and the plan script it gives read back.
+void ImportSvgDrawing(const uint8_t* data, size_t size);
 
 // Creates the QApplication on the offscreen platform once.
 void StartQtOnce();

@@ -22,6 +22,17 @@ TEST(CliImport, WritesThePlanAndTellsWhatWasLeftOut) {
   EXPECT_GT(plan.ObjectCount(), 20);
 }
 
+TEST(CliImport, ReadsAnSvgDrawingToo) {
+  MOLVEX_REQUIRE_CORPUS();
+  QTemporaryDir dir;
+  const QString out = dir.filePath("rect.pln");
+  const ToolRun run = RunTool({"import", test::CorpusPath("svg/shapes/rect/simple-case.svg"), out});
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  TPlanDocument plan;
+  plan.LoadFromFile(out);
+  EXPECT_EQ(plan.ObjectCount(), 3);  // the path, the rect and the frame
+}
+
 TEST(CliImport, MistakesAndUnreadableFiles) {
   QTemporaryDir dir;
   const QString bad = dir.filePath("bad.dxf");
@@ -47,5 +58,5 @@ TEST(CliImport, MistakesAndUnreadableFiles) {
 
 TEST(CliImport, UsageNamesTheDrawingFormats) {
   const ToolRun run = RunTool({"--help"});
-  EXPECT_NE(run.out.find("molvex-plan import IN.dxf"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("molvex-plan import IN.dxf|IN.svg OUT.pln"), std::string::npos) << run.out;
 }

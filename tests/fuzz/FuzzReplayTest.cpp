@@ -27,6 +27,7 @@ std::vector<Target> Targets() {
   };
   return {{"plan_script", fuzz::ReadWriteAndPaintPlan},
           {"picture_text", fuzz::ReadPictureText},
+          {"svg_import", fuzz::ImportSvgDrawing},
           {"bitmap", graphic(GraphicKind::Bitmap)},
           {"icon", graphic(GraphicKind::Icon)},
           {"metafile", graphic(GraphicKind::Metafile)},

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "plan_document/importers/DxfImport.h"
+#include "plan_document/importers/SvgImport.h"
 
 namespace molvex {
 
@@ -10,6 +11,7 @@ const std::vector<TImportFormat>& ImportFormats() {
   // Built on first use: QString members must not be made before main. One line a format.
   static const std::vector<TImportFormat> formats = {
       {{"dxf"}, QStringLiteral("DXF drawing"), QStringLiteral("DXF Drawings (*.dxf)"), ImportDxf},
+      {{"svg"}, QStringLiteral("SVG drawing"), QStringLiteral("SVG Drawings (*.svg)"), ImportSvg},
   };
   return formats;
 }

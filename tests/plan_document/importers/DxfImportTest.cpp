@@ -270,9 +270,10 @@ TEST(DxfCorpus, EveryDrawingImportsAndReadsAsAPlan) {
 }
 
 TEST(ImportFormatsRegistry, FindsDxfBySuffixInAnyCase) {
-  for (const char* name : {"a.dxf", "B.DXF", "/x/y/c.Dxf"})
+  for (const char* name : {"a.dxf", "B.DXF", "/x/y/c.Dxf", "d.svg", "E.SVG"})
     EXPECT_NE(ImportFormatForFile(QString::fromLatin1(name)), nullptr) << name;
   for (const char* name : {"a.pln", "dxf", "a.dxf.txt"})
     EXPECT_EQ(ImportFormatForFile(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_TRUE(ImportFilters().constFirst().contains(QLatin1String("*.dxf")));
+  EXPECT_TRUE(ImportFilters().constFirst().contains(QLatin1String("*.svg")));
 }
