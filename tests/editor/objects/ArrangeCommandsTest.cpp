@@ -102,13 +102,33 @@ class ArrangeTest : public ObjectsTest {
     return RenderPlanImage(Plan(), 1);
   }
   QUndoStack& Stack() { return Form->Document().Undo().Stack(); }
-  // Undo gives back `before`, redo `after`, twice over.
+  std::string ListedBefore;
+  // Every object the layers list, children included, in the lists' order.
+  std::string Listed() {
+    std::string text;
+    for (int l = 0; l < Plan().Layers().Count(); ++l) {
+      for (const TPlanObject* object : Plan().Layers()[l]->ObjectList()) text += object->Name().toStdString() + " ";
+      text += "| ";
+    }
+    return text;
+  }
+  // The script before a command, with the lists kept for ExpectUndoRedo.
+  std::string Before() {
+    const std::string script = Script();
+    ListedBefore = Listed();
+    return script;
+  }
+  // Undo gives back `before` (and the lists Before saw), redo `after`, twice over.
   void ExpectUndoRedo(const std::string& before, const std::string& after) {
+    const std::string listedAfter = Listed();
+    const std::string listedBefore = ListedBefore;
     for (int round = 0; round < 2; ++round) {
       Form->Document().Undo().Undo();
       EXPECT_EQ(Script(), before) << "undone, round " << round;
+      EXPECT_EQ(Listed(), listedBefore) << "undone, round " << round;
       Form->Document().Undo().Redo();
       EXPECT_EQ(Script(), after) << "redone, round " << round;
+      EXPECT_EQ(Listed(), listedAfter) << "redone, round " << round;
     }
   }
 };
@@ -120,7 +140,7 @@ TEST_F(ArrangeTest, RubberBandAndCtrlGGroupsTwoBoxesAndCtrlZUndoes) {
   const std::string opened = Script();
   Drag({10, 10}, {125, 125});  // around A and B only
   ASSERT_EQ(Plan().SelectedObjects().Count(), 2);
-  const std::string before = Script();
+  const std::string before = Before();
   Key(Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(Order(), "C D K(XYZ) ?(AB) ");
   const TPlanObject* group = Named("A")->Parent();
@@ -150,7 +170,7 @@ TEST_F(ArrangeTest, CtrlDOnABoxWritesAThirdBoxElsewhere) {
             "Object Box\r\n  Name=P\r\n  Layer=0\r\n  X1=20\r\n  Y1=20\r\n  X2=80\r\n  Y2=80\r\nEnd\r\n"
             "Object Box\r\n  Name=Q\r\n  Layer=0\r\n  X1=200\r\n  Y1=20\r\n  X2=260\r\n  Y2=80\r\nEnd\r\n");
   Click({50, 50});
-  const std::string before = Script();
+  const std::string before = Before();
   Key(Qt::Key_D, Qt::ControlModifier);
   ASSERT_EQ(Plan().Layers()[0]->Count(), 3);
   const auto* copy = dynamic_cast<const TPlanBox*>(Plan().ActiveObject());
@@ -187,7 +207,7 @@ TEST_F(ArrangeTest, RestackingKeepsTheOrderOfTheMovedAndUndoes) {
     OpenShown();
     SelectInPlace(restack.Selected);
     ASSERT_EQ(Order(), "A B C D K(XYZ) ");
-    const std::string before = Script();
+    const std::string before = Before();
     (Actions().*restack.Item)->trigger();
     EXPECT_EQ(Order(), restack.Order);
     EXPECT_EQ(Stack().count(), 1);
@@ -215,7 +235,7 @@ TEST_F(ArrangeTest, RestackingWithNothingToMoveMakesNoStep) {
     SCOPED_TRACE(c.Name);
     OpenShown();
     c.Set(*this);
-    const std::string before = Script();
+    const std::string before = Before();
     Actions().ArrangeSendToBackItem->trigger();
     Actions().ArrangeLowerItem->trigger();
     EXPECT_EQ(Script(), before);
@@ -227,7 +247,7 @@ TEST_F(ArrangeTest, RestackingWithNothingToMoveMakesNoStep) {
 TEST_F(ArrangeTest, HomeAndEndInTheLayerListMoveInTheList) {
   OpenShown();
   SelectInPlace({"B"});
-  const std::string before = Script();
+  const std::string before = Before();
   QListWidget* list = Form->LayersPanel().LayersListBox;
   list->setFocus();
   list->setCurrentRow(0);
@@ -279,21 +299,32 @@ TEST_F(ArrangeTest, GroupKeepsTheDrawingAndUngroupGivesItBack) {
   EXPECT_TRUE(Pixels() == original);
 }
 
+// The children take the composite's place in their order, wherever the layer lists them
+// (a click brings a child to the end of the list, apart from its parent).
 TEST_F(ArrangeTest, UngroupPutsTheChildrenInTheCompositesPlace) {
-  OpenShown();
-  // K in the middle of the layer: its children take its place, in their order.
-  SelectInPlace({"K"});
-  Plan().Layers()[0]->MoveObjectTo(Named("K"), 2);
-  ASSERT_EQ(Order(), "A B K(XYZ) C D ");
-  const std::string before = Script();
-  Key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Order(), "A B X Y Z C D ");
-  EXPECT_EQ(Named("K"), nullptr);
-  EXPECT_EQ(Plan().SelectedObjects().Count(), 3);
-  EXPECT_EQ(Stack().count(), 1);
-  ExpectUndoRedo(before, Script());
-  Form->Document().Undo().Undo();
-  EXPECT_EQ(Order(), "A B K(XYZ) C D ");
+  const struct {
+    const char* Name;
+    std::vector<std::pair<const char*, int>> Moves;  // list positions, in turn
+  } cases[] = {
+      {"children listed after it", {{"K", 2}}},
+      {"children listed before it", {{"X", 1}, {"Y", 2}, {"Z", 3}, {"K", 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenShown();
+    SelectInPlace({"K"});
+    for (const auto& [name, index] : c.Moves) Plan().Layers()[0]->MoveObjectTo(Named(name), index);
+    ASSERT_EQ(Order(), "A B K(XYZ) C D ");
+    const std::string before = Before();
+    Key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Order(), "A B X Y Z C D ");
+    EXPECT_EQ(Named("K"), nullptr);
+    EXPECT_EQ(Plan().SelectedObjects().Count(), 3);
+    EXPECT_EQ(Stack().count(), 1);
+    ExpectUndoRedo(before, Script());
+    Form->Document().Undo().Undo();
+    EXPECT_EQ(Order(), "A B K(XYZ) C D ");
+  }
 }
 
 TEST_F(ArrangeTest, GroupAndUngroupEdgeCases) {
@@ -330,7 +361,7 @@ TEST_F(ArrangeTest, GroupAndUngroupEdgeCases) {
     SCOPED_TRACE(c.Name);
     OpenShown();
     c.Set(*this);
-    const std::string before = Script();
+    const std::string before = Before();
     const std::string order = Order();
     (Actions().*c.Item)->trigger();
     if (!c.Order) {
@@ -387,7 +418,7 @@ TEST_F(ArrangeTest, DuplicateStepsOneGridStepOff) {
     Form->Grid().SetSpacing(c.Spacing);
     Form->Grid().SetShown(c.Grid);
     SelectInPlace({"A", "K"});
-    const std::string before = Script();
+    const std::string before = Before();
     Actions().ObjectDuplicateItem->trigger();
     ASSERT_EQ(Plan().SelectedObjects().Count(), 4);  // the copy of A and K's three children
     EXPECT_EQ(Order(), "A B C D K(XYZ) A K(XYZ) ");
@@ -410,7 +441,7 @@ TEST_F(ArrangeTest, DuplicateWithNothingOrALockedLayerDoesNothing) {
       SelectInPlace({"A"});
       Plan().CurrentLayer()->SetReadOnly(true);
     }
-    const std::string before = Script();
+    const std::string before = Before();
     Actions().ObjectDuplicateItem->trigger();
     EXPECT_EQ(Script(), before) << locked;
     EXPECT_EQ(Stack().count(), 0);
