@@ -366,13 +366,13 @@ void EditorActions::BuildExportMenu() {
 // Duplicate, Group, Ungroup and the Arrange submenu in one group before the custom
 // property items; the layer order at the end of the Layer menu.
 void EditorActions::BuildArrangeItems() {
-  ObjectDuplicateItem = NewAction(this, "ObjectDuplicateItem", QStringLiteral("D&uplicate"),
+  ObjectDuplicateItem = NewAction(this, "ObjectDuplicateItem", QStringLiteral("Dupl&icate"),
                                   QKeySequence(Qt::CTRL | Qt::Key_D));
   ObjectGroupItem = NewAction(this, "ObjectGroupItem", QStringLiteral("&Group"), QKeySequence(Qt::CTRL | Qt::Key_G));
-  ObjectUngroupItem = NewAction(this, "ObjectUngroupItem", QStringLiteral("U&ngroup"),
+  ObjectUngroupItem = NewAction(this, "ObjectUngroupItem", QStringLiteral("&Ungroup"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   ObjectMenu->insertActions(ObjectAddPropertyItem, {ObjectDuplicateItem, ObjectGroupItem, ObjectUngroupItem});
-  ArrangeMenu = new QMenu(QStringLiteral("A&rrange"), ObjectMenu);
+  ArrangeMenu = new QMenu(QStringLiteral("Arra&nge"), ObjectMenu);
   ArrangeMenu->setObjectName(QStringLiteral("ArrangeMenu"));
   ObjectMenu->insertMenu(ObjectAddPropertyItem, ArrangeMenu);
   ObjectMenu->insertSeparator(ObjectAddPropertyItem);

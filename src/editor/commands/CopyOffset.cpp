@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <vector>
 
 #include "editor/view/PlanGrid.h"
 #include "plan_control/MolvexPlan.h"
@@ -20,9 +21,17 @@ void StepOffLikeObjects(TPlanObject* object, int step) {
     return QList<int>(values.begin(), values.end());
   };
   const QByteArray kind = object->GetObjectType();
+  // The object's own tree moves with it: its children hide nothing.
+  QSet<const TPlanObject*> own;
+  for (std::vector<const TPlanObject*> pending{object}; !pending.empty();) {
+    const TPlanObject* next = pending.back();
+    pending.pop_back();
+    own.insert(next);
+    for (const TPlanObject* child : next->Children()) pending.push_back(child);
+  }
   QSet<QList<int>> taken;
   const auto note = [&](const TPlanObject* other) {
-    if (other != object && other->GetObjectType() == kind) taken.insert(geometry(other));
+    if (!own.contains(other) && other->GetObjectType() == kind) taken.insert(geometry(other));
   };
   // Children included: a copy pasted into its original (a box holds it as a child) or
   // beside it hides it all the same.
