@@ -323,6 +323,7 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   WWWItem = NewAction(this, "WWWItem", QStringLiteral("Go to the Molvex Plan Library homepage"));
   HelpMenu->addAction(WWWItem);
 
+  BuildArrangeItems();
   for (QMenu* menu : {PlanMenu, ExportMenu, EditMenu, ObjectMenu, ObjectAlignMenu, LayerMenu, FormatMenu,
                       BackgroundMenu, ScaleMenu, HelpMenu}) {
     menu->installEventFilter(this);
@@ -383,6 +384,37 @@ void EditorActions::BuildAlignMenu() {
   ObjectAlignMenu->addActions({AlignTopItem, AlignMiddlesItem, AlignBottomItem});
   ObjectAlignMenu->addSeparator();
   ObjectAlignMenu->addActions({DistributeHorizontallyItem, DistributeVerticallyItem});
+}
+
+// Duplicate, Group, Ungroup and the Arrange submenu in one group before the custom
+// property items; the layer order at the end of the Layer menu.
+void EditorActions::BuildArrangeItems() {
+  ObjectDuplicateItem = NewAction(this, "ObjectDuplicateItem", QStringLiteral("Dupl&icate"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
+  ObjectGroupItem = NewAction(this, "ObjectGroupItem", QStringLiteral("&Group"), QKeySequence(Qt::CTRL | Qt::Key_G));
+  ObjectUngroupItem = NewAction(this, "ObjectUngroupItem", QStringLiteral("&Ungroup"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+  ObjectMenu->insertActions(ObjectAddPropertyItem, {ObjectDuplicateItem, ObjectGroupItem, ObjectUngroupItem});
+  ArrangeMenu = new QMenu(QStringLiteral("Arra&nge"), ObjectMenu);
+  ArrangeMenu->setObjectName(QStringLiteral("ArrangeMenu"));
+  ObjectMenu->insertMenu(ObjectAddPropertyItem, ArrangeMenu);
+  ObjectMenu->insertSeparator(ObjectAddPropertyItem);
+  ArrangeBringToFrontItem = NewAction(this, "ArrangeBringToFrontItem", QStringLiteral("Bring to &front"),
+                                      QKeySequence(Qt::Key_Home));
+  ArrangeSendToBackItem = NewAction(this, "ArrangeSendToBackItem", QStringLiteral("Send to &back"),
+                                    QKeySequence(Qt::Key_End));
+  ArrangeRaiseItem = NewAction(this, "ArrangeRaiseItem", QStringLiteral("&Raise"), QKeySequence(Qt::Key_PageUp));
+  ArrangeLowerItem = NewAction(this, "ArrangeLowerItem", QStringLiteral("&Lower"), QKeySequence(Qt::Key_PageDown));
+  ArrangeMenu->addActions({ArrangeBringToFrontItem, ArrangeSendToBackItem, ArrangeRaiseItem, ArrangeLowerItem});
+  ArrangeMenu->installEventFilter(this);
+  UpdateMenuVisibility(ArrangeMenu);
+
+  LayerMoveUpItem = NewAction(this, "LayerMoveUpItem", QStringLiteral("Move &up"));
+  LayerMoveDownItem = NewAction(this, "LayerMoveDownItem", QStringLiteral("Move &down"));
+  LayerMoveUpItem->setStatusTip(QStringLiteral("Move the current layer one place up the list: drawn earlier"));
+  LayerMoveDownItem->setStatusTip(QStringLiteral("Move the current layer one place down the list: drawn later"));
+  LayerMenu->addSeparator();
+  LayerMenu->addActions({LayerMoveUpItem, LayerMoveDownItem});
 }
 
 void EditorActions::BuildSpeedBar(QMainWindow* window) {

@@ -94,6 +94,19 @@ class EditorActions : public QObject {
   QAction* LayerDeleteItem = nullptr;
   QAction* LayerRenameItem = nullptr;
 
+  // Arranging: the Object menu's Arrange submenu (stacking order), grouping and
+  // duplicating, and the Layer menu's order of layers.
+  QMenu* ArrangeMenu = nullptr;
+  QAction* ArrangeBringToFrontItem = nullptr;
+  QAction* ArrangeSendToBackItem = nullptr;
+  QAction* ArrangeRaiseItem = nullptr;
+  QAction* ArrangeLowerItem = nullptr;
+  QAction* ObjectDuplicateItem = nullptr;
+  QAction* ObjectGroupItem = nullptr;
+  QAction* ObjectUngroupItem = nullptr;
+  QAction* LayerMoveUpItem = nullptr;
+  QAction* LayerMoveDownItem = nullptr;
+
   QMenu* FormatMenu = nullptr;
   QAction* FormatFontItem = nullptr;
   QMenu* BackgroundMenu = nullptr;
@@ -152,6 +165,7 @@ class EditorActions : public QObject {
   void BuildMenus(QMainWindow* window);
   void BuildExportMenu();
   void BuildAlignMenu();
+  void BuildArrangeItems();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -336,11 +337,14 @@ void TMainForm::BindCommands() {
   BindLayerCommands(*FActions, *FDocument);
   BindFormatCommands(*FActions, *FDocument);
   BindAlignCommands(*FActions, *FDocument);
-  BindObjectCommandStates(*FActions, *FDocument);
+  BindObjectCommandStates(*FActions, *FDocument, *FGrid);
   BindAnimationCommands(*FActions, *FDocument);
   BindExportCommands(*FActions, *FDocument);
   BindImageManagerCommands(*FActions, *FDocument);
   BindEditCommands(*FActions, *FDocument, *PlanScrollBox, *FSelectionTool);
+  BindArrangeCommands(*FActions, *FDocument, *PlanScrollBox, *FGrid);
+  FLayersPanel->LayerUpButton->setDefaultAction(FActions->LayerMoveUpItem);
+  FLayersPanel->LayerDownButton->setDefaultAction(FActions->LayerMoveDownItem);
   FUndoHistory = new TUndoHistoryPanel(FDocument->Undo().Stack(), this);
   addDockWidget(Qt::RightDockWidgetArea, FUndoHistory);
   FUndoHistory->hide();

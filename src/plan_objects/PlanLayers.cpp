@@ -215,6 +215,20 @@ void TPlanLayers::Delete(int index) {
   if (RemoveLayer(index)) FPlan->NoteLayersChanged();
 }
 
+void TPlanLayers::Move(int from, int to) {
+  if (from < 0 || from >= Count()) return;
+  to = std::clamp(to, 0, Count() - 1);
+  if (from == to) return;
+  std::unique_ptr<TPlanLayer> layer = std::move(FLayers[size_t(from)]);
+  FNames.Remove(from, layer->Name());
+  FLayers.erase(FLayers.begin() + from);
+  FNames.Insert(to, layer->Name());
+  FLayers.insert(FLayers.begin() + to, std::move(layer));
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) FLayers[size_t(i)]->FIndex = i;
+  FPlan->InvalidateAll();
+  FPlan->NoteLayersChanged();
+}
+
 bool TPlanLayers::RemoveLayer(int index) {
   if (index < 0 || index >= Count()) return false;
   TPlanLayer* layer = FLayers[size_t(index)].get();

@@ -99,6 +99,9 @@ class TPlanLayers {
   // A new empty layer at a position (clamped); later layers move one up.
   int Insert(int index, const QByteArray& name);
   void Delete(int index);
+  // Puts the layer at `from` at position `to` (clamped), the others keeping their order;
+  // objects follow their layer, so their "Layer" numbers change with it.
+  void Move(int from, int to);
   int IndexOf(QByteArrayView name) const;     // ignoring ASCII case; -1 if none
   TPlanLayer* Find(QByteArrayView name) const;  // by the locale's rules; none if none
   void Clear();

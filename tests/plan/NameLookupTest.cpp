@@ -1,5 +1,5 @@
 // Layers and standard images are found by name through an index: after any mix of adds,
-// inserts, deletes and renames, every lookup gives what a walk through the list gives
+// inserts, deletes, renames and moves, every lookup gives what a walk through the list gives
 // (the first name that matches, by each lookup's case rule).
 
 #include <gtest/gtest.h>
@@ -31,13 +31,15 @@ TEST(NameLookupTest, LayersAreFoundAsAWalkFindsThem) {
   for (int step = 0; step < 3000; ++step) {
     const QByteArray name = kNames[random.bounded(int(kNames.size()))];
     const int count = layers.Count();
-    switch (random.bounded(5)) {
+    switch (random.bounded(6)) {
       case 0: layers.Add(name); break;
       case 1: layers.Insert(random.bounded(count + 1), name); break;
       case 2: if (count > 0) layers.Delete(random.bounded(count)); break;
       case 3: if (count > 0) layers[random.bounded(count)]->SetName(name); break;
       case 4: if (count > 20) layers.Clear(); break;
+      case 5: if (count > 0) layers.Move(random.bounded(count), random.bounded(count)); break;
     }
+    for (int i = 0; i < layers.Count(); ++i) ASSERT_EQ(layers[i]->Index(), i) << step;
     for (const QByteArray& asked : kNames) {
       const int locale = FirstLayer(layers, asked, SameTextLocale);
       ASSERT_EQ(layers.Find(asked), locale < 0 ? nullptr : layers[locale]) << step << " " << asked.toHex().constData();

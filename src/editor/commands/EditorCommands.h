@@ -36,13 +36,18 @@ void BindFormatCommands(EditorActions& actions, EditorDocument& document);
 void BindAlignCommands(EditorActions& actions, EditorDocument& document);
 // Object menu: clone, copy, paste, remove, find, move, resize, colour selection, and
 // their enabled states; binds the two families below as well.
-void BindObjectCommandStates(EditorActions& actions, EditorDocument& document);
-// Object menu and speed bar: copy the active object to the clipboard, paste one.
-void BindObjectClipboardCommands(EditorActions& actions, EditorDocument& document);
+void BindObjectCommandStates(EditorActions& actions, EditorDocument& document, const PlanGrid& grid);
+// Object menu and speed bar: copy the active object to the clipboard, paste one (a
+// grid step off a like object it would cover).
+void BindObjectClipboardCommands(EditorActions& actions, EditorDocument& document, const PlanGrid& grid);
 // Object menu and speed bar: find an object; move or resize the active one by steps.
 void BindObjectDialogCommands(EditorActions& actions, EditorDocument& document);
 // Object menu and speed bar: animate and stop animating.
 void BindAnimationCommands(EditorActions& actions, EditorDocument& document);
+// Object menu: Arrange (Home, End and the page keys work over the plan area), Group,
+// Ungroup, Duplicate (one grid step off).
+void BindArrangeCommands(EditorActions& actions, EditorDocument& document, QWidget& planArea,
+                         const PlanGrid& grid);
 // Plan menu: export, clipboard, desktop, printing.
 void BindExportCommands(EditorActions& actions, EditorDocument& document);
 // Plan menu: the standard image managers; the plan's "need" events.

@@ -1,4 +1,4 @@
-// Layer menu: Add, Remove, Rename.
+// Layer menu: Add, Remove, Rename, Move up and down.
 
 #include <QAction>
 #include <optional>
@@ -7,6 +7,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorDocument.h"
+#include "editor/undo/ArrangeSteps.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/commands/EditorCommands.h"
 
@@ -111,6 +112,24 @@ void RenameLayer(EditorDocument& document) {
   if (!renamed) document.Undo().ChangeWithoutStep();
 }
 
+// One place up (-1) or down (+1) the list: the order of the layers' lines and of drawing.
+void MoveLayer(EditorDocument& document, int by) {
+  TMolvexPlan& plan = document.Plan();
+  TPlanLayer* current = plan.CurrentLayer();
+  if (!current || plan.ReadOnly()) return;
+  const int from = current->Index();
+  const int to = from + by;
+  if (to < 0 || to >= plan.Layers().Count()) return;
+  EditorUndo& undo = document.Undo();
+  undo.Settle();
+  plan.Layers().Move(from, to);
+  const QString name = DecodePlanText(current->Name());
+  undo.Record(new TLayerMoveCommand(undo.Context(), by < 0 ? QStringLiteral("Move layer %1 up").arg(name)
+                                                          : QStringLiteral("Move layer %1 down").arg(name),
+                                    from, to));
+  document.UpdateCommands();
+}
+
 }  // namespace
 
 void BindLayerCommands(EditorActions& a, EditorDocument& document) {
@@ -120,11 +139,16 @@ void BindLayerCommands(EditorActions& a, EditorDocument& document) {
     document.Command(item, [d] { RemoveLayer(*d); });
   for (QAction* item : {a.LayerRenameItem, a.LayerRenameButton})
     document.Command(item, [d] { RenameLayer(*d); });
+  document.Command(a.LayerMoveUpItem, [d] { MoveLayer(*d, -1); });
+  document.Command(a.LayerMoveDownItem, [d] { MoveLayer(*d, 1); });
   EditorActions* actions = &a;
   QObject::connect(&document, &EditorDocument::CommandsChanged, actions, [actions, d] {
     const bool several = d->Plan().Layers().Count() > 1;
     actions->LayerDeleteItem->setEnabled(several);
     actions->LayerDeleteButton->setEnabled(several);
+    const TPlanLayer* current = d->Plan().CurrentLayer();
+    actions->LayerMoveUpItem->setEnabled(current && current->Index() > 0);
+    actions->LayerMoveDownItem->setEnabled(current && current->Index() + 1 < d->Plan().Layers().Count());
   });
 }
 

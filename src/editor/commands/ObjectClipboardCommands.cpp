@@ -13,6 +13,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/undo/PictureDataKept.h"
+#include "editor/commands/CopyOffset.h"
 #include "editor/commands/EditorCommands.h"
 #include "plan_document/PlanBlockReader.h"
 
@@ -54,7 +55,7 @@ QStringView FirstLine(const QString& text) {
   return QStringView(text).first(end);
 }
 
-void PasteObject(EditorDocument& document) {
+void PasteObject(EditorDocument& document, const PlanGrid& grid) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) return;
   const QString text = QGuiApplication::clipboard()->text();
@@ -72,6 +73,8 @@ void PasteObject(EditorDocument& document) {
     case TBlockResult::Made: break;
   }
   if (object->ID() < std::numeric_limits<qint32>::max()) object->SetID(object->ID() + 1);
+  // Pasted over its original (or an earlier paste of it) it would hide there.
+  StepOffLikeObjects(object, CopyOffset(grid));
   if (TPlanObject* active = plan.ActiveObject()) active->Deselect();
   object->Select();
   document.Undo().ObjectsAdded({object}, QStringLiteral("Paste %1").arg(DecodePlanText(object->GetObjectType())));
@@ -81,12 +84,13 @@ void PasteObject(EditorDocument& document) {
 
 }  // namespace
 
-void BindObjectClipboardCommands(EditorActions& a, EditorDocument& document) {
+void BindObjectClipboardCommands(EditorActions& a, EditorDocument& document, const PlanGrid& grid) {
   EditorDocument* d = &document;
+  const PlanGrid* g = &grid;
   for (QAction* item : {a.ObjectCopyItem, a.CopyObjectButton})
     document.Command(item, [d] { CopyObject(*d); });
   for (QAction* item : {a.ObjectPasteItem, a.ObjectPasteButton})
-    document.Command(item, [d] { PasteObject(*d); });
+    document.Command(item, [d, g] { PasteObject(*d, *g); });
 }
 
 }  // namespace molvex

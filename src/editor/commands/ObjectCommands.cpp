@@ -75,7 +75,7 @@ void UnselectColor(EditorDocument& document, QAction* unselectItem) {
 
 }  // namespace
 
-void BindObjectCommandStates(EditorActions& a, EditorDocument& document) {
+void BindObjectCommandStates(EditorActions& a, EditorDocument& document, const PlanGrid& grid) {
   EditorActions* actions = &a;
   EditorDocument* d = &document;
   TMolvexPlan* plan = &document.Plan();
@@ -88,7 +88,7 @@ void BindObjectCommandStates(EditorActions& a, EditorDocument& document) {
                    [d, actions, lastColor] { SelectByColor(*d, actions->ObjectUnselectColorItem, *lastColor); });
   document.Command(a.ObjectUnselectColorItem,
                    [d, actions] { UnselectColor(*d, actions->ObjectUnselectColorItem); });
-  BindObjectClipboardCommands(a, document);
+  BindObjectClipboardCommands(a, document, grid);
   BindObjectDialogCommands(a, document);
 
   QObject::connect(&document, &EditorDocument::CommandsChanged, actions, [actions, plan] {

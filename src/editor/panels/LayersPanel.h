@@ -1,6 +1,7 @@
 #pragma once
-// TLayersPanel: the group "Layers": the plan's layers with their visibility, the current
-// layer, its read-only flag and its object count. The layer commands are in
+// TLayersPanel: the group "Layers": the plan's layers with their visibility and a lock
+// (the read-only flag) each, the current layer, its read-only flag, its object count and
+// buttons that move it up and down the list. The layer commands are in
 // commands/LayerCommands.cpp; this panel follows the document.
 
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
 
 namespace molvex {
 
@@ -23,6 +25,12 @@ class TLayerListBox : public QListWidget {
   using QListWidget::QListWidget;
   // Where the item's check box is, in viewport coordinates.
   QRect CheckRect(int row) const;
+  // Where the item's lock is (its icon, beside the check box), in viewport coordinates.
+  QRect LockRect(int row) const;
+
+ signals:
+  // A press on the lock of the row.
+  void LockClicked(int row);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -38,12 +46,17 @@ class TLayersPanel : public QGroupBox {
   TLayerListBox* LayersListBox = nullptr;
   QCheckBox* LayerReadOnlyCheck = nullptr;
   QLabel* LayerObjectCountLabel = nullptr;
+  // The window gives them the Layer menu's Move up and Move down.
+  QToolButton* LayerUpButton = nullptr;
+  QToolButton* LayerDownButton = nullptr;
 
  private:
   void RefreshLayers();
   void LayersListBoxClick(int row);
   void LayersListBoxClickCheck(QListWidgetItem* item);
   void LayerReadOnlyCheckClick(bool checked);
+  void LayerLockClick(int row);
+  void ShowLock(int row, bool locked);
   void ShowObjectCount();
 
   EditorDocument& FDocument;

@@ -436,6 +436,27 @@ bool EditorUndo::PlanChanged(const QByteArray& before, const QString& text) {
   return true;
 }
 
+// ---- steps a command makes itself ----
+
+void EditorUndo::Record(QUndoCommand* step) {
+  Push(step);
+  AfterRemoval();
+}
+
+void EditorUndo::BeginSteps(const QString& text) {
+  const TFlagScope applying(FApplying);
+  FStack.beginMacro(text);
+}
+
+void EditorUndo::EndSteps() {
+  {
+    const TFlagScope applying(FApplying);
+    FStack.endMacro();
+  }
+  FChangedObjects = FChangedLayers = FReplaced = false;
+  Watch();
+}
+
 // ---- pointer drags ----
 
 void EditorUndo::PointerPressed() {

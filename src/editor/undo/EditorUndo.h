@@ -101,6 +101,15 @@ class EditorUndo : public QObject {
   // False when the script came out the same (no step).
   bool PlanChanged(const QByteArray& before, const QString& text);
 
+  // ---- steps a command makes itself (arranging) ----
+  TUndoContext& Context() { return FContext; }
+  // Records a step of a change the command made, or that the step makes in its first
+  // redo. Settle before changing anything, so that a pending edit comes first.
+  void Record(QUndoCommand* step);
+  // The steps recorded between these are one step of the history.
+  void BeginSteps(const QString& text);
+  void EndSteps();
+
   // ---- pointer drags ----
   bool Dragging() const { return FDragCaptured; }
   // Puts the dragged objects back and ends the drag.

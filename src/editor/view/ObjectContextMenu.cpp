@@ -17,6 +17,9 @@ using ActionMember = QAction* EditorActions::*;
 const std::initializer_list<std::initializer_list<ActionMember>> kObjectGroups = {
     {&EditorActions::CloneObjectItem, &EditorActions::ObjectCopyItem,
      &EditorActions::ObjectPasteItem, &EditorActions::ObjectDeleteItem},
+    {&EditorActions::ObjectDuplicateItem, &EditorActions::ObjectGroupItem, &EditorActions::ObjectUngroupItem,
+     &EditorActions::ArrangeBringToFrontItem, &EditorActions::ArrangeSendToBackItem,
+     &EditorActions::ArrangeRaiseItem, &EditorActions::ArrangeLowerItem},
     {&EditorActions::ObjectMoveItem, &EditorActions::ObjectResizeItem},
     {&EditorActions::ObjectStartBlinkItem, &EditorActions::ObjectStopBlinkItem},
     {&EditorActions::ObjectSelectByColorItem, &EditorActions::ObjectUnselectColorItem},

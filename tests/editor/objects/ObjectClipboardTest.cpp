@@ -36,10 +36,13 @@ class ObjectClipboardTest : public ObjectsTest {
   }
 };
 
+// Plan units a paste steps off a like object it would cover, without a grid.
+constexpr int kPasteStep = 10;
+
 constexpr char kTwoLayers[] =
     "Scale 500,400\r\nNewLayer First,1,0\r\nNewLayer Second,1,0\r\n";
 
-TEST_F(ObjectClipboardTest, CopyThenPasteLaysASecondObjectOnTheFirst) {
+TEST_F(ObjectClipboardTest, CopyThenPasteLaysASecondObjectOneStepOffTheFirst) {
   Open(LinePlan(2));
   TPlanObject* source = Object(0, 0);
   Activate(source);
@@ -56,7 +59,9 @@ TEST_F(ObjectClipboardTest, CopyThenPasteLaysASecondObjectOnTheFirst) {
   EXPECT_EQ(pasted->GetObjectType(), "Line");
   EXPECT_EQ(pasted->Name(), "L1");
   EXPECT_EQ(pasted->ID(), source->ID() + 1);
-  EXPECT_EQ(pasted->GetBoundsRect(), source->GetBoundsRect());
+  std::vector<int> stepped = source->GetGeometry();
+  for (int& value : stepped) value += kPasteStep;
+  EXPECT_EQ(pasted->GetGeometry(), stepped);
   EXPECT_TRUE(pasted->Selected());
   EXPECT_FALSE(source->Selected());
   EXPECT_EQ(Plan().ActiveObject(), pasted);
@@ -84,7 +89,10 @@ TEST_F(ObjectClipboardTest, EveryKindPastesAsItsKind) {
     EXPECT_TRUE(typeid(made) == typeid(copied));
     EXPECT_EQ(pasted->ChildCount(), source->ChildCount());
     EXPECT_EQ(pasted->ID(), source->ID() + 1);
-    EXPECT_EQ(BlockWithoutID(pasted), BlockWithoutID(source));  // same place, same values
+    // One step off its original, where it would have hidden it; moved back, the same values.
+    EXPECT_NE(BlockWithoutID(pasted), BlockWithoutID(source));
+    pasted->MoveBy(-kPasteStep, -kPasteStep);
+    EXPECT_EQ(BlockWithoutID(pasted), BlockWithoutID(source));
     kinds.insert(pasted->GetObjectType().toUpper());
   }
   const TPlanObjectInfoList& registry = PlanObjectKinds();
@@ -208,6 +216,7 @@ TEST_F(ObjectClipboardTest, PastedCompositeHasItsChildrenAndSurvivesSaving) {
   EXPECT_EQ(pasted->Name(), "Pasted");
   EXPECT_EQ(pasted->Parent(), nullptr);
   ASSERT_EQ(pasted->ChildCount(), 1);
+  pasted->MoveBy(-kPasteStep, -kPasteStep);  // it stepped off the composite it copies
   TPlanObject* inner = pasted->GetChild(0);
   EXPECT_EQ(inner->Name(), "Inner");
   EXPECT_EQ(inner->GetBoundsRect(), group->GetChild(0)->GetBoundsRect());

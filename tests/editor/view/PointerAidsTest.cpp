@@ -113,7 +113,9 @@ TEST_F(PointerAidsTest, ContextMenuHoldsTheVisibleObjectCommandsAndActsOnTheClic
   const EditorActions& a = Form->Actions();
   QList<QAction*> expected;
   for (QAction* item : {a.CloneObjectItem, a.ObjectCopyItem, a.ObjectPasteItem, a.ObjectDeleteItem,
-                        a.ObjectMoveItem, a.ObjectResizeItem, a.ObjectStartBlinkItem,
+                        a.ObjectDuplicateItem, a.ObjectGroupItem, a.ObjectUngroupItem,
+                        a.ArrangeBringToFrontItem, a.ArrangeSendToBackItem, a.ArrangeRaiseItem,
+                        a.ArrangeLowerItem, a.ObjectMoveItem, a.ObjectResizeItem, a.ObjectStartBlinkItem,
                         a.ObjectStopBlinkItem, a.ObjectSelectByColorItem, a.ObjectUnselectColorItem,
                         a.ObjectAddPropertyItem, a.ObjectDeletePropertyItem,
                         a.ObjectSavePropertiesItem})
