@@ -31,6 +31,9 @@ class TPlanObject;
 class TPlanPicture;
 class TPlanAniGif;
 
+// The page colour of a plan that does not name one.
+inline constexpr ColorValue kDefaultPlanColor = 0x000000;
+
 class TPlanContext {
  public:
   TPlanContext();
@@ -159,7 +162,7 @@ class TPlanContext {
   bool FDestroying = false;
   TPlanOptions FOptions = kDefaultPlanOptions;
   ColorValue FSelectColor = 0xC0C0C0;
-  ColorValue FColor = 0x000000;
+  ColorValue FColor = kDefaultPlanColor;
   TPlanLayer* FCurrentLayer = nullptr;
   TPlanObject* FNewObject = nullptr;
   int FNewObjectClicks = 0;
