@@ -135,12 +135,19 @@ class EditorActions : public QObject {
 
   RecentFiles* PlanMRUManager = nullptr;
 
+  // ---- output and templates (items placed among the Plan menu's own) ----
+  QAction* PlanNewFromTemplateItem = nullptr;
+  QAction* PlanSaveAsTemplateItem = nullptr;
+  QAction* PrintPreviewItem = nullptr;
+  QAction* PrintStretchItem = nullptr;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus(QMainWindow* window);
   void BuildExportMenu();
+  void BuildOutputItems();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();
