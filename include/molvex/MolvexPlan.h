@@ -240,7 +240,10 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// plan. The plan keeps its proportions, as large as the margins allow and centred
   /// between them, unless PrintStretched fills them. Raises when the printer cannot start.
   void Print(QPrinter& printer);
+  /// True: Print stretches the plan over the margins; false (the default): it keeps
+  /// the plan's proportions.
   bool PrintStretched() const;
+  /// Sets whether Print stretches the plan over the margins.
   void SetPrintStretched(bool value);
   /// How many bands, one a thread, a window paint is drawn in: 0 (the default) lets the
   /// area, the cores and the number of objects decide; 1 paints on the GUI thread alone.
