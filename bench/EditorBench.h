@@ -40,6 +40,8 @@ class NoDialogs final : public EditorDialogs {
                                                 const QString& label) override {
     return QtEditorDialogs().StartProgress(parent, caption, label);
   }
+  void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+  int ChooseTemplate(QWidget*, const QList<TPlanTemplate>&) override { return -1; }
 };
 
 // `count` objects of six kinds over two layers, each with two custom properties unless

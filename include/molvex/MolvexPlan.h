@@ -236,9 +236,15 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   void SaveToPdf(const QString& fileName);
   /// The plan drawn on an image of the plan's pixel size (RGB32).
   QImage RenderImage();
-  /// Prints on one page within the print margins, with a thin black frame. Raises when
-  /// the printer cannot start.
+  /// Prints on one page within the print margins, with a thin black frame round the
+  /// plan. The plan keeps its proportions, as large as the margins allow and centred
+  /// between them, unless PrintStretched fills them. Raises when the printer cannot start.
   void Print(QPrinter& printer);
+  /// True: Print stretches the plan over the margins; false (the default): it keeps
+  /// the plan's proportions.
+  bool PrintStretched() const;
+  /// Sets whether Print stretches the plan over the margins.
+  void SetPrintStretched(bool value);
   /// How many bands, one a thread, a window paint is drawn in: 0 (the default) lets the
   /// area, the cores and the number of objects decide; 1 paints on the GUI thread alone.
   int PaintBands() const;

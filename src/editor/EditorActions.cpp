@@ -220,6 +220,7 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   PlanMenu->addSeparator();
   ExitItem = NewAction(this, "ExitItem", QStringLiteral("Exit"));
   PlanMenu->addAction(ExitItem);
+  BuildOutputItems();
 
   EditMenu = bar->addMenu(QStringLiteral("&Edit"));
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
@@ -329,6 +330,21 @@ void EditorActions::BuildMenus(QMainWindow* window) {
     menu->installEventFilter(this);
     UpdateMenuVisibility(menu);
   }
+}
+
+void EditorActions::BuildOutputItems() {
+  PlanNewFromTemplateItem = NewAction(this, "PlanNewFromTemplateItem", QStringLiteral("New from &template..."),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+  PlanMenu->insertAction(PlanOpenItem, PlanNewFromTemplateItem);
+  PlanSaveAsTemplateItem = NewAction(this, "PlanSaveAsTemplateItem", QStringLiteral("Save as te&mplate..."));
+  const QList<QAction*> items = PlanMenu->actions();
+  PlanMenu->insertAction(items.value(items.indexOf(PlanSaveAsItem) + 1), PlanSaveAsTemplateItem);
+  PrintPreviewItem = NewAction(this, "PrintPreviewItem", QStringLiteral("Print pre&view..."),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  PlanMenu->insertAction(PrintWhiteReplacementColorItem, PrintPreviewItem);
+  PrintStretchItem = NewAction(this, "PrintStretchItem", QStringLiteral("Stretch the print to the page"));
+  PrintStretchItem->setCheckable(true);
+  PlanMenu->insertAction(PrintWhiteReplacementColorItem, PrintStretchItem);
 }
 
 void EditorActions::BuildExportMenu() {

@@ -158,6 +158,12 @@ class EditorActions : public QObject {
 
   RecentFiles* PlanMRUManager = nullptr;
 
+  // ---- output and templates (items placed among the Plan menu's own) ----
+  QAction* PlanNewFromTemplateItem = nullptr;
+  QAction* PlanSaveAsTemplateItem = nullptr;
+  QAction* PrintPreviewItem = nullptr;
+  QAction* PrintStretchItem = nullptr;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -166,6 +172,7 @@ class EditorActions : public QObject {
   void BuildExportMenu();
   void BuildAlignMenu();
   void BuildArrangeItems();
+  void BuildOutputItems();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();

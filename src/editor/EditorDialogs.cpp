@@ -13,12 +13,15 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "codecs/PlanUtils.h"
+#include "editor/dialogs/TemplateChooser.h"
 #include "codecs/TextCase.h"
 #include "platform/images/Picture.h"
 
@@ -218,6 +221,31 @@ std::unique_ptr<ProgressDialog> QtEditorDialogs::StartProgress(QWidget* parent,
                                                                const QString& caption,
                                                                const QString& label) {
   return std::make_unique<QtProgressDialog>(parent, caption, label, FProgressDelayMs);
+}
+
+void QtEditorDialogs::PrintPreview(QWidget* parent, QPrinter& printer,
+                                   const std::function<void(QPrinter& printer)>& paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("Print preview"));
+  // The dialog asks for the pages from its own event handling, where an error could not
+  // reach the caller: the first is kept and raised after the dialog.
+  std::exception_ptr failure;
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+    if (failure) return;
+    try {
+      paint(*target);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  dialog.resize(900, 700);
+  dialog.exec();
+  if (failure) std::rethrow_exception(failure);
+}
+
+int QtEditorDialogs::ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) {
+  TTemplateChooser chooser(templates, parent);
+  return chooser.exec() == QDialog::Accepted ? chooser.ChosenIndex() : -1;
 }
 
 }  // namespace molvex

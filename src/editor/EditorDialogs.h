@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "platform/drawing/GdiTypes.h"
@@ -14,6 +16,8 @@ class QPrinter;
 class QWidget;
 
 namespace molvex {
+
+struct TPlanTemplate;
 
 struct FileDialogRequest {
   QString Title;
@@ -66,6 +70,14 @@ class EditorDialogs {
   // short work never flashes it.
   virtual std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
                                                         const QString& label) = 0;
+
+  // ---- output and templates ----
+  // Shows the pages `paint` draws on the printer (as often as the dialog needs them);
+  // what `paint` raises is raised once the dialog is closed.
+  virtual void PrintPreview(QWidget* parent, QPrinter& printer,
+                            const std::function<void(QPrinter& printer)>& paint) = 0;
+  // The template chooser: the index of the template chosen, or -1 when cancelled.
+  virtual int ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) = 0;
 };
 
 // The real dialogs.
@@ -88,6 +100,9 @@ class QtEditorDialogs final : public EditorDialogs {
   bool PrintDialog(QWidget* parent, QPrinter& printer) override;
   std::unique_ptr<ProgressDialog> StartProgress(QWidget* parent, const QString& caption,
                                                 const QString& label) override;
+  void PrintPreview(QWidget* parent, QPrinter& printer,
+                    const std::function<void(QPrinter& printer)>& paint) override;
+  int ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) override;
 
  private:
   int FProgressDelayMs;

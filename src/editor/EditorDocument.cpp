@@ -216,12 +216,45 @@ void EditorDocument::New() {
   if (FReading || !AskToSaveChanges()) return;
   SetFileName(QString());
   FPlan.ClearPlan();
+  FPlan.SetColor(kDefaultPlanColor);
   emit PlanReplaced();
   emit ShownObjectsGone();
   emit HoverObjectChanged(nullptr);
   FPlan.Repaint();
   UpdateCommands();
   FUndo->Clear();
+}
+
+void EditorDocument::NewFromTemplate(const QString& templateFile) {
+  if (FReading) return;
+  QFile file(templateFile);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EMolvexPlanException("Cannot open template " + templateFile.toUtf8());
+  const QByteArray text = file.readAll();
+  // Read aside first: a template that fails (an unknown kind) costs the plan nothing.
+  {
+    TPlanDocument trial;
+    trial.ParsePlanText(text);
+  }
+  if (!AskToSaveChanges()) return;
+  SetFileName(QString());
+  FPlan.ClearPlan();
+  FPlan.SetColor(kDefaultPlanColor);
+  FPlan.ParsePlanText(text);
+  FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide), std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+  emit PlanReplaced();
+  emit ShownObjectsGone();
+  emit HoverObjectChanged(nullptr);
+  FPlan.Repaint();
+  UpdateCommands();
+  // Nothing is lost by closing a plan nobody changed yet.
+  FUndo->Clear();
+}
+
+void EditorDocument::SaveCopyAs(const QString& file) {
+  FUndo->Settle();
+  if (FKeepAnimation) StoreBlinkSetups(FPlan);
+  FPlan.SaveToFile(file);
 }
 
 void EditorDocument::Open() {
@@ -309,6 +342,10 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     readable = probe.open(QIODevice::ReadOnly);
   }
 
+  // The page colour is the plan's: a file without its line is a black page, whatever
+  // the plan before it had. A read that keeps the old plan keeps its colour too.
+  const ColorValue pageBefore = FPlan.Color();
+  FPlan.SetColor(kDefaultPlanColor);
   try {
     LoadWithProgress(name);
     SetFileName(name);
@@ -319,12 +356,14 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     ShowReadPlan();
     ReadingProgressed(100);
   } catch (const EPlanReadCancelled&) {
+    FPlan.SetColor(pageBefore);
     EndReading();
     emit ReadingCancelled();
     return;
   } catch (const std::exception& error) {
     EndReading();
     emit RecentFileUsed(name);
+    if (missing || !readable) FPlan.SetColor(pageBefore);
     if (missing) {
       // Nothing was read and no file is at risk: the window names the missing file.
       SetFileName(name);
@@ -360,6 +399,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
 void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& originalName) {
   if (FReading) return;
   StartReading();
+  FPlan.SetColor(kDefaultPlanColor);
   try {
     FPlan.LoadFromFile(recoveryFile);
     if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);

@@ -64,6 +64,13 @@ class EditorDocument : public QObject {
   // to a save dialog that was cancelled (a failed save raises its error).
   bool AskToSaveChanges();
   void New();
+  // A new untitled plan holding a template's plan: Save asks for a name, so the template
+  // itself is never written. A template that cannot be read raises its error and leaves
+  // the plan as it was.
+  void NewFromTemplate(const QString& templateFile);
+  // Writes the plan as it is into `file` (a template); the plan keeps its own name and
+  // saved state.
+  void SaveCopyAs(const QString& file);
   void Open();
   void Reopen(const QString& name);
   // Reads a plan file. Rethrows the reading error after putting the document in order;

@@ -76,6 +76,7 @@ constexpr char kKeepAnimationKey[] = "KeepAnimation";
 constexpr char kUndoLimitKey[] = "UndoLimit";
 constexpr int kMaxUndoLimit = 10000;
 constexpr char kAutosaveMinutesKey[] = "AutosaveMinutes";
+constexpr char kPrintStretchedKey[] = "PrintStretched";
 // A plan with unsaved changes and no file yet.
 constexpr char kUntitled[] = "Untitled";
 
@@ -340,6 +341,7 @@ void TMainForm::BindCommands() {
   BindObjectCommandStates(*FActions, *FDocument, *FGrid);
   BindAnimationCommands(*FActions, *FDocument);
   BindExportCommands(*FActions, *FDocument);
+  BindTemplateCommands(*FActions, *FDocument);
   BindImageManagerCommands(*FActions, *FDocument);
   BindEditCommands(*FActions, *FDocument, *PlanScrollBox, *FSelectionTool);
   BindArrangeCommands(*FActions, *FDocument, *PlanScrollBox, *FGrid);
@@ -481,6 +483,7 @@ void TMainForm::LoadSettings() {
                                           AutoRecovery::kDefaultMinutes, 0,
                                           AutoRecovery::kMaxMinutes));
   FGrid->Load(*settings);
+  FActions->PrintStretchItem->setChecked(ReadOption(*settings, kPrintStretchedKey, false));
   settings->endGroup();
   Plan->SetOptions(options);
 }
@@ -497,6 +500,8 @@ void TMainForm::SaveSettings() {
   settings->setValue(QLatin1String(kUndoLimitKey), FUndoLimit);
   settings->setValue(QLatin1String(kAutosaveMinutesKey), QString::number(FRecovery->IntervalMinutes()));
   FGrid->Save(*settings);
+  settings->setValue(QLatin1String(kPrintStretchedKey),
+                     FActions->PrintStretchItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   settings->endGroup();
   SavePlacement(*settings);
   settings->sync();

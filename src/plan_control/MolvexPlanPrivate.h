@@ -30,6 +30,7 @@ struct TMolvexPlan::TPrivate {
   bool FDestroying = false;
   int FPaintBands = 0;
   QMargins FPrintMargins{50, 50, 50, 50};
+  bool FPrintStretched = false;
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
   int FPointerCursor = 0;

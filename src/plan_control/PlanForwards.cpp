@@ -82,6 +82,8 @@ void TMolvexPlan::SetSelectionMoved(bool value) { FImpl->FSelectionMoved = value
 bool TMolvexPlan::Printing() const { return FDocument->Printing(); }
 void TMolvexPlan::SetPrinting(bool value) { FDocument->SetPrinting(value); }
 QMargins TMolvexPlan::PrintMargins() const { return FImpl->FPrintMargins; }
+bool TMolvexPlan::PrintStretched() const { return FImpl->FPrintStretched; }
+void TMolvexPlan::SetPrintStretched(bool value) { FImpl->FPrintStretched = value; }
 bool TMolvexPlan::IsDestroying() const { return FImpl->FDestroying || FDocument->IsDestroying(); }
 void TMolvexPlan::StartDrawNewObject(const TPlanObjectClass* cls) { FDocument->StartDrawNewObject(cls); }
 void TMolvexPlan::CancelDrawNewObject() { FDocument->CancelDrawNewObject(); }

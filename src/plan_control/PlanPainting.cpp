@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QWidget>
+#include <algorithm>
 
 #include "plan_document/BandedRender.h"
 #include "plan_control/MolvexPlanPrivate.h"
@@ -112,6 +113,7 @@ void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int b
 }
 
 void TMolvexPlan::Paint() {
+  const TPlanContext::TScreenPaint screen(FDocument);
   QPainter painter(this);
   const QRect area = FImpl->FPaintArea.isNull() ? rect() : FImpl->FPaintArea;
   if (Scaled()) {
@@ -167,6 +169,19 @@ void TMolvexPlan::ChooseOutput(QPrinter& printer, const QString& pdfFallback) {
   }
 }
 
+namespace {
+
+// The largest area of the plan's proportions inside `margins`, centred there.
+QRect FittedPrintArea(const QRect& margins, int W, int H) {
+  if (W <= 0 || H <= 0 || margins.isEmpty()) return margins;
+  const double scale = std::min(double(margins.width()) / W, double(margins.height()) / H);
+  const QSize fitted(std::max(1, int(W * scale)), std::max(1, int(H * scale)));
+  return QRect(margins.left() + (margins.width() - fitted.width()) / 2,
+               margins.top() + (margins.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+}
+
+}  // namespace
+
 void TMolvexPlan::Print(QPrinter& printer) {
   struct PrintingFlag {
     explicit PrintingFlag(TPlanDocument& plan) : plan_(plan) { plan_.SetPrinting(true); }
@@ -193,8 +208,9 @@ void TMolvexPlan::Print(QPrinter& printer) {
   try {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const int PW = page.width(), PH = page.height();
-    const QRect target = GdiRect(FImpl->FPrintMargins.left(), FImpl->FPrintMargins.top(),
-                                 PW - FImpl->FPrintMargins.right(), PH - FImpl->FPrintMargins.bottom());
+    const QRect margins = GdiRect(FImpl->FPrintMargins.left(), FImpl->FPrintMargins.top(),
+                                  PW - FImpl->FPrintMargins.right(), PH - FImpl->FPrintMargins.bottom());
+    const QRect target = FImpl->FPrintStretched ? margins : FittedPrintArea(margins, W, H);
     if (W > 0 && H > 0 && !target.isEmpty()) {
       painter.save();
       painter.translate(target.topLeft());

@@ -101,6 +101,7 @@ struct TPlanDocument::TReadStash {
   TPen pen;
   TBrush brush;
   TFont font;
+  ColorValue color = kDefaultPlanColor;
 };
 
 void TPlanDocument::LoadFromFile(const QString& fileName, bool keepPlanOnFailure) {
@@ -163,6 +164,7 @@ void TPlanDocument::StashPlan(TReadStash& stash) {
   stash.pen = FPen;
   stash.brush = FBrush;
   stash.font = FFont;
+  stash.color = FColor;
   AddDefaultLayerIfNone();
   InvalidateAll();
 }
@@ -185,6 +187,7 @@ void TPlanDocument::RestoreStash(TReadStash& stash) {
   FPen = stash.pen;
   FBrush = stash.brush;
   FFont = stash.font;
+  FColor = stash.color;
   InvalidateAll();
   // Listeners rebuilt from the half-read plan at the read's end: it is the old one again.
   emit LayersChanged();

@@ -212,6 +212,9 @@ void TPlanDocument::ParseLines(qsizetype count, Source& source) {
         case K::SetBrushColor:
           FBrush.color = ColorFromText(Limit(arg, 1000));
           break;
+        case K::SetPlanColor:
+          FColor = ColorFromText(Limit(arg, 1000));
+          break;
         case K::SetLineWidth: {
           qint32 width = 0;
           if (TryStrToInt(Limit(arg, 1000), width) && width >= 0) FPen.width = width;

@@ -76,6 +76,10 @@ void TPlanDocument::WriteHeaderTo(const TLineSink& sink) {
   sink("SetPenColor ", ColorToText(FPen.color), {});
   sink("SetBrushColor ", ColorToText(FBrush.color), {});
   sink("SetLineWidth ", QByteArray::number(FPen.width), {});
+  // Among the defaults, ahead of the background picture that covers it and of anything
+  // an object could claim. Black, the page of every plan written before the line
+  // existed, writes nothing: those plans stay as they were, byte for byte.
+  if (FColor != kDefaultPlanColor) sink("SetPlanColor ", ColorToText(FColor), {});
 
   if (HasOption(poSaveBackgroundPicture) && !FBackgroundPicture.isEmpty()) {
     const QByteArray text = TrimControls(PictureToText(FBackgroundPicture));

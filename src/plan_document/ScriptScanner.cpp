@@ -26,6 +26,7 @@ constexpr TKeyword kKeywords[] = {
     {"SETBRUSHCOLOR ", TScriptCommandKind::SetBrushColor},
     {"SETLINEWIDTH ", TScriptCommandKind::SetLineWidth},
     {"SETFONT ", TScriptCommandKind::SetFont},
+    {"SETPLANCOLOR ", TScriptCommandKind::SetPlanColor},
     {"BACKGROUNDPICTURE ", TScriptCommandKind::BackgroundPicture},
     {"STANDARDPICTURE ", TScriptCommandKind::StandardPicture},
     {"STANDARDANIGIF ", TScriptCommandKind::StandardAniGif},

@@ -21,7 +21,7 @@ namespace molvex {
 class TPropertyLineBlock;
 
 enum class TScriptCommandKind {
-  Scale, SetPenColor, SetBrushColor, SetLineWidth, SetFont, BackgroundPicture,
+  Scale, SetPenColor, SetBrushColor, SetLineWidth, SetFont, SetPlanColor, BackgroundPicture,
   StandardPicture, StandardAniGif, NewLayer, Object, End, Property
 };
 

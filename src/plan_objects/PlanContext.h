@@ -31,6 +31,9 @@ class TPlanObject;
 class TPlanPicture;
 class TPlanAniGif;
 
+// The page colour of a plan that does not name one.
+inline constexpr ColorValue kDefaultPlanColor = 0x000000;
+
 class TPlanContext {
  public:
   TPlanContext();
@@ -56,6 +59,20 @@ class TPlanContext {
   bool ReadOnly() const { return FReadOnly; }
   bool Printing() const { return FPrinting; }
   void SetPrinting(bool value) { FPrinting = value; }
+  // Selection handles help the one editing on the screen and nobody else: they are
+  // drawn only while a view paints its window (a TScreenPaint lives), never on an
+  // export, a page, a copy or an animation frame, whatever path those take.
+  bool EditingMarksShown() const { return FScreenPaints > 0; }
+  class TScreenPaint {
+   public:
+    explicit TScreenPaint(TPlanContext* plan) : FPlan(plan) { ++plan->FScreenPaints; }
+    ~TScreenPaint() { --FPlan->FScreenPaints; }
+    TScreenPaint(const TScreenPaint&) = delete;
+    TScreenPaint& operator=(const TScreenPaint&) = delete;
+
+   private:
+    TPlanContext* FPlan;
+  };
   // True while the plan is being destroyed: objects then skip invalidation and
   // selection changes.
   bool IsDestroying() const { return FDestroying; }
@@ -156,10 +173,11 @@ class TPlanContext {
   quint8 FPressedHandle = 0;
   bool FReadOnly = false;
   bool FPrinting = false;
+  int FScreenPaints = 0;
   bool FDestroying = false;
   TPlanOptions FOptions = kDefaultPlanOptions;
   ColorValue FSelectColor = 0xC0C0C0;
-  ColorValue FColor = 0x000000;
+  ColorValue FColor = kDefaultPlanColor;
   TPlanLayer* FCurrentLayer = nullptr;
   TPlanObject* FNewObject = nullptr;
   int FNewObjectClicks = 0;

@@ -36,6 +36,7 @@ void UsePlaceholderPen(Canvas& canvas, const TPlanContext& plan) {
 
 bool ShowsHandles(const TPlanObject& object) {
   if (!object.Selected() || object.ReadOnly() || object.Plan()->ReadOnly()) return false;
+  if (!object.Plan()->EditingMarksShown()) return false;
   const TPlanLayer* layer = object.Layer();
   return !layer || !layer->ReadOnly();
 }

@@ -18,8 +18,8 @@ bool ShouldDraw(const TPlanObject& object);
 void ApplyObjectPenAndBrush(const TPlanObject& object, Canvas& canvas);
 // A colour as printing shows it: white becomes WhiteReplacementColor while printing.
 ColorValue PrintedColor(const TPlanContext& plan, ColorValue color);
-// Whether the selection handles show: selected, and neither plan, layer nor object
-// read-only.
+// Whether the selection handles show: on the screen only, selected, and neither plan,
+// layer nor object read-only.
 bool ShowsHandles(const TPlanObject& object);
 // A handle square reaching HandleSize from its centre, drawn with the canvas pen and brush.
 void DrawHandleSquare(Canvas& canvas, QPoint centre);

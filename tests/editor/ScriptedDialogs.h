@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "editor/EditorDialogs.h"
+#include "editor/templates/PlanTemplates.h"
 
 namespace molvex::test {
 
@@ -118,10 +119,41 @@ class ScriptedDialogs final : public EditorDialogs {
     return std::make_unique<Progress>(*this, Progresses.size() - 1);
   }
 
+  // Print previews: each draws its pages once into the next of these PDF files.
+  std::deque<QString> PreviewFiles;
+  int PreviewsShown = 0;
+  void PrintPreview(QWidget*, QPrinter& printer,
+                    const std::function<void(QPrinter& printer)>& paint) override {
+    ++PreviewsShown;
+    const QString file = Next(PreviewFiles, "print preview");
+    if (file.isEmpty()) return;
+    // The preview's own printer, set up as the one it shows.
+    QPrinter preview(QPrinter::HighResolution);
+    preview.setPageLayout(printer.pageLayout());
+    preview.setOutputFormat(QPrinter::PdfFormat);
+    preview.setOutputFileName(file);
+    paint(preview);
+  }
+  // Template choices: the title to pick, nullopt: cancelled. The titles each chooser
+  // listed.
+  std::deque<std::optional<QString>> TemplateChoices;
+  QList<QStringList> TemplatesShown;
+  int ChooseTemplate(QWidget*, const QList<TPlanTemplate>& templates) override {
+    QStringList titles;
+    for (const TPlanTemplate& entry : templates) titles.append(entry.Title);
+    TemplatesShown.append(titles);
+    QString title;
+    if (!Take(TemplateChoices, title, QStringLiteral("template chooser"))) return -1;
+    const qsizetype index = titles.indexOf(title);
+    if (index < 0) ADD_FAILURE() << "no template " << title.toStdString();
+    return int(index);
+  }
+
   // Every scripted reply was used.
   bool Done() const {
     return Answers.empty() && OpenNames.empty() && SaveNames.empty() && Inputs.empty() &&
-           Colors.empty() && Fonts.empty() && PrintSetups.empty() && PrintFiles.empty();
+           Colors.empty() && Fonts.empty() && PrintSetups.empty() && PrintFiles.empty() &&
+           PreviewFiles.empty() && TemplateChoices.empty();
   }
 
  private:

@@ -100,7 +100,11 @@ class PartialRepaintTest : public PlanTest {
   // painted twice: the first paint after a change may walk the whole layer, the second
   // goes through the rebuilt index.
   int Mismatches(const std::vector<QRect>& areas) {
-    const QImage full = plan.RenderImage();
+    // Drawn as the window draws itself, selection marks included.
+    const QImage full = [this] {
+      const TPlanContext::TScreenPaint screen(&plan.Document());
+      return plan.RenderImage();
+    }();
     int wrong = 0;
     for (int pass = 0; pass < 2; ++pass)
       for (const QRect& area : areas) {

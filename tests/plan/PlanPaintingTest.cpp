@@ -135,6 +135,8 @@ class PaintingTest : public PlanTest {
   // The plan as a script: layers and objects.
   void Load(std::initializer_list<const char*> lines) { plan.ParsePlan(Lines(lines)); }
   QImage Render() { return plan.RenderImage(); }
+  // The control's window as it paints itself: the only drawing with editing marks.
+  QImage Screen() { return plan.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   QString Temp(const QString& name) { return dir.filePath(name); }
   QTemporaryDir dir;
 };
@@ -267,14 +269,14 @@ TEST_F(PaintingTest, SelectionMarksShowUnlessSomethingIsReadOnly) {
   };
   const Mark marks[] = {{98, 98},  {201, 151}, {350, 99}, {299, 125}, {100, 270},
                         {129, 300}, {299, 299}, {401, 351}};
-  QImage image = Render();
+  QImage image = Screen();
   for (const Mark& m : marks) EXPECT_EQ(image.pixel(m.x, m.y), kGreen) << m.x << "," << m.y;
   plan.SetReadOnly(true);
-  image = Render();
+  image = Screen();
   for (const Mark& m : marks) EXPECT_NE(image.pixel(m.x, m.y), kGreen) << m.x << "," << m.y;
   plan.SetReadOnly(false);
   layer->SetReadOnly(true);
-  image = Render();
+  image = Screen();
   for (const Mark& m : marks) EXPECT_NE(image.pixel(m.x, m.y), kGreen) << m.x << "," << m.y;
 }
 

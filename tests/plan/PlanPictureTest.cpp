@@ -161,6 +161,7 @@ TEST_F(PictureTest, SwappedCornersMirrorTheImageAndMarksStayOnTheCorners) {
       "Picture", "X1=110\r\nY1=10\r\nX2=10\r\nY2=60\r\nGraphic=" + StreamToHex(BmpBytes(Bands(4, 4, {kRed, kGreen}))) +
                      "\r\nType=Bitmap\r\n");
   picture->Select();
+  const TPlanContext::TScreenPaint screen(&plan.Document());  // marks are drawn on screen only
   const QImage painted = Paint();
   EXPECT_EQ(painted.pixel(30, 30), kGreen);  // the right half of the image on the left
   EXPECT_EQ(painted.pixel(90, 30), kRed);

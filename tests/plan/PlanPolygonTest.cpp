@@ -302,6 +302,7 @@ TEST_F(PolygonTest, SelectedPolygonShowsVertexMarks) {
   TPlanPolygon* polygon = AddPoly({{100, 100}, {300, 100}, {200, 300}}, {"PenColor=$0000FF"});
   plan.SetSelectColor(0xFF0000);
   polygon->Select();
+  const TPlanContext::TScreenPaint screen(&plan.Document());  // marks are drawn on screen only
   const QImage image = Render(500, 400);
   EXPECT_EQ(image.pixel(98, 98), kBlue);  // corner of the mark around (100, 100)
   EXPECT_EQ(image.pixel(201, 298), kBlue);

@@ -755,7 +755,11 @@ TEST_F(PlanTextTest, PartialRepaintsOfManyTextsMatchAFullPaint) {
   plan.ParsePlanText(script);
   TPlanLayer* layer = plan.CurrentLayer();
   for (int i = 5; i < layer->Count(); i += 50) layer->Objects(i)->Select();
-  const QImage full = plan.RenderImage();
+  // Drawn as the window draws itself, selection marks included.
+  const QImage full = [this] {
+    const TPlanContext::TScreenPaint screen(&plan.Document());
+    return plan.RenderImage();
+  }();
   int wrong = 0;
   for (int pass = 0; pass < 2; ++pass)  // the second through the built index
     for (int y = 0; y < 400; y += 80)

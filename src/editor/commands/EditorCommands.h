@@ -52,5 +52,7 @@ void BindArrangeCommands(EditorActions& actions, EditorDocument& document, QWidg
 void BindExportCommands(EditorActions& actions, EditorDocument& document);
 // Plan menu: the standard image managers; the plan's "need" events.
 void BindImageManagerCommands(EditorActions& actions, EditorDocument& document);
+// Plan menu: new from template, save as template.
+void BindTemplateCommands(EditorActions& actions, EditorDocument& document);
 
 }  // namespace molvex

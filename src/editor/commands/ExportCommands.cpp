@@ -1,5 +1,5 @@
-// Plan menu: export, copy to clipboard, paint to desktop, print setup, print and the
-// white replacement colour. None of them changes the plan.
+// Plan menu: export, copy to clipboard, paint to desktop, print setup, print, its
+// preview and stretch, and the white replacement colour. None of them changes the plan.
 
 #include <QAction>
 #include <QClipboard>
@@ -72,6 +72,12 @@ void Print(EditorDocument& document, ExportState& state) {
   document.Plan().Print(printer);
 }
 
+void PrintPreview(EditorDocument& document, ExportState& state) {
+  TMolvexPlan& plan = document.Plan();
+  document.Dialogs().PrintPreview(document.Window(), state.Printer(),
+                                  [&plan](QPrinter& printer) { plan.Print(printer); });
+}
+
 void ChooseWhiteReplacement(EditorDocument& document) {
   QColor color = ToQColor(WhiteReplacementColor());
   if (!document.Dialogs().ChooseColor(document.Window(), color)) return;
@@ -97,6 +103,12 @@ void BindExportCommands(EditorActions& a, EditorDocument& document) {
                      [doc, state] { doc->Dialogs().PrintSetup(doc->Window(), state->Printer()); });
   for (QAction* item : {a.PrintItem, a.PrintButton})
     document.Command(item, [doc, state] { Print(*doc, *state); });
+
+  document.Command(a.PrintPreviewItem, [doc, state] { PrintPreview(*doc, *state); });
+  // The window's settings check it at start: the plan follows the item from then on.
+  QObject::connect(a.PrintStretchItem, &QAction::toggled, &document,
+                   [doc](bool on) { doc->Plan().SetPrintStretched(on); });
+  document.Command(a.PrintStretchItem, [] {}, EditorDocument::HalfDrawn::Keep);
 
   // The colour lasts while the program runs and is never stored: each start is black.
   SetWhiteReplacementColor(0x000000);

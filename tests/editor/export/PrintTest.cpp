@@ -7,28 +7,11 @@
 #include <QSettings>
 
 #include "editor/export/ExportFixture.h"
+#include "editor/export/PdfContent.h"
 #include "plan_objects/PlanObjects.h"
 
 namespace molvex::test {
 namespace {
-
-// The page descriptions of a PDF, unpacked (Qt deflates them).
-QByteArray PageContent(const QByteArray& pdf) {
-  QByteArray content;
-  qsizetype at = 0;
-  for (;;) {
-    const qsizetype start = pdf.indexOf("stream\n", at);
-    if (start < 0) break;
-    const qsizetype end = pdf.indexOf("endstream", start);
-    if (end < 0) break;
-    const QByteArray packed = pdf.mid(start + 7, end - start - 7);
-    // qUncompress wants the length first; it grows a short guess.
-    const QByteArray unpacked = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + packed);
-    content += unpacked.isEmpty() ? packed : unpacked;
-    at = end + 9;
-  }
-  return content;
-}
 
 int PageCount(const QByteArray& pdf) {
   static const QRegularExpression page(R"(/Type\s*/Page\b(?!s))");
@@ -129,6 +112,52 @@ TEST_F(PrintTest, PageHoldsThePlanStretchedBetweenTheMargins) {
     EXPECT_NEAR((frame.bottom() - line[0].y()) / frame.height(), 100.0 / 400, 0.01);
     EXPECT_DOUBLE_EQ(line[0].y(), line[1].y());
   }
+}
+
+// The frame round the plan: its proportions kept and centred between the margins, or
+// stretched over them with the option, which the settings keep.
+TEST_F(PrintTest, PrintKeepsTheProportionsUnlessStretched) {
+  const auto frameOf = [](const QByteArray& content) {
+    const QList<QPolygonF> paths = StrokedPaths(content);
+    return paths.isEmpty() ? QRectF() : paths.last().boundingRect();
+  };
+  ASSERT_FALSE(A().PrintStretchItem->isChecked());
+  const struct {
+    bool stretched;
+    const char* name;
+  } cases[] = {{false, "kept"}, {true, "stretched"}, {false, "kept-again"}};
+  QRectF kept;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (A().PrintStretchItem->isChecked() != c.stretched) A().PrintStretchItem->trigger();
+    EXPECT_EQ(Form->Plan->PrintStretched(), c.stretched);
+    const QByteArray page = PageContent(Print(Path(QString::fromLatin1(c.name) + ".pdf")));
+    const QRectF frame = frameOf(page);
+    ASSERT_FALSE(frame.isEmpty());
+    // The preview shows the very page.
+    Dialogs.PreviewFiles.push_back(Path(QString::fromLatin1(c.name) + "-preview.pdf"));
+    A().PrintPreviewItem->trigger();
+    EXPECT_EQ(frameOf(PageContent(ReadFile(Path(QString::fromLatin1(c.name) + "-preview.pdf")))), frame);
+    const QPageLayout layout = Dialogs.PrintDialogsShown.last().Printer->pageLayout();
+    const QRectF paper = layout.paintRect(QPageLayout::Point);
+    if (c.stretched) {
+      // A portrait page is taller than the plan's 5:4.
+      EXPECT_LT(frame.width() / frame.height(), 1.0);
+      EXPECT_NEAR(frame.width(), kept.width(), 1.0);
+      EXPECT_GT(frame.height(), kept.height() * 1.2);
+    } else {
+      EXPECT_NEAR(frame.width() / frame.height(), 500.0 / 400.0, 0.01);
+      // Centred: as much room above as below.
+      EXPECT_NEAR(frame.top() - paper.top(), paper.bottom() - frame.bottom(), 2.0);
+      if (!kept.isEmpty()) EXPECT_EQ(frame, kept);
+      kept = frame;
+    }
+  }
+  A().PrintStretchItem->trigger();
+  Restart();
+  EXPECT_TRUE(A().PrintStretchItem->isChecked());
+  EXPECT_TRUE(Form->Plan->PrintStretched());
+  EXPECT_TRUE(Dialogs.Done());
 }
 
 TEST_F(PrintTest, CancelledPrintWritesNothing) {
