@@ -69,6 +69,12 @@ void ObjectContextMenu::Fill(TPlanObject* object) {
       FMenu->addAction(item);
     }
   }
+  // Only a text that may change has a caption to edit.
+  QAction* editText = FActions.ObjectEditTextItem;
+  if (editText->isVisible() && editText->isEnabled()) {
+    FMenu->addSeparator();
+    FMenu->addAction(editText);
+  }
 }
 
 }  // namespace molvex
