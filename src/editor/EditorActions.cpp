@@ -325,6 +325,14 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   HelpMenu->addAction(WWWItem);
 
   BuildArrangeItems();
+  ObjectEditTextItem = NewAction(this, "ObjectEditTextItem", QStringLiteral("Edit &text"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_E));
+  ObjectMenu->addSeparator();
+  ObjectMenu->addAction(ObjectEditTextItem);
+  HelpShortcutsItem = NewAction(this, "HelpShortcutsItem", QStringLiteral("&Keyboard shortcuts"),
+                                QKeySequence(Qt::Key_F1));
+  HelpMenu->addAction(HelpShortcutsItem);
+
   for (QMenu* menu : {PlanMenu, ExportMenu, EditMenu, ObjectMenu, ObjectAlignMenu, LayerMenu, FormatMenu,
                       BackgroundMenu, ScaleMenu, HelpMenu}) {
     menu->installEventFilter(this);

@@ -134,6 +134,10 @@ class EditorActions : public QObject {
   QMenu* HelpMenu = nullptr;
   QAction* WWWItem = nullptr;
 
+  // Captions edited on the plan, and the list of every command's keys.
+  QAction* ObjectEditTextItem = nullptr;
+  QAction* HelpShortcutsItem = nullptr;
+
   QToolBar* SpeedBar = nullptr;
   QAction* NewPlanButton = nullptr;
   QAction* OpenButton = nullptr;

@@ -13,6 +13,7 @@
 #include "editor/undo/EditorUndo.h"
 #include "plan_document/PlanFileCheck.h"
 #include "plan_document/StoredBlinks.h"
+#include "plan_objects/PlanObjectKinds.h"
 
 namespace molvex {
 
@@ -462,6 +463,7 @@ void EditorDocument::SetKeepAnimation(bool keep) {
 // ---- tools ----
 
 void EditorDocument::ArmTool(const TPlanObjectClass* kind) {
+  CancelHalfDrawnObject(kind);
   FArmedKind = kind;
   if (kind)
     FPlan.StartDrawNewObject(kind);
@@ -515,9 +517,34 @@ void EditorDocument::Command(QAction* action, std::function<void()> command, Hal
 void EditorDocument::DropHalfDrawnObject() {
   const TPlanObject* drawn = FPlan.NewObject();
   if (!drawn || !drawn->ListedIn() || !FArmedKind) return;
+  CancelHalfDrawnObject(FArmedKind);
   FPlan.StartDrawNewObject(FArmedKind);
   emit ShownObjectsGone();
   emit ObjectsChanged();
+}
+
+// Kept as drawn so far the object would keep the point that follows the pointer, often
+// where the pointer left the plan for the palette, and Escape would not cancel; taken
+// away as a step, every cancel is the same and a single undo gives it back.
+void EditorDocument::CancelHalfDrawnObject(const TPlanObjectClass* next) {
+  TPlanObject* drawn = FPlan.NewObject();
+  if (!drawn || !drawn->ListedIn() || !FUndo) return;
+  const TPlanObjectClass* cancelled = FArmedKind;
+  FPlan.SetNewObject(nullptr);
+  FPlan.SetNewObjectClicks(0);
+  // The next tool is armed before the steps: the panels that hear of them see a tool
+  // that draws, not one left without an object.
+  FArmedKind = next;
+  if (next) FPlan.StartDrawNewObject(next);
+  const QString kind = QString::fromUtf8(drawn->GetObjectType());
+  {
+    TMolvexPlan::TKnownChanges known(&FPlan);
+    drawn->FillProperties();
+  }
+  FUndo->ObjectsAdded({drawn}, QStringLiteral("Draw %1").arg(kind));
+  FUndo->RemoveObjects({drawn}, QStringLiteral("Cancel drawing %1").arg(kind));
+  const TPlanObjectInfoList::Entry* entry = PlanObjectKinds().EntryOf(cancelled);
+  emit DrawingCancelled(entry && !entry->DisplayName.isEmpty() ? QString::fromUtf8(entry->DisplayName) : kind);
 }
 
 void EditorDocument::Run(const std::function<void()>& command, HalfDrawn halfDrawn) {

@@ -158,7 +158,9 @@ class EditorDocument : public QObject {
   void ShowException(const std::exception& error);
   // Connects an action to a command run through Run and shows it.
   void Command(QAction* action, std::function<void()> command, HalfDrawn halfDrawn = HalfDrawn::Drop);
-  // Drops an object drawn half way (placed at least once), keeping its tool armed.
+  // Drops an object drawn half way (placed at least once), keeping its tool armed. Like
+  // every cancel of a drawing (another tool, Escape) it asks nothing and loses nothing:
+  // see CancelHalfDrawnObject.
   void DropHalfDrawnObject();
   // Whether Command gave the action a handler: a visible item without one would do nothing.
   bool HasCommand(const QAction* action) const { return FCommandActions.contains(action); }
@@ -197,8 +199,15 @@ class EditorDocument : public QObject {
   // The button went up on the plan (`moved`: the drag moved or resized something).
   void PointerReleased(bool moved);
   void KeepAnimationChanged(bool keep);
+  // An object drawn half way was taken out of the plan as an undo step (`kind`: what
+  // users call its kind).
+  void DrawingCancelled(const QString& kind);
 
  private:
+  // The object drawn half way leaves the drawing as two steps, "Draw" and "Cancel
+  // drawing": one undo brings it back as it stood, a second takes it away. `next` is
+  // the tool armed from then on (none: the select tool).
+  void CancelHalfDrawnObject(const TPlanObjectClass* next);
   void ConnectPlan();
   void SetRequestHooks();
   // Many document signals in a row (a command removing thousands of objects) update the

@@ -36,7 +36,9 @@
 #include "editor/panels/UndoHistoryPanel.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/view/CancelledDrag.h"
+#include "editor/dialogs/ShortcutsDialog.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/TextInPlaceEdit.h"
 #include "editor/view/PanTool.h"
 #include "editor/view/PlanSelectionTool.h"
 #include "editor/view/PlanToolChain.h"
@@ -310,7 +312,8 @@ void TMainForm::BuildViewAids() {
   FGrid = new PlanGrid(*FDocument, this);
   FGridSnap = std::make_unique<GridSnap>(*Plan, *FGrid);
   FCancelledDrag = new CancelledDrag(this);
-  FDrawTool = new DrawTool(*Plan, *FGridSnap, this);
+  FDrawTool = new DrawTool(*FDocument, *FGridSnap, this);
+  FTextEdit = new TextInPlaceEdit(*FDocument, this);
   FRubberBand = new RubberBandTool(*FDocument, *FCancelledDrag, this);
   FSelectionTool = new TPlanSelectionTool(*FDocument, *FGridSnap, *FCancelledDrag, this);
   FNavigator = new PlanNavigator(*Plan, *PlanScrollBox, *FActions, this);
@@ -329,7 +332,7 @@ void TMainForm::BuildViewAids() {
 void TMainForm::LinkPlanTools() {
   FTools->SetOrder({FStatusReadout, FHighlight, FContextMenu, &FNavigator->Pan(),
                     &FNavigator->WheelZoom(), &FNavigator->Preview(), FCancelledDrag, FDrawTool,
-                    FRubberBand, FSelectionTool});
+                    FTextEdit, FRubberBand, FSelectionTool});
 }
 
 void TMainForm::BindCommands() {
@@ -363,6 +366,26 @@ void TMainForm::BindCommands() {
   FDocument->Command(FActions->ObjectAddPropertyItem, [inspector] { inspector->AddCustomProperty(); });
   FDocument->Command(FActions->ObjectDeletePropertyItem,
                      [inspector] { inspector->RemoveCustomProperty(); });
+  BindTextAndHelpCommands();
+}
+
+// The caption field for the active text, and the list of the commands' keys (open
+// beside the window while one works, so not modal).
+void TMainForm::BindTextAndHelpCommands() {
+  QAction* editText = FActions->ObjectEditTextItem;
+  FDocument->Command(editText, [this] { FTextEdit->Open(FTextEdit->EditableText()); });
+  const auto enable = [this, editText] { editText->setEnabled(FTextEdit->EditableText() != nullptr); };
+  connect(FDocument, &EditorDocument::CommandsChanged, editText, enable);
+  connect(FDocument, &EditorDocument::ToolChanged, editText, enable);
+  FDocument->Command(
+      FActions->HelpShortcutsItem,
+      [this] {
+        delete FShortcuts;
+        FShortcuts = new TShortcutsDialog(*menuBar(), PlanScrollBox->actions(), this);
+        FShortcuts->setAttribute(Qt::WA_DeleteOnClose);
+        FShortcuts->show();
+      },
+      EditorDocument::HalfDrawn::Keep);
 }
 
 // The window's own parts that follow the document: caption, status bar, progress bar,
@@ -374,6 +397,14 @@ void TMainForm::FollowDocument() {
   connect(FDocument, &EditorDocument::RecentFileUsed, this,
           [this](const QString& name) { FActions->PlanMRUManager->Add(name); });
   connect(FDocument, &EditorDocument::HoverObjectChanged, this, &TMainForm::ShowHoverObject);
+  // While a tool is armed the status bar says what the next press does, not what is
+  // under the pointer.
+  connect(FDrawTool, &DrawTool::StatusTextChanged, this, [this](const QString& text) {
+    if (!text.isEmpty())
+      StatusPanel->setText(text);
+    else
+      ShowHoverObject(Plan->HoverObject());
+  });
   connect(FDocument, &EditorDocument::CommandsChanged, this, [this] {
     const QString info = QStringLiteral("Total objects: %1").arg(Plan->ObjectCount());
     PlanInfoPanel->setText(info);
@@ -433,6 +464,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::ShowHoverObject(TPlanObject* object) {
+  if (!FDrawTool->Hint().isEmpty()) return;
   if (!object) {
     StatusPanel->clear();
     return;

@@ -5,6 +5,7 @@
 // the window's placement.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "editor/EditorActions.h"
 #include "editor/EditorDocument.h"
+#include "editor/dialogs/ShortcutsDialog.h"
 #include "plan_control/MolvexPlan.h"
 
 class QCloseEvent;
@@ -45,6 +47,7 @@ class TToolPalette;
 class TStyleStrip;
 class TPlanSelectionTool;
 class TUndoHistoryPanel;
+class TextInPlaceEdit;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -65,6 +68,9 @@ class TMainForm : public QMainWindow {
   TPlanSelectionTool& SelectionTool() const { return *FSelectionTool; }
   RubberBandTool& RubberBand() const { return *FRubberBand; }
   DrawTool& Drawing() const { return *FDrawTool; }
+  TextInPlaceEdit& TextEditor() const { return *FTextEdit; }
+  // The keyboard shortcuts list last opened (Help), while it is open.
+  TShortcutsDialog* Shortcuts() const { return FShortcuts; }
   PlanToolChain& Tools() const { return *FTools; }
   TUndoHistoryPanel& UndoHistory() const { return *FUndoHistory; }
   AutoRecovery& Recovery() const { return *FRecovery; }
@@ -132,6 +138,7 @@ class TMainForm : public QMainWindow {
   void UpdateCaption();
   void ShowHoverObject(TPlanObject* object);
   void LinkPlanTools();
+  void BindTextAndHelpCommands();
   void UpdatePlanArea();
   std::unique_ptr<QSettings> OpenSettings() const;
   void RestorePlacement();
@@ -157,6 +164,8 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<GridSnap> FGridSnap;
   CancelledDrag* FCancelledDrag = nullptr;
   DrawTool* FDrawTool = nullptr;
+  TextInPlaceEdit* FTextEdit = nullptr;
+  QPointer<TShortcutsDialog> FShortcuts;
   RubberBandTool* FRubberBand = nullptr;
   PlanNavigator* FNavigator = nullptr;
   PlanStatusReadout* FStatusReadout = nullptr;

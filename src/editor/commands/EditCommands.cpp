@@ -98,8 +98,8 @@ void Escape(EditorDocument& document, TPlanSelectionTool& selection) {
 
 // A key of the plan area: it works while the plan (or the scroll box around it) has the
 // focus, so that fields and lists keep their own arrows and Escape.
-QAction* PlanKey(QWidget& area, const QKeySequence& key, const char* name) {
-  auto* action = new QAction(&area);
+QAction* PlanKey(QWidget& area, const QKeySequence& key, const char* name, const QString& text) {
+  auto* action = new QAction(text, &area);
   action->setObjectName(QLatin1String(name));
   action->setShortcut(key);
   action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -132,20 +132,25 @@ void BindEditCommands(EditorActions& a, EditorDocument& document, QWidget& planA
   document.Command(a.EditDeleteItem, [d] { DeleteSelection(*d); });
 
   TPlanSelectionTool* tool = &selection;
-  QObject::connect(PlanKey(planArea, QKeySequence(Qt::Key_Escape), "PlanEscapeKey"), &QAction::triggered,
+  QObject::connect(PlanKey(planArea, QKeySequence(Qt::Key_Escape), "PlanEscapeKey",
+                           QStringLiteral("Cancel the drag or the drawing, else deselect")), &QAction::triggered,
                    d, [d, tool] { d->Run([d, tool] { Escape(*d, *tool); }); });
   struct Arrow {
     Qt::Key Key;
     int DX, DY;
     const char* Name;
+    const char* Way;
   };
-  for (const Arrow& arrow : {Arrow{Qt::Key_Left, -1, 0, "PlanLeftKey"}, Arrow{Qt::Key_Right, 1, 0, "PlanRightKey"},
-                             Arrow{Qt::Key_Up, 0, -1, "PlanUpKey"}, Arrow{Qt::Key_Down, 0, 1, "PlanDownKey"}}) {
+  for (const Arrow& arrow : {Arrow{Qt::Key_Left, -1, 0, "PlanLeftKey", "left"},
+                             Arrow{Qt::Key_Right, 1, 0, "PlanRightKey", "right"},
+                             Arrow{Qt::Key_Up, 0, -1, "PlanUpKey", "up"},
+                             Arrow{Qt::Key_Down, 0, 1, "PlanDownKey", "down"}}) {
     for (const int step : {1, kLongNudge}) {
       const QKeySequence key = step == 1 ? QKeySequence(arrow.Key) : QKeySequence(Qt::SHIFT | arrow.Key);
       const QByteArray name = QByteArray(arrow.Name) + (step == 1 ? "" : "Shift");
       const int dX = arrow.DX * step, dY = arrow.DY * step;
-      QObject::connect(PlanKey(planArea, key, name.constData()), &QAction::triggered, d,
+      const QString text = QStringLiteral("Move the selection %1 by %2").arg(QLatin1String(arrow.Way)).arg(step);
+      QObject::connect(PlanKey(planArea, key, name.constData(), text), &QAction::triggered, d,
                        [d, dX, dY] {
                          d->Run([d, dX, dY] { Nudge(*d, dX, dY); }, EditorDocument::HalfDrawn::Keep);
                        });

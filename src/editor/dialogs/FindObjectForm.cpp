@@ -20,6 +20,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/kinds/EditorKinds.h"
 #include "plan_objects/PlanObjectKinds.h"
+#include "plan_objects/PlanText.h"
 
 namespace molvex {
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr char kIDZero[] = "ID of object to find is zero (default value for all new plan objects)";
 constexpr char kNameEmpty[] = "Name of object to find is empty";
+constexpr char kTextEmpty[] = "Text to find is empty";
 constexpr char kNotFound[] = "Can't find object satisfying selected criteria";
 
 struct TypeItem {
@@ -86,6 +88,15 @@ TFindObjectForm::TFindObjectForm(EditorDocument& document, QWidget* parent)
   grid->addWidget(NameEdit, 1, 1);
   grid->addWidget(IDCheck, 2, 0);
   grid->addWidget(IDEdit, 2, 1);
+  TextCheck = new QCheckBox(QStringLiteral("Text contains"), group);
+  TextCheck->setObjectName(QStringLiteral("TextCheck"));
+  TextCheck->setToolTip(QStringLiteral("Finds a text whose caption holds this, in any case; "
+                                       "Find again goes on to the next one"));
+  TextEdit = new QLineEdit(group);
+  TextEdit->setObjectName(QStringLiteral("TextEdit"));
+  TextEdit->setVisible(false);
+  grid->addWidget(TextCheck, 3, 0);
+  grid->addWidget(TextEdit, 3, 1);
 
   auto* buttons = new QDialogButtonBox(this);
   FindButton = buttons->addButton(QStringLiteral("&Find"), QDialogButtonBox::ActionRole);
@@ -104,6 +115,7 @@ TFindObjectForm::TFindObjectForm(EditorDocument& document, QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(NameCheck, &QCheckBox::clicked, this, &TFindObjectForm::NameCheckClick);
   connect(IDCheck, &QCheckBox::clicked, this, &TFindObjectForm::IDCheckClick);
+  connect(TextCheck, &QCheckBox::clicked, this, &TFindObjectForm::TextCheckClick);
 }
 
 const TPlanObjectClass* TFindObjectForm::ClassOfItem(int index) {
@@ -124,12 +136,35 @@ void TFindObjectForm::NameCheckClick() { NameEdit->setVisible(NameCheck->isCheck
 
 void TFindObjectForm::IDCheckClick() { IDEdit->setVisible(IDCheck->isChecked()); }
 
+void TFindObjectForm::TextCheckClick() {
+  TextEdit->setVisible(TextCheck->isChecked());
+  if (TextCheck->isChecked()) TextEdit->setFocus();
+}
+
+TPlanObject* TFindObjectForm::FindText(const TPlanObjectClass* cls, const QString& part, const QString& name,
+                                       qint32 id) const {
+  const TMolvexPlan& plan = FDocument.Plan();
+  const QByteArray nameBytes = EncodePlanText(name);
+  QList<TPlanObject*> objects;
+  for (int i = 0; i < plan.Layers().Count(); ++i) objects += plan.Layers()[i]->ObjectList();
+  const qsizetype start = objects.indexOf(plan.ActiveObject()) + 1;  // 0 without one
+  for (qsizetype n = 0; n < objects.size(); ++n) {
+    TPlanObject* object = objects[(start + n) % objects.size()];
+    if (!PlanClass<TPlanText>()->IsClassOf(object) || (cls && !cls->IsClassOf(object))) continue;
+    if (!name.isEmpty() && !SameTextAscii(object->Name(), nameBytes)) continue;
+    if (id != 0 && object->ID() != id) continue;
+    if (DecodePlanText(static_cast<const TPlanText*>(object)->Caption()).contains(part, Qt::CaseInsensitive))
+      return object;
+  }
+  return nullptr;
+}
+
 void TFindObjectForm::ShowError(const QString& text) {
   FDocument.Dialogs().Ask(this, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void TFindObjectForm::FindButtonClick() {
-  if (!NameCheck->isChecked() && !IDCheck->isChecked()) return;
+  if (!NameCheck->isChecked() && !IDCheck->isChecked() && !TextCheck->isChecked()) return;
   const TPlanObjectClass* cls = ClassOfItem(TypeCombo->currentIndex());
   if (!cls) cls = ClassOfItem(0);
   // The edits show while their boxes are checked; isHidden holds while the form is closed.
@@ -137,7 +172,12 @@ void TFindObjectForm::FindButtonClick() {
   const qint32 id = IDEdit->isHidden() ? 0 : IDEdit->value();
   const TMolvexPlan& plan = FDocument.Plan();
   TPlanObject* result = nullptr;
-  if (!NameCheck->isChecked()) {
+  if (TextCheck->isChecked()) {
+    // The caption is what is looked for: a name or ID left empty or zero asks nothing more.
+    const QString part = TextEdit->text().trimmed();
+    if (part.isEmpty()) return ShowError(QLatin1String(kTextEmpty));
+    result = FindText(cls, part, NameCheck->isChecked() ? name : QString(), IDCheck->isChecked() ? id : 0);
+  } else if (!NameCheck->isChecked()) {
     if (id == 0) return ShowError(QLatin1String(kIDZero));
     result = plan.FindObjectByID(cls, id);
   } else if (!name.isEmpty()) {

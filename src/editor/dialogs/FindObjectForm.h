@@ -1,6 +1,6 @@
 #pragma once
-// TFindObjectForm: finds an object by kind, name and ID. Made once and shown again and
-// again, so it keeps what was typed in it between uses.
+// TFindObjectForm: finds an object by kind, name and ID, or a text by part of its caption.
+// Made once and shown again and again, so it keeps what was typed in it between uses.
 
 #include <QDialog>
 
@@ -32,6 +32,7 @@ class TFindObjectForm : public QDialog {
   void FindButtonClick();
   void NameCheckClick();
   void IDCheckClick();
+  void TextCheckClick();
 
   TPlanObject* FoundObject() const { return FFoundObject; }
 
@@ -40,12 +41,17 @@ class TFindObjectForm : public QDialog {
   QLineEdit* NameEdit = nullptr;
   QCheckBox* IDCheck = nullptr;
   QSpinBox* IDEdit = nullptr;
+  QCheckBox* TextCheck = nullptr;
+  QLineEdit* TextEdit = nullptr;
   QPushButton* FindButton = nullptr;
   QPushButton* CancelButton = nullptr;
   QPushButton* HelpButton = nullptr;
 
  private:
   void ShowError(const QString& text);
+  // The next text after the active object (from the start, wrapping round) whose caption
+  // holds `part` and that has the name and ID when they are given.
+  TPlanObject* FindText(const TPlanObjectClass* cls, const QString& part, const QString& name, qint32 id) const;
 
   EditorDocument& FDocument;
   TPlanObject* FFoundObject = nullptr;

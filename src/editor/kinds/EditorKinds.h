@@ -16,6 +16,16 @@ struct TKindPageType;
 struct TPlanObjectClass;
 enum class TToolGlyph;
 
+// How a kind's presses place it, which the status bar explains while its tool is armed.
+enum class TDrawGesture {
+  None,             // not drawn
+  TwoPoints,        // start and end point
+  TwoCorners,       // one corner and the opposite one
+  CentreAndRadius,  // centre, then a point on the rim
+  ClosedOutline,    // corners until a press on the first one closes it
+  OpenChain,        // points until a double click (a press on the last one) ends it
+};
+
 struct TEditorKind {
   static constexpr int kNoTool = -1;     // ToolOrder: made otherwise than by drawing
   static constexpr int kBaseItem = -1;   // FindOrder: found by the item of a base class
@@ -33,6 +43,8 @@ struct TEditorKind {
   int FindOrder;
   // What the editor asks once one is drawn (a caption, a file); none: nothing.
   void (*AfterDraw)(EditorDocument& document, TPlanObject& object);
+  // How its presses place it.
+  TDrawGesture Gesture;
 };
 
 // One row a kind. The inspector makes its pages in the order this table first names them.

@@ -78,6 +78,12 @@ void ObjectContextMenu::Fill(TPlanObject* object) {
     if (!FMenu->isEmpty()) FMenu->addSeparator();
     FMenu->addMenu(FActions.ObjectAlignMenu);
   }
+  // Only a text that may change has a caption to edit.
+  QAction* editText = FActions.ObjectEditTextItem;
+  if (editText->isVisible() && editText->isEnabled()) {
+    FMenu->addSeparator();
+    FMenu->addAction(editText);
+  }
 }
 
 }  // namespace molvex

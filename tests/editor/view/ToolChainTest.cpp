@@ -114,6 +114,8 @@ TEST_F(ToolChainTest, ArmingADrawingToolMidDragCancelsTheDrag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    // The plan afresh: the line the case before left half drawn would be a step to undo.
+    ShowPlan(BoxAndLinePlan());
     Form->Document().ArmTool(nullptr);
     Plan().SelectedObjects().Clear();
     const QRect box(QPoint(Box()->X1(), Box()->Y1()), QPoint(Box()->X2(), Box()->Y2()));
