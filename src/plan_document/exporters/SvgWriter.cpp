@@ -131,6 +131,7 @@ class TSvgWriterEngine : public QPaintEngine {
     FFont = QFont();
     FTransform = QTransform();
     FOpacity = 1;
+    FSmoothPictures = false;
     FPenStyle.clear();
     FBrushStyle.clear();
     FPenStyleValid = FBrushStyleValid = false;
@@ -156,6 +157,7 @@ class TSvgWriterEngine : public QPaintEngine {
       FPenStyleValid = false;  // cosmetic pens depend on it
     }
     if (dirty & DirtyOpacity) FOpacity = state.opacity();
+    if (dirty & DirtyHints) FSmoothPictures = state.renderHints() & QPainter::SmoothPixmapTransform;
     if (dirty & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) UpdateClip();
   }
 
@@ -254,7 +256,9 @@ class TSvgWriterEngine : public QPaintEngine {
     AppendAttribute(FBody, "y", r.y());
     AppendAttribute(FBody, "width", r.width());
     AppendAttribute(FBody, "height", r.height());
-    FBody += " preserveAspectRatio=\"none\" xlink:href=\"";
+    FBody += " preserveAspectRatio=\"none\"";
+    if (!FSmoothPictures) FBody += " image-rendering=\"optimizeSpeed\"";
+    FBody += " xlink:href=\"";
     FBody += *found;
     FBody += '"';
     Close(false, false);
@@ -280,7 +284,8 @@ class TSvgWriterEngine : public QPaintEngine {
     // Underlines and strike-outs come as lines of their own: the painter draws them.
     FBody += " xml:space=\"preserve\">";
     AppendXmlEscaped(FBody, text);
-    FBody += "</text>";
+    // A break after each text: a page's text content keeps the lines apart.
+    FBody += "</text>\n";
     if (FWrapped) FBody += "</g>";
     FWrapped = false;
   }
@@ -483,6 +488,7 @@ class TSvgWriterEngine : public QPaintEngine {
   QFont FFont;
   QTransform FTransform;
   double FOpacity = 1;
+  bool FSmoothPictures = false;
   QByteArray FPenStyle, FBrushStyle;
   bool FPenStyleValid = false, FBrushStyleValid = false;
   // Data URIs of pictures and pattern tiles already encoded, by picture and part.

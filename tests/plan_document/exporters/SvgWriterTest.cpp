@@ -55,7 +55,6 @@ QImage Painted(const Paint& paint) {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);  // as the renderer scales
   paint(painter);
   return image;
 }
