@@ -444,6 +444,27 @@ TEST(SvgWriterTest, PatternsAndPicturesAreDefinedOncePerPieceAndEncodedOnce) {
   }
 }
 
+TEST(SvgWriterTest, PicturesAreEncodedOncePerPartShown) {
+  TSvgWriter writer(W, H);
+  const QImage checker = Checker();
+  std::vector<QString> hrefs;
+  for (const QRectF& part : {QRectF(0, 0, 4, 3), QRectF(1, 1, 2, 2), QRectF(0, 0, 4, 3)}) {
+    QPainter p(&writer);
+    p.drawImage(QRectF(0, 0, 40, 30), checker, part);
+    p.end();
+    const auto svg = ParseSvg(Wrapped(writer.Take()));
+    ASSERT_TRUE(svg);
+    svg->Walk([&](const SvgElement& e) {
+      if (e.name == QLatin1String("image")) hrefs.push_back(e[QStringLiteral("xlink:href")]);
+    });
+  }
+  ASSERT_EQ(hrefs.size(), 3u);
+  EXPECT_EQ(hrefs[0], hrefs[2]);
+  ASSERT_NE(hrefs[0], hrefs[1]);
+  const QImage part = QImage::fromData(QByteArray::fromBase64(hrefs[1].mid(22).toLatin1()), "PNG");
+  EXPECT_EQ(part.convertToFormat(QImage::Format_ARGB32), checker.copy(1, 1, 2, 2));
+}
+
 TEST(SvgWriterTest, NumbersAreShort) {
   const std::vector<std::pair<double, const char*>> cases = {
       {0, "0"}, {-0.0001, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"}, {123456.0004, "123456"},
