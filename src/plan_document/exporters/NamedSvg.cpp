@@ -161,11 +161,12 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
         });
         return std::pair<TSvgPiece, qint64>(piece, ++pieces);
       });
+    // No line breaks between objects: each would be one more node of the page's tree.
     if (object->Children().isEmpty()) {
-      out += "</g>\n";
+      out += "</g>";
       return;
     }
-    out += "<g class=\"molvex-children\">\n";
+    out += "<g class=\"molvex-children\">";
     TOpenParent level{object, 0, drawn && childrenWanted && object->IsContainer(), clip};
     if (level.drawn && clipChildren) {
       QRegion area = object->CreateRegion();
@@ -195,7 +196,7 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
       while (!stack.empty()) {
         TOpenParent& level = stack.back();
         if (level.next >= level.parent->Children().size()) {
-          out += "</g></g>\n";
+          out += "</g></g>";
           stack.pop_back();
           continue;
         }
