@@ -56,7 +56,7 @@
   // viewBox follows once the input rests, for a sharp drawing.
   var shown = {x: box.x, y: box.y, w: box.w, h: box.h};  // what the viewBox holds
   var settle = 0;
-  var SETTLE_MS = 250;
+  var SETTLE_MS = 400;
 
   function commitView() {
     if (settle) clearTimeout(settle);
@@ -79,7 +79,13 @@
     var ty = (m.top - m.r.top) * (1 - k) + (shown.y - box.y) * m.s * k;
     svg.style.transform = 'matrix(' + k + ',0,0,' + k + ',' + tx + ',' + ty + ')';
     if (settle) clearTimeout(settle);
-    settle = setTimeout(commitView, SETTLE_MS);
+    settle = setTimeout(settleView, SETTLE_MS);
+  }
+
+  // Not while a drag holds the drawing: the pan goes on when the pointer moves again.
+  function settleView() {
+    if (press && press.dragging) settle = setTimeout(settleView, SETTLE_MS);
+    else commitView();
   }
 
   // The window's box, read once per size: the view fills the window.
