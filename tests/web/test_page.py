@@ -68,6 +68,8 @@ BOX_JS = """((name) => {
   return [r.left, r.top, r.width, r.height];
 })(%s)"""
 
+TRANSFORM_JS = "document.querySelector('svg[data-molvex-plan]').style.transform"
+
 LISTEN_JS = """window.planClicks = [];
 document.addEventListener('planobjectclick', e => planClicks.push(e.detail));"""
 
@@ -326,6 +328,42 @@ class PageTest(unittest.TestCase):
         self.page.evaluate("new Promise(r => setTimeout(r, 200))", await_promise=True)
         self.page.next_frames()
         self.assertEqual(png.compare(self.shot(), before).max, 0, "fit did not restore the view")
+
+    def test_zoom_and_pan_settle_where_they_moved_the_drawing(self):
+        # Zoom and pan first move the painted drawing; the viewBox that takes over when the
+        # input rests must show the same view.
+        # Wider than the plan: the fitted drawing has margins left and right.
+        w, h = plan_size(KINDS)
+        html = self.export(KINDS, ".html", (w, h))
+        w += 240
+        self.page = self.browser.new_page(w, h)
+        self.page.open(html)
+        self.page.evaluate(PLAN_ONLY_JS)
+        self.page.next_frames()
+        before = self.shot()
+        self.page.wheel(w * 0.3, h * 0.4, -240)
+        # A drag held: the view waits for the pointer to be let go.
+        x0, y0, x1, y1 = w * 0.5, h * 0.5, w * 0.62, h * 0.43
+        self.page.mouse("mouseMoved", x0, y0)
+        self.page.mouse("mousePressed", x0, y0)
+        for i in range(1, 5):
+            self.page.mouse("mouseMoved", x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4, buttons=1)
+        self.page.evaluate("new Promise(r => setTimeout(r, 600))", await_promise=True)
+        self.page.next_frames()
+        self.assertNotEqual(self.page.evaluate(TRANSFORM_JS), "", "the drawing was not moved")
+        moved = self.shot()
+        self.page.mouse("mouseReleased", x1, y1)
+        self.page.evaluate("new Promise(r => setTimeout(r, 1500))", await_promise=True)
+        self.page.next_frames()
+        self.assertEqual(self.page.evaluate(TRANSFORM_JS), "", "the view did not settle")
+        settled = self.shot()
+        self.assertGreater(png.compare(settled, before).differing, 0, "nothing zoomed")
+        # Zoomed in, some moving objects lie outside the window.
+        moving = [b for b in self.page.evaluate(MOVING_JS) if b[2] > 0 and b[3] > 0 and b[0] < w and b[1] < h]
+        # The moved drawing is the painted one scaled, softer than the one drawn anew.
+        difference = png.compare(masked(moved, moving), masked(settled, moving), reach=2)
+        self.assertLessEqual(difference.mean, MAX_MEAN_DIFFERENCE, difference)
+        self.assertLessEqual(difference.max_near, MAX_NEAR_DIFFERENCE, difference)
 
 
 def main():

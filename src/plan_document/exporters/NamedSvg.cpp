@@ -1,12 +1,10 @@
-// The named SVG: the part under the layers and then each object drawn through an SVG
-// generator of its own, whose body goes into the object's group. Generators number
-// their gradients from 1, so each object's ids get a prefix of their own.
+// The named SVG: the part under the layers and then each object drawn as a piece of its
+// own, which goes into the object's group. Pieces number their definitions from 1, so
+// each object's ids get a prefix of their own.
 
 #include "plan_document/exporters/NamedSvg.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QSvgGenerator>
 #include <QTransform>
 #include <optional>
 #include <vector>
@@ -16,45 +14,35 @@
 #include "plan_document/PlanDocument.h"
 #include "plan_document/exporters/NamedSvgLooks.h"
 #include "plan_document/exporters/SvgText.h"
+#include "plan_document/exporters/SvgWriter.h"
 #include "platform/drawing/Canvas.h"
 
 namespace molvex {
 
 namespace {
 
-// What Qt's generator puts on its outermost group; here the layers' groups carry it.
-constexpr char kDrawingDefaults[] =
-    " fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\""
-    " stroke-linecap=\"square\" stroke-linejoin=\"bevel\"";
-
-// Draws through a generator of the drawing's size and keeps the definitions and the body
-// of what it wrote.
+// Draws each piece through one writer of the drawing's size, kept for the whole drawing
+// so that a picture that many objects show is encoded once.
 class TPieceDrawer {
  public:
-  TPieceDrawer(int W, int H) : FW(W), FH(H) {}
+  TPieceDrawer(int W, int H) : FW(W), FH(H), FWriter(W, H) {}
 
   template <class Paint>
   TSvgPiece Draw(Paint&& paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
     {
-      QSvgGenerator svg;
-      svg.setOutputDevice(&buffer);
-      svg.setSize(QSize(FW, FH));
-      svg.setViewBox(QRect(0, 0, FW, FH));
-      svg.setResolution(96);
-      Canvas canvas(&svg);
+      Canvas canvas(&FWriter);
       if (!canvas.IsActive()) throw EMolvexPlanException("Cannot make the SVG drawing");
       canvas.IntersectClipRect(QRect(0, 0, FW, FH));
       canvas.Lock();
       paint(canvas);
       canvas.Unlock();
     }
-    return SplitGeneratorOutput(buffer.data());
+    return FWriter.Take();
   }
 
  private:
   int FW, FH;
+  TSvgWriter FWriter;
 };
 
 // The state PaintLayers starts the objects' painting with.
@@ -138,7 +126,7 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
   qint64 pieces = 0;  // numbers the pieces' definitions apart
 
   out += "<g class=\"molvex-background\"";
-  out += kDrawingDefaults;
+  out += kSvgWriterDefaults;
   out += '>';
   AppendPiece(out, drawer.Draw([&](Canvas& canvas) { plan.PaintUnderLayers(canvas); }), ++pieces);
   out += "</g>\n";
@@ -173,11 +161,12 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
         });
         return std::pair<TSvgPiece, qint64>(piece, ++pieces);
       });
+    // No line breaks between objects: each would be one more node of the page's tree.
     if (object->Children().isEmpty()) {
-      out += "</g>\n";
+      out += "</g>";
       return;
     }
-    out += "<g class=\"molvex-children\">\n";
+    out += "<g class=\"molvex-children\">";
     TOpenParent level{object, 0, drawn && childrenWanted && object->IsContainer(), clip};
     if (level.drawn && clipChildren) {
       QRegion area = object->CreateRegion();
@@ -195,7 +184,7 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
     AppendXmlEscaped(out, DecodePlanText(layer->Name()));
     out += '"';
     if (!layer->Visible()) out += " display=\"none\"";
-    out += kDrawingDefaults;
+    out += kSvgWriterDefaults;
     out += ">\n";
     // Copy: an object's drawing must not invalidate the iteration.
     const QList<TPlanObject*> objects = layer->ObjectList();
@@ -207,7 +196,7 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
       while (!stack.empty()) {
         TOpenParent& level = stack.back();
         if (level.next >= level.parent->Children().size()) {
-          out += "</g></g>\n";
+          out += "</g></g>";
           stack.pop_back();
           continue;
         }

@@ -6,56 +6,6 @@ namespace molvex {
 
 namespace {
 
-// Removes the groups Qt opens for a state change that nothing was drawn in. Its state
-// groups never nest, so a group closed right after it opens holds nothing.
-QByteArray WithoutEmptyGroups(QByteArrayView body) {
-  QByteArray out;
-  out.reserve(body.size());
-  qsizetype at = 0;
-  while (at < body.size()) {
-    const qsizetype open = body.indexOf("<g ", at);
-    if (open < 0) break;
-    const qsizetype end = body.indexOf('>', open);
-    if (end < 0) break;
-    qsizetype next = end + 1;
-    while (next < body.size() && (body[next] == '\n' || body[next] == ' ')) ++next;
-    if (body.sliced(next).startsWith("</g>")) {
-      out += body.sliced(at, open - at);
-      at = next + 4;
-      while (at < body.size() && body[at] == '\n') ++at;
-    } else {
-      out += body.sliced(at, end + 1 - at);
-      at = end + 1;
-    }
-  }
-  out += body.sliced(at);
-  return out;
-}
-
-// Qt writes every state in full; what cannot change the drawing goes, as a big plan has
-// a state group or two for each of its objects.
-void TrimStateGroups(QByteArray& body) {
-  body.replace(" transform=\"matrix(1,0,0,1,0,0)\"", "");
-  // Only texts use the font.
-  if (!body.contains("<text")) {
-    QByteArray trimmed;
-    trimmed.reserve(body.size());
-    qsizetype at = 0;
-    for (;;) {
-      const qsizetype font = body.indexOf("\nfont-family=\"", at);
-      if (font < 0) break;
-      const qsizetype end = body.indexOf('>', font);
-      if (end < 0) break;
-      trimmed += QByteArrayView(body).sliced(at, font - at);
-      trimmed += ' ';
-      at = end;
-    }
-    trimmed += QByteArrayView(body).sliced(at);
-    body = std::move(trimmed);
-  }
-  body.replace("\n\n", "\n");
-}
-
 void AppendJsonString(QString& out, const QString& text) {
   out += u'"';
   for (const QChar c : text) {
@@ -87,29 +37,6 @@ bool IsPlainKey(const QString& key) {
 }
 
 }  // namespace
-
-TSvgPiece SplitGeneratorOutput(const QByteArray& document) {
-  TSvgPiece piece;
-  const qsizetype defsOpen = document.indexOf("<defs>\n");
-  const qsizetype defsClose = document.indexOf("</defs>\n");
-  if (defsOpen < 0 || defsClose < defsOpen) return piece;
-  piece.defs = document.sliced(defsOpen + 7, defsClose - defsOpen - 7);
-  qsizetype bodyStart = defsClose + 8;
-  qsizetype bodyEnd = document.lastIndexOf("</svg>");
-  if (bodyEnd < bodyStart) bodyEnd = document.size();
-  // The outermost group: Qt's defaults, which the caller puts around the pieces once.
-  if (QByteArrayView(document).sliced(bodyStart).startsWith("<g ")) {
-    const qsizetype end = document.indexOf('>', bodyStart);
-    const qsizetype close = document.lastIndexOf("</g>", bodyEnd);
-    if (end > 0 && close > end) {
-      bodyStart = end + 1;
-      bodyEnd = close;
-    }
-  }
-  piece.body = WithoutEmptyGroups(QByteArrayView(document).sliced(bodyStart, bodyEnd - bodyStart)).trimmed();
-  TrimStateGroups(piece.body);
-  return piece;
-}
 
 void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix) {
   if (piece.defs.trimmed().isEmpty()) {

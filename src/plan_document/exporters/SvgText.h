@@ -1,6 +1,6 @@
 #pragma once
-// Pieces of SVG text for the named SVG: what one of Qt's generators drew, taken out of
-// its document, and attribute values written safely.
+// Pieces of SVG text for the named SVG: what one drawing call sequence wrote (see
+// SvgWriter.h), and attribute values written safely.
 
 #include <QByteArray>
 #include <QList>
@@ -9,13 +9,11 @@
 
 namespace molvex {
 
-// The definitions (gradients) and the drawing of one generator's document, without its
-// header, its outermost group and the empty state groups it leaves behind.
+// The definitions (gradients, patterns, clips) and the drawing of one piece.
 struct TSvgPiece {
   QByteArray defs;
   QByteArray body;
 };
-TSvgPiece SplitGeneratorOutput(const QByteArray& document);
 
 // Appends the piece; the ids of its definitions, and the references to them, get the
 // prefix "molvex-<idPrefix>-" so that pieces of one document cannot share an id.

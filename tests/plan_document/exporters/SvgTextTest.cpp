@@ -1,28 +1,22 @@
-// The pieces the named SVG is made of: a generator's drawing taken out of its document
-// with its definitions kept apart per piece, and ids that are XML IDs.
+// The pieces the named SVG is made of: a writer's drawing with its definitions kept apart
+// per piece, and ids that are XML IDs.
 
-#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSvgGenerator>
 #include <gtest/gtest.h>
 
 #include "plan_document/exporters/SvgText.h"
+#include "plan_document/exporters/SvgWriter.h"
 #include "SvgTree.h"
 
 namespace molvex::test {
 namespace {
 
-// What Qt's generator writes for two gradient-filled shapes and an empty state change.
-QByteArray GeneratorDocument() {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(QSize(100, 80));
-  svg.setViewBox(QRect(0, 0, 100, 80));
+// What the writer writes for a gradient-filled shape and a plain one.
+TSvgPiece WrittenPiece() {
+  TSvgWriter svg(100, 80);
   QPainter painter(&svg);
   QLinearGradient gradient(0, 0, 10, 10);
   gradient.setColorAt(0, Qt::red);
@@ -34,11 +28,11 @@ QByteArray GeneratorDocument() {
   painter.setBrush(Qt::yellow);
   painter.drawEllipse(50, 10, 20, 20);
   painter.end();
-  return buffer.data();
+  return svg.Take();
 }
 
 TEST(SvgTextTest, PiecesKeepTheirDrawingAndGetIdsOfTheirOwn) {
-  const TSvgPiece piece = SplitGeneratorOutput(GeneratorDocument());
+  const TSvgPiece piece = WrittenPiece();
   EXPECT_TRUE(piece.defs.contains("<linearGradient"));
   EXPECT_FALSE(piece.body.contains("<svg"));
   EXPECT_FALSE(piece.body.contains("<title"));

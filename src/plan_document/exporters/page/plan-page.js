@@ -51,15 +51,57 @@
     return {x: 0, y: 0, w: w > 0 ? w : 100, h: h > 0 ? h : 100};
   }
 
-  function applyView() {
+  // Redrawing a big plan for a new viewBox takes the browser long, so zoom and pan move
+  // the drawing as it was painted (a transform of the one <svg>, composited) and the
+  // viewBox follows once the input rests, for a sharp drawing.
+  var shown = {x: box.x, y: box.y, w: box.w, h: box.h};  // what the viewBox holds
+  var settle = 0;
+  var SETTLE_MS = 400;
+
+  function commitView() {
+    if (settle) clearTimeout(settle);
+    settle = 0;
+    shown = {x: box.x, y: box.y, w: box.w, h: box.h};
     svg.setAttribute('viewBox', box.x + ' ' + box.y + ' ' + box.w + ' ' + box.h);
+    svg.style.transform = '';
+  }
+
+  // `now`: straight into the viewBox (fit, showing an object), not through a transform.
+  function applyView(now) {
+    if (now) {
+      commitView();
+      return;
+    }
+    // Both boxes have the plan's aspect and are centred the same way in the window.
+    var m = mappingOf(shown);
+    var k = shown.w / box.w;
+    var tx = (m.left - m.r.left) * (1 - k) + (shown.x - box.x) * m.s * k;
+    var ty = (m.top - m.r.top) * (1 - k) + (shown.y - box.y) * m.s * k;
+    svg.style.transform = 'matrix(' + k + ',0,0,' + k + ',' + tx + ',' + ty + ')';
+    if (settle) clearTimeout(settle);
+    settle = setTimeout(settleView, SETTLE_MS);
+  }
+
+  // Not while a drag holds the drawing: the pan goes on when the pointer moves again.
+  function settleView() {
+    if (press && press.dragging) settle = setTimeout(settleView, SETTLE_MS);
+    else commitView();
+  }
+
+  // The window's box, read once per size: the view fills the window.
+  var viewRect = null;
+  window.addEventListener('resize', function () { viewRect = null; });
+
+  function mappingOf(b) {
+    if (!viewRect) viewRect = view.getBoundingClientRect();
+    var r = viewRect;
+    var s = Math.min(r.width / b.w, r.height / b.h) || 1;
+    return {r: r, s: s, left: r.left + (r.width - b.w * s) / 2, top: r.top + (r.height - b.h * s) / 2};
   }
 
   // Screen pixels a plan unit and where the view's corner is on the screen.
   function screenMapping() {
-    var r = svg.getBoundingClientRect();
-    var s = Math.min(r.width / box.w, r.height / box.h) || 1;
-    return {s: s, left: r.left + (r.width - box.w * s) / 2, top: r.top + (r.height - box.h * s) / 2};
+    return mappingOf(box);
   }
 
   function setWidth(w, anchorX, anchorY) {
@@ -91,7 +133,7 @@
 
   function fit() {
     box = {x: plan.x, y: plan.y, w: plan.w, h: plan.h};
-    applyView();
+    applyView(true);
     return true;
   }
 
@@ -126,7 +168,7 @@
     w = clamp(w, plan.w / MAX_ZOOM_IN, plan.w * MAX_ZOOM_OUT);
     var h = w * plan.h / plan.w;
     box = {x: b.x + b.w / 2 - w / 2, y: b.y + b.h / 2 - h / 2, w: w, h: h};
-    applyView();
+    applyView(true);
     return true;
   }
 
@@ -446,6 +488,7 @@
   var press = null;        // the pressed primary button, until it is let go
   var swallowClick = false; // the press became a drag: its click is no click
   var hovered = null;
+  var tooltipSize = {w: 0, h: 0};
 
   function hideTooltip() {
     hovered = null;
@@ -464,9 +507,11 @@
       hovered = el;
       tooltip.textContent = name;
       tooltip.hidden = false;
+      // Measured once per name: a read per move would lay the page out each time.
+      tooltipSize = {w: tooltip.offsetWidth, h: tooltip.offsetHeight};
     }
     var x = e.clientX + 12, y = e.clientY + 18;
-    var w = tooltip.offsetWidth, h = tooltip.offsetHeight;
+    var w = tooltipSize.w, h = tooltipSize.h;
     if (x + w > window.innerWidth) x = Math.max(0, e.clientX - w - 4);
     if (y + h > window.innerHeight) y = Math.max(0, e.clientY - h - 4);
     tooltip.style.transform = 'translate(' + x + 'px,' + y + 'px)';
@@ -551,6 +596,9 @@
     return;
   }
   svg.setAttribute('preserveAspectRatio', 'xMidYMid meet');
+  // The view stays hidden while the drawing is read in, or the browser would lay out and
+  // paint the growing drawing again and again.
+  view.style.display = 'block';
   fit();
   attach();
   startStoredAnimations();
