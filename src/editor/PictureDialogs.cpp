@@ -1,5 +1,7 @@
 #include "editor/PictureDialogs.h"
 
+#include "platform/images/ForeignImage.h"
+
 namespace molvex {
 
 namespace {
@@ -13,19 +15,37 @@ FileDialogRequest PictureRequest(const QString& title, const QString& filter, co
   return request;
 }
 
+// The formats of the image plugins, read into bitmaps, as one filter entry; none when
+// no plugin is there.
+QString ForeignFilter(const QStringList& patterns) {
+  return patterns.isEmpty() ? QString()
+                            : QStringLiteral(";;Other pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 }  // namespace
 
 // A Qt filter keeps its patterns inside the parentheses, separated by blanks.
 FileDialogRequest SelectPictureDialog() {
+  const QStringList foreign = ForeignImagePatterns();
+  const QString all = (QStringList{QStringLiteral("*.bmp"), QStringLiteral("*.wmf"), QStringLiteral("*.ico"),
+                                   QStringLiteral("*.jpg"), QStringLiteral("*.gif")} +
+                       foreign)
+                          .join(QLatin1Char(' '));
   return PictureRequest(QStringLiteral("Select picture"),
-                        QStringLiteral("All pictures (*.bmp *.wmf *.ico *.jpg *.gif);;"
+                        QStringLiteral("All pictures (%1);;"
                                        "Bitmaps (*.bmp);;Metafiles (*.wmf);;Icons (*.ico);;"
-                                       "JPEG (*.jpg);;GIFs (*.gif)"),
+                                       "JPEG (*.jpg);;GIFs (*.gif)")
+                                .arg(all) +
+                            ForeignFilter(foreign),
                         QStringLiteral("bmp"));
 }
 
+// A strip may come from any picture the plugins read: it becomes a bitmap all the same.
 FileDialogRequest SelectAniPictureDialog() {
-  return PictureRequest(QStringLiteral("Select animated picture"), QStringLiteral("Bitmaps (*.bmp)"),
+  const QStringList foreign = ForeignImagePatterns();
+  const QString all = (QStringList{QStringLiteral("*.bmp")} + foreign).join(QLatin1Char(' '));
+  return PictureRequest(QStringLiteral("Select animated picture"),
+                        QStringLiteral("All pictures (%1);;Bitmaps (*.bmp)").arg(all) + ForeignFilter(foreign),
                         QStringLiteral("bmp"));
 }
 

@@ -41,8 +41,9 @@ struct TEditorKind {
   // Find: place of the item that finds the kind and the classes derived from it,
   // captioned with the kind's display name.
   int FindOrder;
-  // What the editor asks once one is drawn (a caption, a file); none: nothing.
-  void (*AfterDraw)(EditorDocument& document, TPlanObject& object);
+  // What the editor asks once one is drawn (a caption, a file); none: nothing. False:
+  // what the user gave was refused, and the drawn object goes again.
+  bool (*AfterDraw)(EditorDocument& document, TPlanObject& object);
   // How its presses place it.
   TDrawGesture Gesture;
 };

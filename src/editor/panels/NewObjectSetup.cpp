@@ -7,6 +7,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/PictureDialogs.h"
 #include "editor/kinds/EditorKinds.h"
+#include "editor/panels/KindPage.h"
 #include "editor/undo/ObjectEdit.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanPicture.h"
@@ -16,17 +17,6 @@
 namespace molvex {
 
 namespace {
-
-// The file read as the given graphic type, as the dialog that offered it promised;
-// raises the type's error for anything else.
-Picture LoadPictureAs(const QString& path, GraphicKind kind) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EGraphicError("Cannot open file \"" + path.toStdString() + "\"");
-  Picture picture;
-  picture.loadFromBytes(kind, file.readAll());
-  return picture;
-}
 
 QString ChoosePictureFile(EditorDocument& document, const FileDialogRequest& request) {
   return document.Dialogs().GetOpenFileName(document.Window(), request);
@@ -40,34 +30,41 @@ void AskForCaption(EditorDocument& document, TPlanText& text) {
   text.SetCaption(EncodePlanText(caption));
 }
 
-// An unreadable file leaves the object as drawn (without a picture); the error box
-// says why, and the drawing still ends with the select tool.
-void LoadAniPicture(EditorDocument& document, TPlanAniPicture& picture) {
-  const QString name = ChoosePictureFile(document, SelectAniPictureDialog());
-  if (name.isEmpty()) return;
+// The chosen file read into the drawn object; false when it was refused (the error box
+// has said why). A cancelled dialog leaves the object as drawn, without a picture.
+template <class Load>
+bool LoadChosen(EditorDocument& document, const FileDialogRequest& request, std::optional<GraphicKind> kind,
+                Load load) {
+  const QString name = ChoosePictureFile(document, request);
+  if (name.isEmpty()) return true;
+  bool loaded = false;
   document.Run([&] {
-    picture.SetPicture(LoadPictureAs(name, GraphicKind::Bitmap));
+    load(kind_page::LoadPictureFile(name, kind));
+    loaded = true;
+  });
+  return loaded;
+}
+
+bool LoadAniPicture(EditorDocument& document, TPlanAniPicture& picture) {
+  return LoadChosen(document, SelectAniPictureDialog(), GraphicKind::Bitmap, [&](const Picture& loaded) {
+    picture.SetPicture(loaded);
     picture.SetImageCount(2);
     picture.Invalidate();
   });
 }
 
-void LoadAniGif(EditorDocument& document, TPlanAniGif& gif) {
-  const QString name = ChoosePictureFile(document, SelectAniGifDialog());
-  if (!name.isEmpty()) document.Run([&] { gif.SetGif(LoadPictureAs(name, GraphicKind::Gif)); });
+bool LoadAniGif(EditorDocument& document, TPlanAniGif& gif) {
+  const bool kept = LoadChosen(document, SelectAniGifDialog(), GraphicKind::Gif,
+                               [&](const Picture& loaded) { gif.SetGif(loaded); });
   gif.Invalidate();
+  return kept;
 }
 
-void LoadPicture(EditorDocument& document, TPlanPicture& picture) {
-  const QString name = ChoosePictureFile(document, SelectPictureDialog());
-  if (!name.isEmpty()) {
-    document.Run([&] {
-      Picture loaded;
-      loaded.loadFromFile(name);
-      picture.SetPicture(loaded);
-    });
-  }
+bool LoadPicture(EditorDocument& document, TPlanPicture& picture) {
+  const bool kept = LoadChosen(document, SelectPictureDialog(), std::nullopt,
+                               [&](const Picture& loaded) { picture.SetPicture(loaded); });
   picture.Invalidate();
+  return kept;
 }
 
 }  // namespace
@@ -75,31 +72,36 @@ void LoadPicture(EditorDocument& document, TPlanPicture& picture) {
 // What the drawn object is given (a caption, a picture) is a step after its drawing.
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object) {
   if (!object) return;
+  bool kept = true;
   {
     const TObjectEdit edit(document, object);
     // A class without a row of its own is set up as its nearest registered base.
     if (const TEditorKind* kind = EditorKindOf(*object); kind && kind->AfterDraw)
-      kind->AfterDraw(document, *object);
+      kept = kind->AfterDraw(document, *object);
   }
+  // A picture object whose file was refused would stay an empty placeholder: the
+  // drawing is taken back, and leaves no step behind.
+  if (!kept) document.Undo().TakeBackLastStep();
   // The plan has already left drawing mode: only the tool's look goes back.
   document.ShowSelectTool();
   document.UpdateCommands();
 }
 
-void SetUpNewText(EditorDocument& document, TPlanObject& object) {
+bool SetUpNewText(EditorDocument& document, TPlanObject& object) {
   AskForCaption(document, static_cast<TPlanText&>(object));
+  return true;
 }
 
-void SetUpNewPicture(EditorDocument& document, TPlanObject& object) {
-  LoadPicture(document, static_cast<TPlanPicture&>(object));
+bool SetUpNewPicture(EditorDocument& document, TPlanObject& object) {
+  return LoadPicture(document, static_cast<TPlanPicture&>(object));
 }
 
-void SetUpNewAniPicture(EditorDocument& document, TPlanObject& object) {
-  LoadAniPicture(document, static_cast<TPlanAniPicture&>(object));
+bool SetUpNewAniPicture(EditorDocument& document, TPlanObject& object) {
+  return LoadAniPicture(document, static_cast<TPlanAniPicture&>(object));
 }
 
-void SetUpNewAniGif(EditorDocument& document, TPlanObject& object) {
-  LoadAniGif(document, static_cast<TPlanAniGif&>(object));
+bool SetUpNewAniGif(EditorDocument& document, TPlanObject& object) {
+  return LoadAniGif(document, static_cast<TPlanAniGif&>(object));
 }
 
 }  // namespace molvex

@@ -11,9 +11,9 @@ class TPlanObject;
 void PlanAfterDrawNewObject(EditorDocument& document, TPlanObject* object);
 
 // The set-ups, each for an object of its kind.
-void SetUpNewText(EditorDocument& document, TPlanObject& object);
-void SetUpNewPicture(EditorDocument& document, TPlanObject& object);
-void SetUpNewAniPicture(EditorDocument& document, TPlanObject& object);
-void SetUpNewAniGif(EditorDocument& document, TPlanObject& object);
+bool SetUpNewText(EditorDocument& document, TPlanObject& object);
+bool SetUpNewPicture(EditorDocument& document, TPlanObject& object);
+bool SetUpNewAniPicture(EditorDocument& document, TPlanObject& object);
+bool SetUpNewAniGif(EditorDocument& document, TPlanObject& object);
 
 }  // namespace molvex

@@ -102,6 +102,16 @@ void EditorUndo::Redo() {
   AfterStep();
 }
 
+void EditorUndo::TakeBackLastStep() {
+  Settle();
+  if (!FStack.canUndo()) return;
+  Undo();
+  // An obsolete command pushed is dropped at once, and takes the redo side with it.
+  auto* nothing = new QUndoCommand;
+  nothing->setObsolete(true);
+  FStack.push(nothing);
+}
+
 void EditorUndo::AfterStep() {
   if (!FChangedObjects && !FChangedLayers && !FReplaced) return;
   const TFlagScope applying(FApplying);

@@ -43,6 +43,9 @@ class EditorUndo : public QObject {
 
   void Undo();
   void Redo();
+  // Undoes the last step and forgets it, so that it cannot be redone either (a drawing
+  // whose set-up was refused).
+  void TakeBackLastStep();
   // Records a pending edit of the shown object or the plan's values now.
   void Settle();
 

@@ -46,6 +46,11 @@ void ArcTo(QPainterPath& path, QPointF from, double rx, double ry, double degree
   double delta = VectorAngle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
   if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
   if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+  // Radii or ends so large that their squares overflow leave no arc to flatten.
+  if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(cx) || !std::isfinite(cy)) {
+    path.lineTo(to);
+    return;
+  }
   const int parts = std::max(1, int(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9)));
   const double step = delta / parts;
   const double t = 4.0 / 3.0 * std::tan(step / 4);

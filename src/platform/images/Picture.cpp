@@ -3,6 +3,8 @@
 #include <QFile>
 #include <array>
 
+#include "platform/images/ForeignImage.h"
+
 namespace molvex {
 
 Picture::Picture(const Picture& other)
@@ -78,7 +80,13 @@ void Picture::loadFromFile(const QString& path) {
     } catch (const std::exception&) {
     }
   }
-  throw EGraphicError("\"" + path.toStdString() + "\" is not a picture file of a known format");
+  // Last the image plugins (PNG, TIFF, WebP, ...): their pictures are kept as bitmaps.
+  try {
+    graphic_ = BitmapFromForeignImage(bytes);
+  } catch (const EGraphicError& error) {
+    throw EGraphicError("\"" + path.toStdString() + "\" is not a picture file of a known format (" +
+                        error.what() + ")");
+  }
 }
 
 QByteArray Picture::saveToBytes() const { return graphic_ ? graphic_->saveToBytes() : QByteArray(); }

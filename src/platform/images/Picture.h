@@ -39,7 +39,8 @@ class Picture {
 
   // Loads a file of the given class; throws EGraphicError and keeps the picture on failure.
   void loadFromBytes(GraphicKind kind, const QByteArray& bytes);
-  // Loads a picture file, choosing the class by its content; throws EGraphicError.
+  // Loads a picture file, choosing the class by its content; throws EGraphicError. A
+  // format only the image plugins read becomes a bitmap (ForeignImage.h).
   void loadFromFile(const QString& path);
   // The graphic's file bytes; empty without a graphic.
   QByteArray saveToBytes() const;

@@ -9,6 +9,7 @@
 #include "editor/EditorActions.h"
 #include "editor/panels/ColorBox.h"
 #include "editor/panels/ToolTable.h"
+#include "editor/undo/EditorUndo.h"
 #include "editor/tools/StylePanelsFixture.h"
 #include "plan_objects/PlanAniGif.h"
 #include "plan_objects/PlanComposite.h"
@@ -193,7 +194,8 @@ TEST_F(ToolPaletteTest, ANewTextTakesTheAnswerOrStaysEmpty) {
 }
 
 // Pictures ask for their file with their own dialog; an unreadable file goes to the
-// error box and leaves the object without a picture.
+// error box and takes the drawn object back, a cancelled dialog leaves it without a
+// picture.
 TEST_F(ToolPaletteTest, NewPicturesLoadTheChosenFile) {
   MOLVEX_REQUIRE_CORPUS();
   const QString notAPicture = WriteFile("notes.bmp", "just some text, not a bitmap");
@@ -224,14 +226,22 @@ TEST_F(ToolPaletteTest, NewPicturesLoadTheChosenFile) {
     Dialogs.OpenDialogs.clear();
     Dialogs.Errors.clear();
     Dialogs.OpenNames.push_back(c.File);
+    const TPlanObject* before = Newest();
     ClickTool(c.Kind);
     Draw(QPoint(30, 150), QPoint(130, 230));
-    TPlanObject* drawn = Plan().ActiveObject();
-    ASSERT_TRUE(drawn && typeid(*drawn) == *c.Kind->Type);
     ASSERT_EQ(Dialogs.OpenDialogs.size(), 1);
     EXPECT_EQ(Dialogs.OpenDialogs[0].Title, c.Title);
     const bool broken = !c.File.isEmpty() && !c.Loads;
     EXPECT_EQ(Dialogs.Errors.size(), broken ? 1 : 0);
+    EXPECT_TRUE(Palette().SelectButton->isChecked()) << "also after an error";
+    if (broken) {
+      EXPECT_EQ(Newest(), before) << "the drawing is taken back";
+      EXPECT_FALSE(Form->Document().Undo().Stack().canRedo());
+      continue;
+    }
+    TPlanObject* drawn = Plan().ActiveObject();
+    ASSERT_TRUE(drawn && typeid(*drawn) == *c.Kind->Type);
+    EXPECT_EQ(drawn, Newest());
     if (auto* strip = dynamic_cast<TPlanAniPicture*>(drawn)) {
       EXPECT_EQ(!strip->GetPicture().isEmpty(), c.Loads);
       EXPECT_EQ(strip->ImageCount(), c.Loads ? 2 : 1);
@@ -240,7 +250,6 @@ TEST_F(ToolPaletteTest, NewPicturesLoadTheChosenFile) {
     } else if (auto* picture = dynamic_cast<TPlanPicture*>(drawn)) {
       EXPECT_EQ(!picture->GetPicture().isEmpty(), c.Loads);
     }
-    EXPECT_TRUE(Palette().SelectButton->isChecked()) << "also after an error";
   }
 }
 
