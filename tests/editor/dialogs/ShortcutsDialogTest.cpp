@@ -84,7 +84,8 @@ TEST_F(ShortcutsDialogTest, ACommandAddedLaterIsListedAndTheFieldFilters) {
   auto* added = new QAction(QStringLiteral("&Straighten walls"), Form->Actions().ObjectMenu);
   added->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
   Form->Actions().ObjectMenu->addAction(added);
-  const TShortcutRow* row = RowOf(Rows(), added);
+  const std::vector<TShortcutRow> rows = Rows();
+  const TShortcutRow* row = RowOf(rows, added);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->Command, QStringLiteral("Straighten walls"));
   EXPECT_EQ(row->Menu, QStringLiteral("Object"));

@@ -16,10 +16,8 @@ QImage DrawImportedSvg(const QByteArray& svg, QSize size, QString* script) {
   if (script) *script = result.PlanScript;
   TPlanDocument doc;
   doc.SetPixelSize(size);
-  // The script asks for a white page with SetPlanColor; readers that do not know that
-  // line yet skip it, so the page is made white here as well.
-  doc.SetColor(0xFFFFFF);
   doc.ParsePlanText(result.PlanScript.toUtf8());
+  if (doc.Color() != ColorValue(0xFFFFFF)) return QImage();  // the script's SetPlanColor White was not read
   return OverWhitePage(doc.RenderImage());
 }
 
