@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,15 @@ class EditorTest : public ::testing::Test {
   }
   QString Caption(const QString& fileName) const {
     return fileName + " - " + Form->BaseCaption();
+  }
+  // The plan script as text, once the events that record pending edits have run.
+  std::string Script() {
+    QApplication::processEvents();
+    StringList lines;
+    Form->Plan->WritePlan(lines);
+    std::string text;
+    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
+    return text;
   }
   // Runs a command as the window's menu would, errors going to the error box.
   template <class F>

@@ -35,14 +35,6 @@ class LayerOrderTest : public EditorTest {
   TMolvexPlan& Plan() { return *Form->Plan; }
   TLayersPanel& Panel() { return Form->LayersPanel(); }
   QUndoStack& Stack() { return Form->Document().Undo().Stack(); }
-  std::string Script() {
-    QApplication::processEvents();
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
   // Each layer's name with the names of the boxes that say they are on it.
   std::string Layers() {
     std::string text;

@@ -57,14 +57,6 @@ class AlignCommandsTest : public EditorTest {
     Form->UpdateCommands();
     QApplication::processEvents();
   }
-  std::string Script() {
-    QApplication::processEvents();
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
   QRect Box(const char* name) const {
     const TPlanBox* box = Named(name);
     return QRect(QPoint(box->X1(), box->Y1()), QPoint(box->X2(), box->Y2()));

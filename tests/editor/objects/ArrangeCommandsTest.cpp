@@ -46,14 +46,6 @@ class ArrangeTest : public ObjectsTest {
     QApplication::processEvents();
   }
   TPlanObject* Named(const char* name) const { return Plan().FindObjectByName(QByteArray(name)); }
-  std::string Script() {
-    QApplication::processEvents();
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
   // Top-level names of a layer in drawing order; a composite's children in brackets.
   std::string Order(int layer = 0) {
     std::string text;

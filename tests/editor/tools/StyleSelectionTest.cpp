@@ -55,14 +55,6 @@ class StyleSelectionTest : public StylePanelsTest {
     Show(objects.constLast());
     QApplication::processEvents();
   }
-  std::string Script() {
-    QApplication::processEvents();
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
 };
 
 using TProbe = std::function<qint64(TPlanObject&)>;

@@ -65,14 +65,6 @@ class UndoTest : public EditorTest {
   TMolvexPlan& Plan() { return *Form->Plan; }
   TPlanObject* Named(const char* name) { return Plan().FindObjectByName(QByteArray(name)); }
   // As text, so that a failure shows the lines.
-  std::string Script() {
-    QApplication::processEvents();  // edits seen by comparison are recorded
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
     QTest::mousePress(&Plan(), Qt::LeftButton, modifiers, from);
     QTest::mouseMove(&Plan(), from + (to - from) / 2);

@@ -38,14 +38,6 @@ class UnsavedWorkTest : public EditorTest {
   }
   TMolvexPlan& Plan() { return *Form->Plan; }
   QUndoStack& Stack() { return Form->Document().Undo().Stack(); }
-  std::string Script() {
-    QApplication::processEvents();
-    StringList lines;
-    Plan().WritePlan(lines);
-    std::string text;
-    for (const QByteArray& line : lines) text += line.toStdString() + "\n";
-    return text;
-  }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
     Plan().setFocus();
     QTest::keyClick(&Plan(), Qt::Key(key), modifiers);
