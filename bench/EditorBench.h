@@ -42,6 +42,7 @@ class NoDialogs final : public EditorDialogs {
   }
   void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
   int ChooseTemplate(QWidget*, const QList<TPlanTemplate>&) override { return -1; }
+  void ShowLeftOut(QWidget*, const QString&, const QStringList&) override {}
 };
 
 // `count` objects of six kinds over two layers, each with two custom properties unless

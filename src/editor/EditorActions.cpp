@@ -221,6 +221,7 @@ void EditorActions::BuildMenus(QMainWindow* window) {
   ExitItem = NewAction(this, "ExitItem", QStringLiteral("Exit"));
   PlanMenu->addAction(ExitItem);
   BuildOutputItems();
+  BuildImportItems();
 
   EditMenu = bar->addMenu(QStringLiteral("&Edit"));
   EditMenu->setObjectName(QStringLiteral("EditMenu"));
@@ -338,6 +339,12 @@ void EditorActions::BuildMenus(QMainWindow* window) {
     menu->installEventFilter(this);
     UpdateMenuVisibility(menu);
   }
+}
+
+void EditorActions::BuildImportItems() {
+  PlanImportItem = NewAction(this, "PlanImportItem", QStringLiteral("&Import..."),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  PlanMenu->insertAction(PlanSaveItem, PlanImportItem);
 }
 
 void EditorActions::BuildOutputItems() {

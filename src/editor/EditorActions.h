@@ -168,6 +168,9 @@ class EditorActions : public QObject {
   QAction* PrintPreviewItem = nullptr;
   QAction* PrintStretchItem = nullptr;
 
+  // ---- drawing import (placed after Reopen) ----
+  QAction* PlanImportItem = nullptr;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -177,6 +180,7 @@ class EditorActions : public QObject {
   void BuildAlignMenu();
   void BuildArrangeItems();
   void BuildOutputItems();
+  void BuildImportItems();
   void BuildSpeedBar(QMainWindow* window);
   void UpdateMenuVisibility(QMenu* menu);
   void UpdateSpeedBarSeparators();

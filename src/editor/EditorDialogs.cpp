@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "codecs/PlanUtils.h"
+#include "editor/dialogs/LeftOutDialog.h"
 #include "editor/dialogs/TemplateChooser.h"
 #include "codecs/TextCase.h"
 #include "platform/images/Picture.h"
@@ -246,6 +247,11 @@ void QtEditorDialogs::PrintPreview(QWidget* parent, QPrinter& printer,
 int QtEditorDialogs::ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) {
   TTemplateChooser chooser(templates, parent);
   return chooser.exec() == QDialog::Accepted ? chooser.ChosenIndex() : -1;
+}
+
+void QtEditorDialogs::ShowLeftOut(QWidget* parent, const QString& text, const QStringList& lines) {
+  TLeftOutDialog dialog(text, lines, parent);
+  dialog.exec();
 }
 
 }  // namespace molvex

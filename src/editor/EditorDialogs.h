@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -78,6 +79,10 @@ class EditorDialogs {
                             const std::function<void(QPrinter& printer)>& paint) = 0;
   // The template chooser: the index of the template chosen, or -1 when cancelled.
   virtual int ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) = 0;
+
+  // ---- drawing import ----
+  // What an import left out, one line a thing, in a list that scrolls, under `text`.
+  virtual void ShowLeftOut(QWidget* parent, const QString& text, const QStringList& lines) = 0;
 };
 
 // The real dialogs.
@@ -103,6 +108,7 @@ class QtEditorDialogs final : public EditorDialogs {
   void PrintPreview(QWidget* parent, QPrinter& printer,
                     const std::function<void(QPrinter& printer)>& paint) override;
   int ChooseTemplate(QWidget* parent, const QList<TPlanTemplate>& templates) override;
+  void ShowLeftOut(QWidget* parent, const QString& text, const QStringList& lines) override;
 
  private:
   int FProgressDelayMs;

@@ -9,10 +9,13 @@
 #include <new>
 #include <utility>
 
+#include "editor/DrawingReading.h"
 #include "editor/EditorDialogs.h"
 #include "editor/undo/EditorUndo.h"
 #include "plan_document/PlanFileCheck.h"
 #include "plan_document/StoredBlinks.h"
+#include "plan_document/importers/DrawingFile.h"
+#include "plan_document/importers/ImportFormats.h"
 #include "plan_objects/PlanObjectKinds.h"
 
 namespace molvex {
@@ -260,8 +263,10 @@ void EditorDocument::SaveCopyAs(const QString& file) {
 
 void EditorDocument::Open() {
   if (FReading || !AskToSaveChanges()) return;
-  FileDialogRequest request{QStringLiteral("Select Molvex Plan file"), QLatin1String(kPlanFilter),
-                            QStringLiteral("pln"),
+  // Drawings open too, as new plans: the drawing filters follow the plan files'.
+  const QString filter = QStringList{QLatin1String(kPlanFilter), ImportFilters().join(QStringLiteral(";;"))}.join(
+      QStringLiteral(";;"));
+  FileDialogRequest request{QStringLiteral("Select Molvex Plan file"), filter, QStringLiteral("pln"),
                             FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath()};
   const QString name = FDialogs.GetOpenFileName(FWindow, request);
   if (!name.isEmpty()) OpenPlanFile(name);
@@ -326,6 +331,7 @@ void EditorDocument::ShowReadPlan() {
 
 void EditorDocument::OpenPlanFile(const QString& name) {
   if (FReading) return;
+  if (ImportFormatForFile(name)) return OpenDrawingFile(name);
   // Bound to such a file, the empty plan the reader makes of it would overwrite it at
   // the next Save; the window keeps its plan and its file instead.
   RequirePlanFile(name);
@@ -395,6 +401,46 @@ void EditorDocument::OpenPlanFile(const QString& name) {
   // A freshly read plan is saved, whatever the panels showing its values did.
   FUndo->Clear();
   EndReading();
+}
+
+// The drawing is read in full before the plan changes, so a refused or cancelled one
+// leaves the plan as it was. The plan has no file: Save asks for a plan file name and the
+// drawing is never written over. The recent list keeps the drawing, which reopens the
+// same way.
+void EditorDocument::OpenDrawingFile(const QString& name) {
+  StartReading();
+  TImportResult drawing;
+  try {
+    TDrawingReading reading(FDialogs, FWindow, QStringLiteral("Opening drawing"), name);
+    drawing = reading.Read();
+    if (!reading.Step(50)) {
+      EndReading();
+      emit ReadingCancelled();
+      return;
+    }
+    // The page colour is the drawing's, black when it names none, as for a plan file.
+    FPlan.SetColor(kDefaultPlanColor);
+    LoadImportedPlan(FPlan.Document(), drawing);
+    reading.Step(100);
+  } catch (...) {
+    EndReading();
+    throw;
+  }
+  SetFileName(QString());
+  emit RecentFileUsed(name);
+  FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide), std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+  ShowReadPlan();
+  FPlan.Repaint();
+  // Unsaved: the plan made of the drawing exists nowhere yet, so Save is offered and
+  // closing asks.
+  FUndo->Clear();
+  SetSaved(false);
+  EndReading();
+  if (!drawing.LeftOut.isEmpty())
+    FDialogs.ShowLeftOut(FWindow,
+                         QStringLiteral("%1 came in without these parts, or with them approximated:")
+                             .arg(QFileInfo(name).fileName()),
+                         drawing.LeftOut);
 }
 
 void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& originalName) {

@@ -77,7 +77,13 @@ class EditorDocument : public QObject {
   // the caller (a command) lets it reach the error box. A file without a single plan
   // command line is refused before anything changes. A long read shows a progress
   // dialog; cancelled there, it leaves the document as it was and raises nothing.
+  // A drawing of a registered import format (by its extension) opens as a new untitled,
+  // unsaved plan instead (OpenDrawingFile).
   void OpenPlanFile(const QString& name);
+  // Reads a drawing into the plan as a new plan, with the drawing's page colour. A file
+  // the importer refuses raises its error; it and a cancel leave the plan as it was.
+  // What the import left out is listed in a dialog afterwards.
+  void OpenDrawingFile(const QString& name);
   // Reads a plan kept for recovery in its place: the plan is bound to `originalName`
   // (empty: untitled) and unsaved, and the recent-files list is left alone. It cannot
   // be cancelled (the status bar shows its progress).

@@ -345,6 +345,7 @@ void TMainForm::BindCommands() {
   BindAnimationCommands(*FActions, *FDocument);
   BindExportCommands(*FActions, *FDocument);
   BindTemplateCommands(*FActions, *FDocument);
+  BindImportCommands(*FActions, *FDocument);
   BindImageManagerCommands(*FActions, *FDocument);
   BindEditCommands(*FActions, *FDocument, *PlanScrollBox, *FSelectionTool);
   BindArrangeCommands(*FActions, *FDocument, *PlanScrollBox, *FGrid);

@@ -149,6 +149,16 @@ class ScriptedDialogs final : public EditorDialogs {
     return int(index);
   }
 
+  // What each left-out list showed: its sentence and its lines.
+  struct LeftOutShown {
+    QString Text;
+    QStringList Lines;
+  };
+  QList<LeftOutShown> LeftOuts;
+  void ShowLeftOut(QWidget*, const QString& text, const QStringList& lines) override {
+    LeftOuts.append({text, lines});
+  }
+
   // Every scripted reply was used.
   bool Done() const {
     return Answers.empty() && OpenNames.empty() && SaveNames.empty() && Inputs.empty() &&

@@ -54,5 +54,7 @@ void BindExportCommands(EditorActions& actions, EditorDocument& document);
 void BindImageManagerCommands(EditorActions& actions, EditorDocument& document);
 // Plan menu: new from template, save as template.
 void BindTemplateCommands(EditorActions& actions, EditorDocument& document);
+// Plan menu: Import, a drawing brought in as new layers of the plan.
+void BindImportCommands(EditorActions& actions, EditorDocument& document);
 
 }  // namespace molvex
