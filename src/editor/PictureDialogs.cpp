@@ -1,5 +1,6 @@
 #include "editor/PictureDialogs.h"
 
+#include "plan_objects/PlanPicture.h"
 #include "platform/images/ForeignImage.h"
 
 namespace molvex {
@@ -22,7 +23,34 @@ QString ForeignFilter(const QStringList& patterns) {
                             : QStringLiteral(";;Other pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+void Fit(EditorDialogs& dialogs, QWidget* parent, Picture& picture, const std::vector<QPoint>& keyPixels,
+         const QString& where) {
+  if (FitTransparencyToKeyPixels(picture, keyPixels)) return;
+  dialogs.Ask(parent, QMessageBox::Information,
+              QStringLiteral("The picture's transparency cannot be kept: %1 is not transparent. "
+                             "Its transparent parts are shown white.")
+                  .arg(where),
+              QMessageBox::Ok);
+}
+
 }  // namespace
+
+void FitLoadedPicture(EditorDialogs& dialogs, QWidget* parent, Picture& picture, const TPlanPicture& object) {
+  if (const auto* strip = dynamic_cast<const TPlanAniPicture*>(&object)) {
+    FitLoadedStrip(dialogs, parent, picture, strip->ImageCount());
+    return;
+  }
+  Fit(dialogs, parent, picture, object.KeyPixels(picture.size()), QStringLiteral("its top-left pixel"));
+}
+
+void FitLoadedStrip(EditorDialogs& dialogs, QWidget* parent, Picture& picture, int frames) {
+  Fit(dialogs, parent, picture, TPlanAniPicture::FrameKeyPixels(picture.size(), frames),
+      QStringLiteral("the bottom-left pixel of one of its frames"));
+}
+
+void FitLoadedPlanPicture(EditorDialogs& dialogs, QWidget* parent, Picture& picture) {
+  Fit(dialogs, parent, picture, {Bitmap::DefaultKeyPixel(picture.size())}, QStringLiteral("its bottom-left pixel"));
+}
 
 // A Qt filter keeps its patterns inside the parentheses, separated by blanks.
 FileDialogRequest SelectPictureDialog() {

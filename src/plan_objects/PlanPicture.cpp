@@ -90,11 +90,14 @@ bool TPlanPicture::GetTransparent() const { return FPicture.transparent(); }
 void TPlanPicture::SetTransparent(bool value) {
   if (FPicture.graphic()) {
     FPicture.setTransparent(value);
-    KeyTopLeft(FPicture);
+    // Read back, a standard picture's copy keeps the standard picture's colour.
+    if (FStandardPictureName.isEmpty()) KeyTopLeft(FPicture);
   }
   FProperties.SetValue("Transparent", value ? "1" : "0");
   Repaint();
 }
+
+std::vector<QPoint> TPlanPicture::KeyPixels(QSize) const { return {QPoint(0, 0)}; }
 
 bool TPlanPicture::IsStandardProperty(QByteArrayView key) const {
   return SameTextAscii(key, "GRAPHIC") || SameTextAscii(key, "TYPE") ||
@@ -236,6 +239,17 @@ void TPlanAniPicture::SetImageCount(int count) {
   FFrameSize = QSize(FPicture.width() / count, FPicture.height());
   FFrameTransparent = FPicture.transparent();
   Repaint();
+}
+
+std::vector<QPoint> TPlanAniPicture::KeyPixels(QSize size) const { return FrameKeyPixels(size, FImageCount); }
+
+std::vector<QPoint> TPlanAniPicture::FrameKeyPixels(QSize size, int count) {
+  std::vector<QPoint> pixels;
+  if (count < 1) return pixels;
+  const int w = size.width() / count;
+  if (w < 1 || size.height() < 1) return pixels;
+  for (int k = 0; k < count; ++k) pixels.emplace_back(k * w, size.height() - 1);
+  return pixels;
 }
 
 bool TPlanAniPicture::ShowsGraphic() const {

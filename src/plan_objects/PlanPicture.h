@@ -2,6 +2,8 @@
 // Picture and animated picture kinds: an image stretched into a box, either the
 // object's own or a copy of one of the plan's standard pictures.
 
+#include <vector>
+
 #include "plan_objects/PlanObjects.h"
 #include "platform/images/Bitmap.h"
 #include "platform/images/Picture.h"
@@ -39,9 +41,13 @@ class TPlanPicture : public TPlanBox {
   // none); an empty name makes the image the object's own.
   void SetStandardPictureName(const QByteArray& name);
   bool GetTransparent() const;
-  // A transparent bitmap drops the colour of its top-left pixel; the "Transparent"
+  // A transparent bitmap of the object's own drops the colour of its top-left pixel, a
+  // standard picture's copy the colour the standard picture drops; the "Transparent"
   // line follows at once.
   void SetTransparent(bool value);
+  // The pixels whose colour an own transparent bitmap of that size drops once the plan
+  // is read back: the top-left one.
+  virtual std::vector<QPoint> KeyPixels(QSize size) const;
   // Why the object's own image data could not be decoded (the decoder's message);
   // empty when it could or when there was none.
   const QByteArray& DecodeError() const { return FDecodeError; }
@@ -103,6 +109,10 @@ class TPlanAniPicture : public TPlanPicture {
   int Interval() const { return FInterval; }
   QSize FrameSize() const { return FFrameSize; }
   bool FrameTransparent() const { return FFrameTransparent; }
+  // Each frame drops the colour of its own bottom-left pixel.
+  std::vector<QPoint> KeyPixels(QSize size) const override;
+  // Those pixels in a strip of that size cut into `count` frames.
+  static std::vector<QPoint> FrameKeyPixels(QSize size, int count);
 
  protected:
   ~TPlanAniPicture() override = default;

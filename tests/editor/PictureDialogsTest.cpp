@@ -57,6 +57,7 @@ class PictureDialogsTest : public InspectorTest {
                 Block("AniPicture", {"Name=S", "X1=10", "Y1=70", "X2=60", "Y2=120"}));
     Named<TPlanPicture>("P")->SetPicture(Solid(QSize(5, 4)));
     Named<TPlanAniPicture>("S")->SetPicture(Solid(QSize(6, 4)));
+    Named<TPlanAniPicture>("S")->SetImageCount(1);  // cut into its frame, as reading does
     ASSERT_TRUE(Dialogs.Done());
     Dialogs.OpenDialogs.clear();
     Form->SetSaved(true);
@@ -99,7 +100,26 @@ class PictureDialogsTest : public InspectorTest {
     std::function<Picture(const QString& file)> Choose;
     // Drawing or showing an object counts as a change of its own, whatever the file.
     bool Shows = false;
+    // The pixels of a picture of that size whose colour the plan makes see-through
+    // once it is read back.
+    std::function<std::vector<QPoint>(QSize)> Keys = BottomLeft;
+    // Puts the picture where the plan is drawn, when choosing it does not.
+    std::function<void()> Shown = [] {};
   };
+  static std::vector<QPoint> TopLeft(QSize) { return {QPoint(0, 0)}; }
+  static std::vector<QPoint> BottomLeft(QSize size) { return {QPoint(0, size.height() - 1)}; }
+  static std::vector<QPoint> TwoFrames(QSize size) {
+    return {QPoint(0, size.height() - 1), QPoint(size.width() / 2, size.height() - 1)};
+  }
+  // The picture object P shows the standard picture, see-through.
+  std::function<void()> ShownByP(const char* name) {
+    return [this, name] {
+      auto* picture = Named<TPlanPicture>("P");
+      picture->SetStandardPictureName({});
+      picture->SetStandardPictureName(name);
+      picture->SetTransparent(true);
+    };
+  }
   std::vector<Way> Ways() {
     const auto drawn = [this](const TPlanObjectClass* kind) {
       return [this, kind](const QString& file) {
@@ -120,11 +140,11 @@ class PictureDialogsTest : public InspectorTest {
       };
     };
     return {
-        {"picture tool", "Select picture", drawn(PlanClass<TPlanPicture>()), true},
-        {"strip tool", "Select animated picture", drawn(PlanClass<TPlanAniPicture>()), true},
-        {"picture page", "Select picture", page("P", [this] { return Page<TPicturePage>().SelectPictureButton; }), true},
+        {"picture tool", "Select picture", drawn(PlanClass<TPlanPicture>()), true, TopLeft},
+        {"strip tool", "Select animated picture", drawn(PlanClass<TPlanAniPicture>()), true, TwoFrames},
+        {"picture page", "Select picture", page("P", [this] { return Page<TPicturePage>().SelectPictureButton; }), true, TopLeft},
         {"strip page", "Select animated picture",
-         page("S", [this] { return Page<TAniPicturePage>().SelectAniPictureButton; }), true},
+         page("S", [this] { return Page<TAniPicturePage>().SelectAniPictureButton; }), true, BottomLeft},
         {"background", "Select picture",
          [this](const QString& file) {
            Dialogs.OpenNames.push_back(file);
@@ -142,7 +162,8 @@ class PictureDialogsTest : public InspectorTest {
            if (Plan().StandardPictureCount() == count) Dialogs.Inputs.clear();  // no file: no name asked
            const int index = Plan().IndexOfStandardPicture("LOGO");
            return index < 0 ? Picture() : Plan().StandardPictures(index)->Image();
-         }},
+         },
+         false, BottomLeft, ShownByP("LOGO")},
         {"standard picture replaced", "Select picture",
          [this](const QString& file) {
            if (Plan().IndexOfStandardPicture("KEPT") < 0) Plan().AddStandardPicture("KEPT", Solid(QSize(3, 3)));
@@ -151,7 +172,8 @@ class PictureDialogsTest : public InspectorTest {
            Dialogs.OpenNames.push_back(file);
            manager->SelectPictureButtonClick();
            return Plan().StandardPictures(Plan().IndexOfStandardPicture("KEPT"))->Image();
-         }},
+         },
+         false, BottomLeft, ShownByP("KEPT")},
     };
   }
 };
@@ -188,6 +210,67 @@ TEST_F(PictureDialogsTest, PluginPicturesLoadThroughEveryDialog) {
       EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("; ").toStdString();
       ExpectPictureOf(loaded, QImage(file));
       EXPECT_TRUE(Dialogs.Done());
+    }
+  }
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
+// A plan keeps no key colour: reading it takes the colour of fixed pixels. A picture
+// whose pixels there are clear keeps its transparency; one whose pixels there are
+// opaque is flattened over white, with one message. Either way it draws the same after
+// the plan is saved and opened again.
+TEST_F(PictureDialogsTest, PluginPicturesDrawTheSameAfterSaveAndOpen) {
+  MOLVEX_REQUIRE_IMAGE_PLUGIN("png");
+  struct Sample {
+    const char* Name;
+    QImage Source;
+  };
+  const Sample samples[] = {
+      {"clear corners", CornerSample(true, true, true)},
+      {"opaque corners", CornerSample(false, false, false)},
+      {"clear top-left only", CornerSample(true, false, false)},
+      {"clear bottom-left, opaque second frame", CornerSample(false, true, false)},
+  };
+  int saves = 0;
+  for (const Sample& sample : samples) {
+    const QString file = WriteFile(QStringLiteral("corners%1.png").arg(saves), Encoded(sample.Source, "png"));
+    for (const Way& path : Ways()) {
+      SCOPED_TRACE(std::string(sample.Name) + " through the " + path.Name);
+      const bool kept = AllClear(sample.Source, path.Keys(sample.Source.size()));
+      Dialogs.Questions.clear();
+      if (!kept) Dialogs.Answers.push_back(QMessageBox::Ok);
+      const Picture loaded = path.Choose(file);
+      ASSERT_TRUE(Dialogs.Done());
+      ASSERT_EQ(Dialogs.Questions.size(), kept ? 0 : 1);
+      EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("; ").toStdString();
+      if (kept) {
+        ExpectPictureOf(loaded, sample.Source);
+      } else {
+        EXPECT_TRUE(Dialogs.Questions[0].contains(QStringLiteral("transparency cannot be kept")))
+            << Dialogs.Questions[0].toStdString();
+        const Bitmap* bitmap = BitmapOf(loaded);
+        ASSERT_TRUE(bitmap);
+        EXPECT_FALSE(bitmap->transparent());
+        const QImage plain = sample.Source.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < plain.height(); ++y)
+          for (int x = 0; x < plain.width(); ++x)
+            ASSERT_EQ(bitmap->image().pixel(x, y), ExpectedPixel(plain.pixel(x, y), 0xFFFFFFFFu)) << x << "," << y;
+      }
+      path.Shown();
+      const QImage drawn = Plan().RenderImage();
+      const QString saved = Path(QStringLiteral("round%1.pln").arg(++saves));
+      Dialogs.SaveNames.push_back(saved);
+      ASSERT_TRUE(Form->Document().SaveAs());
+      Form->OpenPlanFile(saved);
+      ASSERT_TRUE(Dialogs.Done());
+      EXPECT_EQ(DifferentPixels(drawn, Plan().RenderImage()), 0);
     }
   }
 }

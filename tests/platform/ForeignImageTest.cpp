@@ -108,6 +108,73 @@ TEST_F(ForeignImageTest, PluginPicturesBecomeBitmapsWithTheirAlphaAsKeyColour) {
   }
 }
 
+// The image drawn with its transparency over green.
+QImage OverGreen(const Picture& picture) {
+  QImage ground(picture.size(), QImage::Format_RGB32);
+  ground.fill(Qt::green);
+  QPainter painter(&ground);
+  picture.draw(painter, ground.rect(), true);
+  painter.end();
+  return ground;
+}
+
+// A plan keeps the bitmap's file and flag, not its key: read back, the key is the
+// colour of a fixed pixel. Where that pixel is clear the picture is kept as it came,
+// elsewhere it is flattened over white, and in both cases it draws as the reading will.
+TEST_F(ForeignImageTest, PicturesFitThePixelThePlanTakesTheirKeyFrom) {
+  MOLVEX_REQUIRE_IMAGE_PLUGIN("png");
+  struct Case {
+    const char* Name;
+    QImage Source;
+    std::vector<QPoint> Keys;
+    bool Kept;
+  };
+  const QPoint topLeft(0, 0), bottomLeft(0, 5), rightHalf(4, 5);
+  const Case cases[] = {
+      {"clear top-left, key there", test::CornerSample(true, false, false), {topLeft}, true},
+      {"opaque top-left, key there", test::CornerSample(false, true, true), {topLeft}, false},
+      {"clear bottom-left, key there", test::CornerSample(false, true, false), {bottomLeft}, true},
+      {"clear top-left, key at the bottom-left", test::CornerSample(true, false, true), {bottomLeft}, false},
+      {"two frames, both clear", test::CornerSample(false, true, true), {bottomLeft, rightHalf}, true},
+      {"two frames, the second opaque", test::CornerSample(true, true, false), {bottomLeft, rightHalf}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Picture picture;
+    picture.loadFromFile(Write(QStringLiteral("corners.png"), Encoded(c.Source, "png")));
+    const QByteArray loaded = picture.saveToBytes();
+    EXPECT_EQ(FitTransparencyToKeyPixels(picture, c.Keys), c.Kept);
+    const Bitmap& bitmap = AsBitmap(picture);
+    ASSERT_EQ(bitmap.transparent(), c.Kept);
+    if (c.Kept) {
+      EXPECT_EQ(picture.saveToBytes(), loaded);
+    } else {
+      const QImage plain = c.Source.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+          ASSERT_EQ(bitmap.image().pixel(x, y), ExpectedPixel(plain.pixel(x, y), 0xFFFFFFFFu)) << x << "," << y;
+    }
+
+    // As a reading gives it back: the file, the flag, the key from the first key pixel.
+    Picture reread;
+    reread.loadFromBytes(GraphicKind::Bitmap, picture.saveToBytes());
+    reread.setTransparent(picture.transparent());
+    auto& back = static_cast<Bitmap&>(*reread.graphic());
+    back.setTransparentColor(back.image().pixel(c.Keys.front()));
+    EXPECT_EQ(OverGreen(reread), OverGreen(picture));
+  }
+
+  // A picture without see-through pixels, or of another kind, is no matter of keys.
+  Picture opaque;
+  opaque.loadFromFile(Write(QStringLiteral("opaque.png"),
+                            Encoded(test::CornerSample(false, false, false).convertToFormat(QImage::Format_RGB32), "png")));
+  const QByteArray before = opaque.saveToBytes();
+  EXPECT_TRUE(FitTransparencyToKeyPixels(opaque, {QPoint(0, 0)}));
+  EXPECT_EQ(opaque.saveToBytes(), before);
+  Picture none;
+  EXPECT_TRUE(FitTransparencyToKeyPixels(none, {QPoint(0, 0)}));
+}
+
 // The reference renderings of the SVG corpus are paletted PNGs made by another program.
 TEST_F(ForeignImageTest, CorpusPngsReadAsQtDecodesThem) {
   MOLVEX_REQUIRE_CORPUS();

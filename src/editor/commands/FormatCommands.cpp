@@ -57,6 +57,7 @@ void SelectBackgroundPicture(EditorDocument& document) {
   if (name.isEmpty()) return;
   Picture picture;
   picture.loadFromFile(name);
+  FitLoadedPlanPicture(document.Dialogs(), document.Window(), picture);
   TMolvexPlan& plan = document.Plan();
   const Picture before = plan.BackgroundPicture();
   plan.SetBackgroundPicture(picture);

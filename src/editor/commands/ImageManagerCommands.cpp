@@ -74,6 +74,7 @@ bool NeedStdPicture(EditorDocument& document, const QByteArray& name) {
   return LoadReported(document, [&] {
     Picture picture;
     picture.loadFromFile(file);
+    FitLoadedPlanPicture(document.Dialogs(), document.Window(), picture);
     document.Plan().AddStandardPicture(name, picture);
   });
 }
@@ -85,6 +86,7 @@ void NeedPicture(EditorDocument& document, TPlanPicture* object) {
   LoadReported(document, [&] {
     Picture picture;
     picture.loadFromFile(file);
+    FitLoadedPicture(document.Dialogs(), document.Window(), picture, *object);
     object->SetPicture(picture);
   });
 }

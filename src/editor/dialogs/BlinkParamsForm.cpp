@@ -287,6 +287,8 @@ void TBlinkParamsForm::SelectPictureButtonClick() {
   try {
     Picture loaded;
     loaded.loadFromFile(name);
+    // Kept in the plan as a standard picture.
+    FitLoadedPlanPicture(FDialogs, this, loaded);
     SetPicture(loaded);
   } catch (const std::exception& error) {
     FDialogs.ShowError(this, QString::fromUtf8(error.what()));

@@ -75,6 +75,7 @@ FileDialogRequest TStandardPicturesForm::SelectDialog() const { return SelectPic
 Picture TStandardPicturesForm::LoadImageFile(const QString& path) const {
   Picture picture;
   picture.loadFromFile(path);
+  FitLoadedPlanPicture(Dialogs(), window(), picture);
   return picture;
 }
 

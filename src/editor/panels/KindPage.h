@@ -13,14 +13,17 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "codecs/TextCase.h"
 #include "editor/EditorDialogs.h"
+#include "editor/PictureDialogs.h"
 #include "editor/EditorDocument.h"
 #include "editor/panels/InspectorState.h"
 #include "editor/undo/EditorUndo.h"
 #include "editor/undo/ObjectEdit.h"
+#include "plan_objects/PlanPicture.h"
 #include "platform/images/Picture.h"
 
 class QToolButton;
@@ -193,7 +196,12 @@ void ChoosePictureFileFor(EditorDocument& document, const FileDialogRequest& req
     const QString name = document.Dialogs().GetOpenFileName(document.Window(), request);
     // The dialog ran an event loop: the object may have gone meanwhile.
     if (name.isEmpty() || document.Plan().ActiveObject() != object) return;
-    const Picture loaded = LoadPictureFile(name, graphic);
+    Picture loaded = LoadPictureFile(name, graphic);
+    if constexpr (std::is_base_of_v<TPlanPicture, Kind>) {
+      FitLoadedPicture(document.Dialogs(), document.Window(), loaded, *object);
+      // Its message ran an event loop as well.
+      if (document.Plan().ActiveObject() != object) return;
+    }
     const TObjectEdit edit(document, active, QStringLiteral("Choose picture"), TNoChange::Unsaved);
     apply(*object, loaded);
   });

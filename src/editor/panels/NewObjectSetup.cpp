@@ -46,9 +46,11 @@ bool LoadChosen(EditorDocument& document, const FileDialogRequest& request, std:
 }
 
 bool LoadAniPicture(EditorDocument& document, TPlanAniPicture& picture) {
-  return LoadChosen(document, SelectAniPictureDialog(), GraphicKind::Bitmap, [&](const Picture& loaded) {
+  constexpr int kFrames = 2;
+  return LoadChosen(document, SelectAniPictureDialog(), GraphicKind::Bitmap, [&](Picture loaded) {
+    FitLoadedStrip(document.Dialogs(), document.Window(), loaded, kFrames);
     picture.SetPicture(loaded);
-    picture.SetImageCount(2);
+    picture.SetImageCount(kFrames);
     picture.Invalidate();
   });
 }
@@ -62,7 +64,10 @@ bool LoadAniGif(EditorDocument& document, TPlanAniGif& gif) {
 
 bool LoadPicture(EditorDocument& document, TPlanPicture& picture) {
   const bool kept = LoadChosen(document, SelectPictureDialog(), std::nullopt,
-                               [&](const Picture& loaded) { picture.SetPicture(loaded); });
+                               [&](Picture loaded) {
+                                 FitLoadedPicture(document.Dialogs(), document.Window(), loaded, picture);
+                                 picture.SetPicture(loaded);
+                               });
   picture.Invalidate();
   return kept;
 }

@@ -132,7 +132,7 @@ QByteArray Bitmap::saveToBytes() const { return bytes_; }
 QRgb Bitmap::transparentColor() const {
   if (transparentColor_) return *transparentColor_;
   if (image_.isNull()) return qRgb(0, 0, 0);
-  return image_.pixel(0, image_.height() - 1) | 0xFF000000u;
+  return image_.pixel(DefaultKeyPixel(image_.size())) | 0xFF000000u;
 }
 
 void Bitmap::draw(QPainter& painter, const QRect& target, bool useTransparency) const {

@@ -45,6 +45,8 @@ class Bitmap : public Graphic {
 
   // The colour drawn see-through when transparent: the bottom-left pixel unless set.
   QRgb transparentColor() const;
+  // The pixel that gives the transparent colour unless one is set.
+  static QPoint DefaultKeyPixel(QSize size) { return QPoint(0, size.height() - 1); }
   void setTransparentColor(QRgb color) { transparentColor_ = color | 0xFF000000u; }
   void resetTransparentColor() { transparentColor_.reset(); }
 

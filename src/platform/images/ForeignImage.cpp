@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "platform/images/Dib.h"
+#include "platform/images/Picture.h"
 
 namespace molvex {
 
@@ -88,6 +90,28 @@ std::unique_ptr<Bitmap> BitmapFromForeignImage(const QByteArray& bytes) {
     throw EGraphicError("The " + reader.format().toUpper().toStdString() +
                         " picture cannot be read: " + reader.errorString().toStdString());
   return BitmapFromAlphaImage(image);
+}
+
+bool FitTransparencyToKeyPixels(Picture& picture, const std::vector<QPoint>& keyPixels) {
+  if (!picture.transparent() || picture.graphic()->kind() != GraphicKind::Bitmap) return true;
+  const auto* bitmap = static_cast<const Bitmap*>(picture.graphic());
+  QImage image = bitmap->image();
+  if (image.isNull()) return true;
+  const QRgb key = bitmap->transparentColor();
+  const bool kept = std::all_of(keyPixels.begin(), keyPixels.end(), [&](QPoint at) {
+    return !image.rect().contains(at) || (image.pixel(at) | 0xFF000000u) == key;
+  });
+  if (kept) return true;
+  // White as on the page a plan is drawn on by default: the corner's own colour would
+  // be a colour of the drawing, often an outline's, and blot out the holes.
+  image = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] | 0xFF000000u) == key) line[x] = 0xFFFFFFFFu;
+  }
+  picture.setGraphic(Bitmap::fromImage(image));
+  return false;
 }
 
 QStringList ForeignImagePatterns() {

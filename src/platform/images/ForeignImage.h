@@ -9,12 +9,16 @@
 // the bitmap is marked transparent with that colour.
 
 #include <QByteArray>
+#include <QPoint>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "platform/images/Bitmap.h"
 
 namespace molvex {
+
+class Picture;
 
 // The file's pixels as a bitmap; throws EGraphicError with the reason when no plugin
 // reads them or the picture is beyond the bitmap size limits.
@@ -22,6 +26,14 @@ std::unique_ptr<Bitmap> BitmapFromForeignImage(const QByteArray& bytes);
 
 // The image as a bitmap, alpha turned into a transparent colour as above.
 std::unique_ptr<Bitmap> BitmapFromAlphaImage(const QImage& image);
+
+// A plan keeps no transparent colour: read back, a transparent bitmap takes the colour
+// of fixed pixels (which ones depends on where the plan holds it). Fits a picture just
+// loaded to a reader that takes it from `keyPixels`: when they all show the picture's
+// transparent colour, the picture stays as it is; otherwise it cannot stay transparent,
+// its see-through pixels become white and it is no longer transparent, and the answer
+// is false. Anything but a transparent bitmap is left alone.
+bool FitTransparencyToKeyPixels(Picture& picture, const std::vector<QPoint>& keyPixels);
 
 // File name patterns ("*.png", ...) of the formats the plugins read beside ours.
 QStringList ForeignImagePatterns();
