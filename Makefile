@@ -38,12 +38,16 @@ docs: configure
 bench: build
 	./bench/run $(BUILD_DIR)
 
-# A plan of 1,000,000 objects read, drawn, hit and written (minutes; MOLVEX_MILLION_PLAN
-# names a ready file, else one is generated).
+# A plan of 1,000,000 objects read, drawn, hit and written, and edited in the editor's
+# window (minutes; MOLVEX_MILLION_PLAN and MOLVEX_FRAME_PLAN name a ready file, else one
+# is generated).
 bench-million: build
 	mkdir -p $(BUILD_DIR)/bench-results
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_MillionBench --benchmark_counters_tabular=true \
 	  --benchmark_out=$(BUILD_DIR)/bench-results/bench_MillionBench.json --benchmark_out_format=json
+	QT_QPA_PLATFORM=offscreen MOLVEX_FRAME_OBJECTS=1000000 $(BUILD_DIR)/bin/bench_FrameBench \
+	  --benchmark_counters_tabular=true \
+	  --benchmark_out=$(BUILD_DIR)/bench-results/bench_FrameBenchMillion.json --benchmark_out_format=json
 
 # libFuzzer programs (clang, ASan, UBSan) in build-fuzz, each run for FUZZ_SECONDS, then
 # the editor's random-sequence run for as long.

@@ -2,6 +2,7 @@
 // What a plan view keeps beside the document it shows: the pointer, painting and printing
 // state, and the connections to its document. The view's sources only.
 
+#include <QImage>
 #include <QMargins>
 #include <QMetaObject>
 #include <QMutex>
@@ -34,6 +35,28 @@ struct TMolvexPlan::TPrivate {
   // The area the running paint event repaints; null outside paint events.
   QRect FPaintArea;
   int FPointerCursor = 0;
+
+  // ---- the layers under the current one, kept as a picture (PlanPainting.cpp) ----
+  // A big window paint draws the current layer over this picture when nothing under it
+  // changed since it was taken: a nudge, a drag or a change of the selection repaints
+  // one layer instead of all. What it was taken of: the document's count of changes
+  // under the current layer, its structure, the current layer and the sizes.
+  struct TLowerKey {
+    quint64 Changes = 0;
+    quint64 Structure = 0;
+    const void* Top = nullptr;
+    QSize Widget;
+    QSize Pixels;
+    QRect Area;  // the widget pixels the picture holds
+    bool operator==(const TLowerKey&) const = default;
+  };
+  QImage FLowerPicture;
+  QImage FLowerFrame;  // the picture with the current layer over it, the view's size
+  TLowerKey FLowerKey;
+  static TLowerKey LowerKeyNow(const TMolvexPlan& plan, const QRect& area);
+  // Paints the area over the kept picture (taking it first when it is out of date and
+  // the area is most of the view); false when the area is left to the other ways.
+  static bool PaintOverLowerLayers(TMolvexPlan& plan, QPainter& painter, const QRect& area, int bands);
 
   // ---- alarms ----
   // The blinking objects' keys of the document the alarm calls last worked on: what
@@ -100,6 +123,11 @@ struct TMolvexPlan::TPrivate {
   static bool PanMove(TMolvexPlan& plan, const QMouseEvent* event);
   static void PanRelease(TMolvexPlan& plan);
 };
+
+// How many window paints of this process drew over a kept picture of the lower layers,
+// and how many times such a picture was taken.
+int PaintsOverKeptLayers();
+int KeptLayersTaken();
 
 // The message of a host call naming an object the plan does not have.
 QString NoObjectMessage(const TObjectKey& key);

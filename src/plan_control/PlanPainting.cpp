@@ -25,6 +25,10 @@
 #include "platform/raster/PngWriter.h"
 #include "platform/system/WholeFileWrite.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
 namespace molvex {
 
 namespace {
@@ -112,6 +116,100 @@ void TMolvexPlan::PaintWindowInBands(QPainter& painter, const QRect& area, int b
   painter.drawImage(area.topLeft(), image);
 }
 
+TMolvexPlan::TPrivate::TLowerKey TMolvexPlan::TPrivate::LowerKeyNow(const TMolvexPlan& plan, const QRect& area) {
+  const TPlanDocument& d = *plan.FDocument;
+  return TLowerKey{d.LowerChanges(), d.ChangeLog().Structure, d.TopLayer(), plan.size(), d.PixelSize(), area};
+}
+
+namespace {
+
+std::atomic<int> gPaintsOverKeptLayers{0};
+std::atomic<int> gKeptLayersTaken{0};
+
+// Draws one set of layers onto image, which stands for the widget pixels at origin, in
+// `bands` bands of the rows of `area` side by side.
+void PaintLayerSetInBands(TPlanDocument& plan, QImage& image, QPoint origin, const QRect& area, int bands,
+                          TPlanDocument::TLayerSet set, int W, int H) {
+  uchar* const rows = image.bits();
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  bands = std::clamp(bands, 1, std::max(1, area.height()));
+  RunInParts(bands, [&](int i) {
+    const int top = area.top() + int(qint64(area.height()) * i / bands);
+    const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / bands);
+    QImage band(rows, image.width(), image.height(), bytesPerLine, QImage::Format_RGB32);
+    band.setDotsPerMeterX(image.dotsPerMeterX());
+    band.setDotsPerMeterY(image.dotsPerMeterY());
+    Canvas canvas(&band, origin, QRect(area.left(), top, area.width(), bottom - top));
+    plan.PaintLayers(canvas, W, H, set);
+  });
+}
+
+}  // namespace
+
+bool TMolvexPlan::TPrivate::PaintOverLowerLayers(TMolvexPlan& plan, QPainter& painter, const QRect& area,
+                                                 int bands) {
+  TPrivate& d = *plan.FImpl;
+  TPlanDocument& doc = *plan.FDocument;
+  TPlanLayer* top = doc.TopLayer();
+  bool lowerShown = false;
+  for (int i = 0; i < doc.Layers().Count() && !lowerShown; ++i)
+    lowerShown = doc.Layers().Layers(i) != top && doc.Layers().Layers(i)->Visible();
+  // With one layer shown there is nothing to keep.
+  if (!top || !top->Visible() || !lowerShown) {
+    d.FLowerPicture = QImage();
+    return false;
+  }
+  // The part of the widget the window shows (all of it when the widget is drawn off
+  // screen, as grab does).
+  QRect view = plan.visibleRegion().boundingRect() & plan.rect();
+  if (view.isEmpty()) view = plan.rect();
+  if (!view.contains(area)) return false;
+  TLowerKey key = LowerKeyNow(plan, d.FLowerKey.Area);
+  if (d.FLowerPicture.isNull() || key != d.FLowerKey || !d.FLowerKey.Area.contains(area)) {
+    // Taking the picture costs a paint of the whole view: worth it for a paint of most
+    // of it, not for a strip scrolled into view.
+    if (qint64(area.width()) * area.height() * 2 < qint64(view.width()) * view.height()) return false;
+    QImage picture(view.size(), QImage::Format_RGB32);
+    if (picture.isNull()) return false;
+    picture.setDotsPerMeterX(qRound(plan.logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(plan.logicalDpiY() / 0.0254));
+    {
+      Canvas canvas(&picture, view.topLeft(), view);
+      plan.PaintUnderLayers(canvas);
+    }
+    PaintLayerSetInBands(doc, picture, view.topLeft(), view, RenderBandCount(view.size()),
+                         TPlanDocument::TLayerSet::BelowTop, plan.width(), plan.height());
+    d.FLowerPicture = picture;
+    gKeptLayersTaken.fetch_add(1, std::memory_order_relaxed);
+    d.FLowerKey = LowerKeyNow(plan, view);
+    // A change counted while painting (a picture asked for) is seen at the next paint.
+    d.FLowerKey.Changes = key.Changes;
+  }
+  // The current layer is drawn onto a frame of the whole view, clipped to the area, as
+  // onto the window: a smaller image would end dashes and fills at its own edges.
+  QImage& frame = d.FLowerFrame;
+  if (frame.size() != d.FLowerPicture.size()) {
+    frame = QImage(d.FLowerPicture.size(), QImage::Format_RGB32);
+    if (frame.isNull()) return false;
+    frame.setDotsPerMeterX(d.FLowerPicture.dotsPerMeterX());
+    frame.setDotsPerMeterY(d.FLowerPicture.dotsPerMeterY());
+  }
+  const QPoint origin = d.FLowerKey.Area.topLeft();
+  const QRect inFrame = area.translated(-origin);
+  const qsizetype rowBytes = qsizetype(inFrame.width()) * 4;
+  for (int y = inFrame.top(); y <= inFrame.bottom(); ++y)
+    std::memcpy(frame.scanLine(y) + qsizetype(inFrame.left()) * 4,
+                d.FLowerPicture.constScanLine(y) + qsizetype(inFrame.left()) * 4, size_t(rowBytes));
+  PaintLayerSetInBands(doc, frame, origin, area, bands, TPlanDocument::TLayerSet::Top, plan.width(),
+                       plan.height());
+  painter.drawImage(area.topLeft(), frame, inFrame);
+  gPaintsOverKeptLayers.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+int PaintsOverKeptLayers() { return gPaintsOverKeptLayers.load(std::memory_order_relaxed); }
+int KeptLayersTaken() { return gKeptLayersTaken.load(std::memory_order_relaxed); }
+
 void TMolvexPlan::Paint() {
   const TPlanContext::TScreenPaint screen(FDocument);
   QPainter painter(this);
@@ -135,7 +233,7 @@ void TMolvexPlan::Paint() {
     if (TPrivate::ViewLaidOut(*this)) {
       TPrivate::PaintLaidOut(*this, painter, area);
     } else if (const int bands = WindowPaintBands(area); bands > 1) {
-      PaintWindowInBands(painter, area, bands);
+      if (!TPrivate::PaintOverLowerLayers(*this, painter, area, bands)) PaintWindowInBands(painter, area, bands);
     } else {
       Canvas canvas(painter, area);
       PaintTo(canvas, width(), height());

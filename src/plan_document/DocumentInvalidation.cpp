@@ -8,6 +8,7 @@
 namespace molvex {
 
 void TPlanDocument::Invalidate(const QRect& area) {
+  if (FTopLayerChange == 0) ++FLowerChanges;
   FChangeLog.Record(area);
   if (Quiet() || FUpdateLock > 0) return;  // the end repaints everything
   if (FBatchDepth > 0)
@@ -19,6 +20,7 @@ void TPlanDocument::Invalidate(const QRect& area) {
 void TPlanDocument::Invalidate(const QRegion& area) { Invalidate(area.boundingRect()); }
 
 void TPlanDocument::InvalidateAll() {
+  ++FLowerChanges;
   FChangeLog.RecordEverything();
   if (!Quiet()) emit AreaChanged(QRect());
 }
@@ -31,6 +33,7 @@ void TPlanDocument::EndBatch() {
 
 void TPlanDocument::DrawObjectAtOnce(TPlanObject* object) {
   if (!object || FDestroying || FUpdateLock > 0) return;
+  if (!OnTopLayer(*object)) ++FLowerChanges;
   const int grow = std::clamp(object->Pen().width, 0, 1000000) + HandleSize;
   const QRect area = object->GetBoundsRect().adjusted(-grow, -grow, grow, grow) & PixelRect();
   if (!area.isEmpty()) emit RepaintNow(area);

@@ -57,17 +57,18 @@ void TPlanDocument::PaintUnderLayers(Canvas& canvas) {
   canvas.Unlock();
 }
 
-void TPlanDocument::PaintLayers(Canvas& canvas, int W, int H) {
+void TPlanDocument::PaintLayers(Canvas& canvas, int W, int H, TLayerSet set) {
   if (FDestroying || FUpdateLock > 0) return;
   canvas.Lock();
   try {
     StartCanvas(canvas, FFont, FPen, FBrush, FColor);
     TPlanLayer* top = TopLayer();
-    for (int i = 0; i < FLayers->Count(); ++i) {
-      TPlanLayer* layer = FLayers->Layers(i);
-      if (layer != top && layer->Visible()) layer->Draw(canvas, W, H);
-    }
-    if (top && top->Visible()) top->Draw(canvas, W, H);
+    if (set != TLayerSet::Top)
+      for (int i = 0; i < FLayers->Count(); ++i) {
+        TPlanLayer* layer = FLayers->Layers(i);
+        if (layer != top && layer->Visible()) layer->Draw(canvas, W, H);
+      }
+    if (set != TLayerSet::BelowTop && top && top->Visible()) top->Draw(canvas, W, H);
   } catch (...) {
     canvas.Unlock();
     throw;

@@ -54,6 +54,10 @@ TPlanDocument::TPlanDocument(QObject* parent)
   FFont.color = 0xFFFFFF;
   FColor = 0x000000;
   FSelectedObjects.SetChangeHandler([this] { NoteSelectionChanged(); });
+  FSelectedObjects.SetBulkChangeHandler([this](const std::function<void()>& change) {
+    TBatchedUpdates batch(this);
+    change();
+  });
 }
 
 TPlanDocument::~TPlanDocument() {

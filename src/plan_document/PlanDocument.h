@@ -196,7 +196,10 @@ class TPlanDocument : public QObject, public TPlanContext, public TPlanContextOw
   // update lock is held.
   void PaintTo(Canvas& canvas, int W, int H);
   void PaintUnderLayers(Canvas& canvas);
-  void PaintLayers(Canvas& canvas, int W, int H);
+  // Which layers PaintLayers draws: all of them, those under the current one (drawn
+  // first, in list order), or the current one alone (drawn over all the others).
+  enum class TLayerSet { All, BelowTop, Top };
+  void PaintLayers(Canvas& canvas, int W, int H, TLayerSet set = TLayerSet::All);
   // What a view draws under the layers of its own window paints; none elsewhere.
   std::function<void(Canvas& canvas)> PaintBehind;
   std::function<void(Canvas& canvas)> PaintUnder;

@@ -122,7 +122,7 @@ void TPlanBox::InvalidateChange(const QRect& oldArea) {
     const QRect inner = GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink);
     QRegion uncovered(oldArea);
     if (!inner.isEmpty()) uncovered -= QRegion(inner);
-    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
+    if (!uncovered.isEmpty()) FPlan->InvalidateObjectArea(*this, uncovered);
   }
   Invalidate();
 }

@@ -128,7 +128,7 @@ void TPlanCircle::InvalidateChange(const QRect& oldBounds) {
     const QRect visible = FPlan->PixelRect();
     QRegion uncovered = CreateEllipticRegion(oldBounds.adjusted(-grow, -grow, grow + 1, grow + 1), visible);
     uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(grow, grow, -grow, -grow), visible);
-    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
+    if (!uncovered.isEmpty()) FPlan->InvalidateObjectArea(*this, uncovered);
   }
   Invalidate();
 }
@@ -210,7 +210,7 @@ void TPlanCircle::ResizeBy(int dX, int) {
 void TPlanCircle::Invalidate() {
   if (FDestroying || FPlan->IsDestroying()) return;
   const QRegion area = CircleAround(Centre(), std::abs(PixelRadius()) + 2 * GeometryPenWidth() + HandleSize, FPlan->PixelRect());
-  if (!area.isEmpty()) FPlan->Invalidate(area);
+  if (!area.isEmpty()) FPlan->InvalidateObjectArea(*this, area);
 }
 
 void TPlanCircle::ApplyProperties() {

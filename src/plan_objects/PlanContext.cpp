@@ -42,4 +42,39 @@ void TPlanContext::NoteGeometryChanged(TPlanObject* object) {
     for (TPlanObject* child : next->Children()) pending.push_back(child);
   }
 }
+bool TPlanContext::OnTopLayer(const TPlanObject& object) const {
+  // A child is drawn by the layer of its top-level ancestor.
+  const TPlanObject* root = &object;
+  for (int depth = 0; root->Parent() && depth < 256; ++depth) root = root->Parent();
+  return !root->Parent() && root->ListedIn() && root->ListedIn() == TopLayer();
+}
+
+namespace {
+
+template <class Area>
+void InvalidateFor(TPlanContext& plan, const TPlanObject& object, const Area& area, int& topLayerChange) {
+  if (!plan.OnTopLayer(object)) {
+    plan.Invalidate(area);
+    return;
+  }
+  ++topLayerChange;
+  try {
+    plan.Invalidate(area);
+  } catch (...) {
+    --topLayerChange;
+    throw;
+  }
+  --topLayerChange;
+}
+
+}  // namespace
+
+void TPlanContext::InvalidateObjectArea(const TPlanObject& object, const QRect& area) {
+  InvalidateFor(*this, object, area, FTopLayerChange);
+}
+
+void TPlanContext::InvalidateObjectArea(const TPlanObject& object, const QRegion& area) {
+  InvalidateFor(*this, object, area, FTopLayerChange);
+}
+
 }  // namespace molvex

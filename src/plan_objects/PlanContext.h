@@ -144,6 +144,13 @@ class TPlanContext {
   virtual void Invalidate(const QRect& area) = 0;
   virtual void Invalidate(const QRegion& area) = 0;
   virtual void InvalidateAll() = 0;
+  // An object's invalidation. A view may keep what lies under the current layer as a
+  // picture: a change on the current layer leaves that picture as it is; any other
+  // change (these for objects elsewhere, or the plain ones above) counts in LowerChanges.
+  void InvalidateObjectArea(const TPlanObject& object, const QRect& area);
+  void InvalidateObjectArea(const TPlanObject& object, const QRegion& area);
+  bool OnTopLayer(const TPlanObject& object) const;
+  quint64 LowerChanges() const { return FLowerChanges; }
   // Redraws the object's area right away (synchronously) rather than at the next paint.
   virtual void DrawObjectAtOnce(TPlanObject* object) = 0;
   TPlanChangeLog& ChangeLog() { return FChangeLog; }
@@ -191,6 +198,9 @@ class TPlanContext {
   std::unique_ptr<TPlanLayers> FLayers;
   std::unique_ptr<TimerList> FTimerList = std::make_unique<TimerList>();
   TPlanChangeLog FChangeLog;
+  quint64 FLowerChanges = 0;
+  // Inside an invalidation of an object on the current layer.
+  int FTopLayerChange = 0;
 };
 
 }  // namespace molvex

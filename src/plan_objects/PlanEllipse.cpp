@@ -94,7 +94,7 @@ void TPlanEllipse::InvalidateChange(const QRect& oldArea) {
     const QRect visible = FPlan->PixelRect();
     QRegion uncovered = CreateEllipticRegion(oldArea, visible);
     uncovered -= CreateEllipticRegion(GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink), visible);
-    if (!uncovered.isEmpty()) FPlan->Invalidate(uncovered);
+    if (!uncovered.isEmpty()) FPlan->InvalidateObjectArea(*this, uncovered);
   }
   Invalidate();
 }
@@ -127,7 +127,7 @@ void TPlanEllipse::Invalidate() {
   const QRegion area = CreateEllipticRegion(std::min(p1.x(), p2.x()) - m, std::min(p1.y(), p2.y()) - m,
                                             std::max(p1.x(), p2.x()) + m + 1,
                                             std::max(p1.y(), p2.y()) + m + 1, FPlan->PixelRect());
-  if (!area.isEmpty()) FPlan->Invalidate(area);
+  if (!area.isEmpty()) FPlan->InvalidateObjectArea(*this, area);
 }
 
 }  // namespace molvex

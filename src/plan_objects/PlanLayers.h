@@ -131,9 +131,15 @@ class TSelectedObjectList {
   void Clear();
   // Runs after every change of the list.
   void SetChangeHandler(std::function<void()> handler) { FChanged = std::move(handler); }
+  // Runs a change of many objects (Clear) as one: the owner's repaints and signals then
+  // come once, at the end.
+  void SetBulkChangeHandler(std::function<void(const std::function<void()>&)> handler) {
+    FBulkChange = std::move(handler);
+  }
 
  private:
   std::function<void()> FChanged;
+  std::function<void(const std::function<void()>&)> FBulkChange;
   QList<TPlanObject*> FItems;
   // Membership apart from the order, so that selecting or clearing thousands of objects
   // stays linear.

@@ -191,7 +191,7 @@ void TPlanLine::InvalidateMoved(const QRect& oldArea) {
   const QRect inner = GetBoundsRect().adjusted(shrink, shrink, -shrink, -shrink);
   QRegion uncovered(oldArea);
   if (inner.isValid()) uncovered -= QRegion(inner);
-  if (!uncovered.isEmpty() && !FDestroying && !FPlan->IsDestroying()) FPlan->Invalidate(uncovered);
+  if (!uncovered.isEmpty() && !FDestroying && !FPlan->IsDestroying()) FPlan->InvalidateObjectArea(*this, uncovered);
   Invalidate();
 }
 

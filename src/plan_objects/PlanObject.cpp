@@ -479,7 +479,7 @@ void TPlanObject::Repaint() {
 
 void TPlanObject::InvalidateRect(const QRect& rect) const {
   if (FDestroying || FPlan->IsDestroying() || rect.isEmpty()) return;
-  FPlan->Invalidate(rect);
+  FPlan->InvalidateObjectArea(*this, rect);
 }
 
 void TPlanObject::ReadIntProperty(TPropertyKey key, int& field) const {

@@ -3,6 +3,8 @@
 #include "plan_objects/PlanContext.h"
 #include "plan_objects/PlanObjects.h"
 
+#include <utility>
+
 namespace molvex {
 
 int TSelectedObjectList::Add(TPlanObject* object) {
@@ -46,7 +48,24 @@ void TSelectedObjectList::DragTo(QPoint point) {
 }
 
 void TSelectedObjectList::Clear() {
-  while (!FItems.isEmpty()) Delete(0);
+  if (FItems.isEmpty()) return;
+  // One change for the whole list: deleting from the front one by one moved the rest of
+  // the list and told the listeners, who look at the whole selection, at every object.
+  auto clear = [this] {
+    const QList<TPlanObject*> items = std::exchange(FItems, {});
+    FMembers.clear();
+    for (TPlanObject* object : items) {
+      try {
+        if (object->Selected()) object->Deselect();
+      } catch (...) {
+      }
+    }
+    if (FChanged) FChanged();
+  };
+  if (FBulkChange)
+    FBulkChange(clear);
+  else
+    clear();
 }
 
 }  // namespace molvex

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
+#include <functional>
 
 #include "PictureFixtures.h"
 #include "PlanFixture.h"
+#include "plan_control/MolvexPlanPrivate.h"
 #include "plan_document/BandedRender.h"
 
 namespace molvex::test {
@@ -235,6 +237,114 @@ TEST(BandedWindowPaint, EveryBandCountGivesTheOneThreadPixelsOfAnyArea) {
     }
   }
 }
+
+// ---- the layers under the current one kept as a picture ----
+
+// A step between two window paints, and whether the picture of the lower layers taken by
+// the first may serve the second.
+enum class TKept { Picture, TakenAgain, NoPicture };
+struct TKeptLayersCase {
+  const char* name;
+  std::function<void(TMolvexPlan&)> step;
+  TKept after;
+};
+
+class KeptLayersPaint : public ::testing::TestWithParam<TKeptLayersCase> {};
+
+// Objects of the lower layer, and of the current one (the second layer).
+TPlanObject* LowerObject(TMolvexPlan& plan) { return plan.Layers()[0]->Objects(7); }
+QList<TPlanObject*> CurrentObjects(TMolvexPlan& plan) { return plan.Layers()[1]->ObjectList(); }
+
+// A big window paint draws the current layer over a picture of everything under it,
+// taken at the paint before; whatever happened between, the pixels must be those of the
+// plain one-thread paint, and the picture is taken again only when something under the
+// current layer changed. The plan: every kind, a third on the current layer, children,
+// selection marks on both layers, the host's drawing under the layers.
+TEST_P(KeptLayersPaint, GivesThePlainPixelsAndIsTakenAgainOnlyWhenTheLowerLayersChange) {
+  const TKeptLayersCase& c = GetParam();
+  TMolvexPlan plan;
+  plan.SetOptions(kDefaultPlanOptions & ~poAutoAnimate);
+  plan.ParsePlanText(PiledUpPlan(2400));
+  plan.resize(QSize(900, 720));
+  plan.Resize();
+  // Shown, as a window is: a widget drawn unshown is sent its size again at every grab.
+  plan.show();
+  TPlanLayer* lower = plan.Layers()[0];
+  TPlanLayer* current = plan.Layers()[1];
+  QList<TPlanObject*> moved;
+  for (int i = 0; i < lower->Count(); i += 3)
+    if (!lower->Objects(i)->Parent()) moved.append(lower->Objects(i));
+  for (TPlanObject* object : moved) object->SetLayer(current);
+  plan.SetCurrentLayer(current);
+  ASSERT_GT(current->Count(), 500);
+  for (int i = 1; i < lower->Count(); i += 29) lower->Objects(i)->Select();
+  for (int i = 2; i < current->Count(); i += 13) current->Objects(i)->Select();
+  plan.OnPaintUnderLayers = [](TMolvexPlan*, QPainter& painter, const QRect&) {
+    painter.fillRect(QRect(100, 90, 333, 211), QColor(250, 240, 200));
+    painter.setPen(Qt::blue);
+    painter.drawLine(0, 0, 899, 719);
+  };
+  const auto paint = [&plan](const QRect& area, int bands) {
+    plan.SetPaintBands(bands);
+    return plan.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  // The part is compared with the same part of the whole view painted plainly, which is
+  // what the window shows (it paints a part onto the whole window, clipped).
+  const auto expectPlain = [&](const QRect& area, const char* when) {
+    const QImage kept = paint(area, 4);
+    // Without a picture a part is drawn onto an image of its own size.
+    const QImage one = c.after == TKept::NoPicture ? paint(area, 1) : paint(plan.rect(), 1).copy(area);
+    ASSERT_EQ(kept.size(), one.size());
+    QPoint first(-1, -1);
+    EXPECT_EQ(WrongPixels(kept, one, first), 0)
+        << c.name << ", " << when << ": first at " << first.x() << "," << first.y();
+  };
+  const QRect whole = plan.rect();
+  const int paints = PaintsOverKeptLayers(), taken = KeptLayersTaken();
+  expectPlain(whole, "the picture taken");
+  ASSERT_EQ(PaintsOverKeptLayers(), paints + 1) << "the big paint did not keep the lower layers";
+  ASSERT_EQ(KeptLayersTaken(), taken + 1);
+  c.step(plan);
+  // Most of the view (a paint that may take the picture again), then a part of it.
+  expectPlain(whole, "after the step");
+  expectPlain(QRect(37, 55, 601, 533), "a part after the step");
+  EXPECT_EQ(PaintsOverKeptLayers(), paints + (c.after == TKept::NoPicture ? 1 : 3)) << c.name;
+  EXPECT_EQ(KeptLayersTaken(), taken + (c.after == TKept::TakenAgain ? 2 : 1)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KeptLayersPaint,
+    ::testing::Values(
+        TKeptLayersCase{"Nothing", [](TMolvexPlan&) {}, TKept::Picture},
+        TKeptLayersCase{"NudgeOfTheCurrentLayer",
+                        [](TMolvexPlan& p) {
+                          for (TPlanObject* object : CurrentObjects(p))
+                            if (!object->Parent() && object->Selected()) object->MoveBy(3, -2);
+                        },
+                        TKept::Picture},
+        TKeptLayersCase{"SelectAllOnTheCurrentLayer",
+                        [](TMolvexPlan& p) {
+                          QList<TPlanObject*> all;
+                          for (TPlanObject* object : CurrentObjects(p))
+                            if (!object->Parent()) all.append(object);
+                          p.SelectObjects(all);
+                        },
+                        TKept::Picture},
+        TKeptLayersCase{"SelectionCleared", [](TMolvexPlan& p) { p.SelectedObjects().Clear(); }, TKept::TakenAgain},
+        TKeptLayersCase{"LowerObjectMoved", [](TMolvexPlan& p) { LowerObject(p)->MoveBy(40, 30); }, TKept::TakenAgain},
+        TKeptLayersCase{"LowerObjectRecoloured",
+                        [](TMolvexPlan& p) { LowerObject(p)->SetPen(TPen{0x0000FF, psSolid, 6, pmCopy}); }, TKept::TakenAgain},
+        TKeptLayersCase{"LowerLayerHidden", [](TMolvexPlan& p) { p.Layers()[0]->SetVisible(false); }, TKept::NoPicture},
+        TKeptLayersCase{"OtherLayerCurrent", [](TMolvexPlan& p) { p.SetCurrentLayer(p.Layers()[0]); }, TKept::TakenAgain},
+        TKeptLayersCase{"Zoomed",
+                        [](TMolvexPlan& p) {
+                          p.resize(QSize(990, 792));
+                          p.Resize();
+                        },
+                        TKept::TakenAgain},
+        TKeptLayersCase{"BackgroundColour", [](TMolvexPlan& p) { p.SetColor(0x80C0E0); }, TKept::TakenAgain},
+        TKeptLayersCase{"Hovered", [](TMolvexPlan& p) { p.SetHoverObject(CurrentObjects(p).value(5)); }, TKept::Picture}),
+    [](const ::testing::TestParamInfo<TKeptLayersCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace molvex::test

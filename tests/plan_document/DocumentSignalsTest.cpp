@@ -124,6 +124,33 @@ TEST_F(DocumentTest, AMoveInsideABatchSignalsOneAreaCoveringBeforeAndAfter) {
   EXPECT_TRUE((before | after).adjusted(-reach, -reach, reach, reach).contains(area));
 }
 
+// Listeners look at the whole selection: clearing many objects tells them once, when
+// the list and every object's flag agree that nothing is selected.
+TEST_F(DocumentTest, ClearingASelectionSignalsOnceWhenEverythingIsDeselected) {
+  const QList<TPlanObject*> all{Box("Red"), Box("Green"), Box("Blue")};
+  doc.SelectObjects(all);
+  ASSERT_EQ(doc.SelectedObjects().Count(), 3);
+  QSignalSpy changed(&doc, &TPlanDocument::AreaChanged);
+  int heard = 0;
+  const QMetaObject::Connection listener = QObject::connect(&doc, &TPlanDocument::SelectionChanged, [&] {
+    ++heard;
+    EXPECT_EQ(doc.SelectedObjects().Count(), 0) << "heard before the list was empty";
+    for (const TPlanObject* object : all) EXPECT_FALSE(object->Selected()) << object->Name().constData();
+  });
+  doc.SelectedObjects().Clear();
+  EXPECT_EQ(heard, 1);
+  ASSERT_EQ(changed.count(), 1) << "one repaint for the whole selection";
+  for (const TPlanObject* object : all)
+    EXPECT_TRUE(changed.at(0).at(0).toRect().contains(object->GetBoundsRect())) << object->Name().constData();
+  doc.SelectedObjects().Clear();
+  EXPECT_EQ(heard, 1) << "an empty selection cleared again changed nothing";
+  QObject::disconnect(listener);
+  // What was cleared can be selected again, one by one.
+  all[1]->Select();
+  EXPECT_EQ(doc.SelectedObjects().Count(), 1);
+  EXPECT_EQ(doc.SelectedObjects().IndexOf(all[1]), 0);
+}
+
 TEST_F(DocumentTest, AnObjectJoiningALayerSignalsItOnceAndNotWhenItComesToTheFront) {
   QSignalSpy added(&doc, &TPlanDocument::ObjectAdded);
   auto* box = new TPlanBox(&doc);

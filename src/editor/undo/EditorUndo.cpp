@@ -387,6 +387,8 @@ void EditorUndo::MoveObjects(const QList<TPlanObject*>& objects, int dX, int dY,
   TMolvexPlan& plan = FDocument.Plan();
   {
     TMolvexPlan::TKnownChanges known(&plan);
+    // One repaint of the area all of them cover, not a region of thousands.
+    TMolvexPlan::TBatchedUpdates batch(&plan);
     for (TPlanObject* root : roots) {
       root->MoveBy(dX, dY);
       plan.NoteGeometryChanged(root);
