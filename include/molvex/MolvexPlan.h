@@ -275,7 +275,9 @@ class MOLVEX_PLAN_EXPORT TMolvexPlan : public QWidget, public TPlanContextOwner 
   /// not while the plan itself goes. A host that keeps pointers to objects forgets them here.
   TPlanNotifyEvent OnDeleteObject;
   /// Window painting only (never printing, export or the desktop picture): a host's
-  /// screen aids such as a grid. None by default.
+  /// screen aids such as a grid. None by default. A big window keeps what is drawn under
+  /// the current layer as a picture, so when this drawing changes, call InvalidateAll()
+  /// (a bare QWidget::update() shows the kept picture).
   TPaintUnderLayersEvent OnPaintUnderLayers;
   TMouseEvent OnMouseDown;      ///< a button went down over the plan
   TMouseMoveEvent OnMouseMove;  ///< the pointer moved over the plan
