@@ -313,6 +313,24 @@ class PageTest(unittest.TestCase):
         names = sorted(o["name"] for o in self.page.evaluate("molvexPlan.objects()"))
         self.assertEqual(names, ["Room 1", "Room 2", "Smoke 1", "Smoke 2"])
 
+    def test_set_state_recolours_a_composite_but_not_its_children(self):
+        self.open_plan(KINDS)
+        count = """((colour) => {
+  const room = [...document.querySelectorAll('.molvex-object')].find(e => e.dataset.name === 'Room');
+  const shapes = [...room.querySelectorAll('rect,circle,ellipse,path,polygon,polyline,line')]
+      .filter(s => !s.closest('defs'));
+  const own = shapes.filter(s => s.closest('.molvex-object') === room);
+  const coloured = list => list.filter(s => getComputedStyle(s).stroke === colour).length;
+  return [own.length, coloured(own), shapes.length - own.length, coloured(shapes) - coloured(own)];
+})('rgb(1, 2, 3)')"""
+        own, _, children, _ = self.page.evaluate(count)
+        self.assertGreater(own, 0)
+        self.assertGreater(children, 0)
+        self.assertIs(self.page.evaluate("molvexPlan.setState('Room', {pen: 'rgb(1, 2, 3)'})"), True)
+        self.assertEqual(self.page.evaluate(count), [own, own, children, 0])
+        self.assertIs(self.page.evaluate("molvexPlan.stop('Room')"), True)
+        self.assertEqual(self.page.evaluate(count), [own, 0, children, 0])
+
     # -- zoom and fit --------------------------------------------------------------------
 
     def test_wheel_zooms_and_fit_restores(self):

@@ -22,10 +22,10 @@ namespace molvex {
 namespace {
 
 // Draws each piece through one writer of the drawing's size, kept for the whole drawing
-// so that a picture that many objects show is encoded once.
+// so that a picture that many objects show is written once, in the shared definitions.
 class TPieceDrawer {
  public:
-  TPieceDrawer(int W, int H) : FW(W), FH(H), FWriter(W, H) {}
+  TPieceDrawer(int W, int H) : FW(W), FH(H), FWriter(W, H, true) {}
 
   template <class Paint>
   TSvgPiece Draw(Paint&& paint) {
@@ -39,6 +39,8 @@ class TPieceDrawer {
     }
     return FWriter.Take();
   }
+
+  QByteArray TakeShared() { return FWriter.TakeShared(); }
 
  private:
   int FW, FH;
@@ -95,10 +97,8 @@ void AppendObjectOpen(QByteArray& out, const TPlanObject& object, const QHash<QB
   AppendPropertyAttributes(out, properties);
 }
 
-void AppendLook(QByteArray& out, const char* look, const TSvgPiece& piece, qint64 idPrefix, bool hidden) {
-  out += "<g class=\"molvex-look\" data-look=\"";
-  out += look;
-  out += hidden ? "\" display=\"none\">" : "\">";
+void AppendOwnLook(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix) {
+  out += "<g class=\"molvex-look\" data-look=\"own\">";
   AppendPiece(out, piece, idPrefix);
   out += "</g>";
 }
@@ -122,6 +122,8 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
          " version=\"1.2\" baseProfile=\"tiny\" width=\"" + w + "\" height=\"" + h +
          "\" viewBox=\"0 0 " + w + ' ' + h + "\" data-molvex-plan=\"1\">\n";
+  // The shared pictures go first, before any use of them (not every reader looks ahead).
+  const qsizetype sharedAt = out.size();
   TPieceDrawer drawer(W, H);
   qint64 pieces = 0;  // numbers the pieces' definitions apart
 
@@ -151,9 +153,10 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
     });
     if (options.pageLooks) AppendTimingAttributes(out, plan, *object);
     out += '>';
-    AppendLook(out, "own", own, ++pieces, false);
+    const qint64 ownPrefix = ++pieces;
+    QByteArray further;
     if (options.pageLooks && drawn)
-      AppendPageLooks(out, plan, *object, [&](const std::function<void(Canvas&, int, int)>& paint) {
+      AppendPageLooks(further, plan, *object, [&](const std::function<void(Canvas&, int, int)>& paint) {
         const TSvgPiece piece = drawer.Draw([&](Canvas& canvas) {
           StartObjectCanvas(canvas, plan);
           if (clip) canvas.SetClipRegion(*clip);
@@ -161,6 +164,13 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
         });
         return std::pair<TSvgPiece, qint64>(piece, ++pieces);
       });
+    // An object of one look is its own look: a group less for each of 100,000 objects.
+    if (further.isEmpty()) {
+      AppendPiece(out, own, ownPrefix);
+    } else {
+      AppendOwnLook(out, own, ownPrefix);
+      out += further;
+    }
     // No line breaks between objects: each would be one more node of the page's tree.
     if (object->Children().isEmpty()) {
       out += "</g>";
@@ -209,6 +219,8 @@ QByteArray NamedSvg(TPlanDocument& plan, const TNamedSvgOptions& options) {
     out += "</g>\n";
   }
   out += "</svg>\n";
+  const QByteArray shared = drawer.TakeShared();
+  if (!shared.isEmpty()) out.insert(sharedAt, "<defs>" + shared + "</defs>\n");
   return out;
 }
 

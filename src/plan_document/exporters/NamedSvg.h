@@ -9,11 +9,15 @@
 //     <g class="molvex-layer" data-layer="Walls">
 //       <g class="molvex-object" id="Desk" data-name="Desk" data-id="200" data-kind="Box"
 //          data-layer="Walls" data-properties="{...}" data-prop-owner="...">
-//         <g class="molvex-look" data-look="own"> the drawing </g>
+//         the drawing
 //         <g class="molvex-children"> child objects </g>
 //       </g>
 //     </g>
 //   </svg>
+//
+// An object that has further looks for a page (pageLooks) holds each look in a group of
+// its own, <g class="molvex-look" data-look="own|blink|frame-N">, the drawing in "own"
+// and the others hidden; one without them holds its drawing directly.
 //
 // An object gets an `id` only when its name is an XML ID that no other object of the plan
 // has, and does not start with "molvex-" (the drawing's own ids).

@@ -45,11 +45,12 @@ void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix) {
   }
   const QByteArray prefix = "molvex-" + QByteArray::number(idPrefix) + '-';
   QByteArray defs = piece.defs, body = piece.body;
-  defs.replace("id=\"", "id=\"" + prefix);
-  defs.replace("url(#", "url(#" + prefix);
-  defs.replace("href=\"#", "href=\"#" + prefix);
-  body.replace("url(#", "url(#" + prefix);
-  body.replace("href=\"#", "href=\"#" + prefix);
+  // The piece's own ids are d<N>; the shared ones (molvex-s<N>) stay as they are.
+  defs.replace("id=\"d", "id=\"" + prefix + 'd');
+  defs.replace("url(#d", "url(#" + prefix + 'd');
+  defs.replace("href=\"#d", "href=\"#" + prefix + 'd');
+  body.replace("url(#d", "url(#" + prefix + 'd');
+  body.replace("href=\"#d", "href=\"#" + prefix + 'd');
   out += "<defs>";
   out += defs;
   out += "</defs>";

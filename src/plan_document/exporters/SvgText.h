@@ -15,8 +15,8 @@ struct TSvgPiece {
   QByteArray body;
 };
 
-// Appends the piece; the ids of its definitions, and the references to them, get the
-// prefix "molvex-<idPrefix>-" so that pieces of one document cannot share an id.
+// Appends the piece; the ids of its definitions (d<N>), and the references to them, get
+// the prefix "molvex-<idPrefix>-" so that pieces of one document cannot share an id.
 void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix);
 
 // The text as UTF-8 fit for an attribute value in the given quotes: & < > and the quote

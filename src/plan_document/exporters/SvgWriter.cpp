@@ -9,6 +9,7 @@
 #include <QTextItem>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace molvex {
 
@@ -106,13 +107,15 @@ bool IsAxisRectangle(const QPainterPath& path) {
 
 class TSvgWriterEngine : public QPaintEngine {
  public:
-  TSvgWriterEngine(int width, int height)
+  TSvgWriterEngine(int width, int height, bool share)
       // Without raster operations: the canvas then draws their nearest plain colour,
       // which SVG can show.
       : QPaintEngine(QPaintEngine::AllFeatures &
                      ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ConicalGradientFill |
                        QPaintEngine::PorterDuff | QPaintEngine::RasterOpModes | QPaintEngine::BlendModes)),
-        FView(0, 0, width, height) {}
+        FView(0, 0, width, height), FShare(share) {}
+
+  QByteArray TakeShared() { return std::exchange(FShared, QByteArray()); }
 
   TSvgPiece Take() {
     TSvgPiece piece{std::move(FDefs), std::move(FBody)};
@@ -249,6 +252,25 @@ class TSvgWriterEngine : public QPaintEngine {
     const QString key = QString::number(image.cacheKey()) + u'/' + QString::number(part.x()) + u',' +
                         QString::number(part.y()) + u',' + QString::number(part.width()) + u',' +
                         QString::number(part.height());
+    if (FShare) {
+      QByteArray& id = FSharedIds[key];
+      if (id.isEmpty()) {
+        id = NewSharedId();
+        FShared += "<image id=\"" + id + '"';
+        AppendAttribute(FShared, "width", part.width());
+        AppendAttribute(FShared, "height", part.height());
+        FShared += " preserveAspectRatio=\"none\" xlink:href=\"";
+        FShared += PngDataUri(whole ? image : image.copy(part));
+        FShared += "\"/>";
+      }
+      // The picture at its pixel size, stretched into place.
+      const QTransform place(r.width() / part.width(), 0, 0, r.height() / part.height(), r.x(), r.y());
+      Open("<use", place * FTransform);
+      if (!FSmoothPictures) FBody += " image-rendering=\"optimizeSpeed\"";
+      FBody += " xlink:href=\"#" + id + "\"";
+      Close(false, false);
+      return;
+    }
     auto found = FImages.constFind(key);
     if (found == FImages.constEnd()) found = FImages.insert(key, PngDataUri(whole ? image : image.copy(part)));
     Open("<image");
@@ -293,15 +315,17 @@ class TSvgWriterEngine : public QPaintEngine {
  private:
   // Starts an element; a clipped element with a transform is put into a group that
   // holds the clip, as the clip is in the drawing's coordinates and not the element's.
-  void Open(const char* tag) {
-    FWrapped = !FClipId.isEmpty() && !FTransform.isIdentity();
+  void Open(const char* tag) { Open(tag, FTransform); }
+
+  void Open(const char* tag, const QTransform& transform) {
+    FWrapped = !FClipId.isEmpty() && !transform.isIdentity();
     if (FWrapped) FBody += "<g clip-path=\"url(#" + FClipId + ")\">";
     FBody += tag;
     if (!FClipId.isEmpty() && !FWrapped) FBody += " clip-path=\"url(#" + FClipId + ")\"";
-    if (!FTransform.isIdentity()) {
+    if (!transform.isIdentity()) {
       FBody += " transform=\"matrix(";
-      const double m[6] = {FTransform.m11(), FTransform.m12(), FTransform.m21(),
-                           FTransform.m22(), FTransform.dx(), FTransform.dy()};
+      const double m[6] = {transform.m11(), transform.m12(), transform.m21(),
+                           transform.m22(), transform.dx(), transform.dy()};
       for (int i = 0; i < 6; ++i) {
         if (i > 0) FBody += ',';
         AppendSvgNumber(FBody, m[i]);
@@ -379,10 +403,12 @@ class TSvgWriterEngine : public QPaintEngine {
     return out;
   }
 
+  QByteArray NewSharedId() { return "molvex-s" + QByteArray::number(++FSharedCount); }
+
   // The definition for the current brush's gradient or pattern; its id.
   QByteArray Define(Qt::BrushStyle style) {
-    const QByteArray id = "d" + QByteArray::number(++FDefCount);
     if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern) {
+      const QByteArray id = "d" + QByteArray::number(++FDefCount);
       const QGradient& gradient = *FBrush.gradient();
       const bool linear = style == Qt::LinearGradientPattern;
       FDefs += linear ? "<linearGradient id=\"" : "<radialGradient id=\"";
@@ -428,21 +454,30 @@ class TSvgWriterEngine : public QPaintEngine {
     } else {
       key = u'h' + QString::number(int(style)) + u'/' + QString::number(FBrush.color().rgba());
     }
+    const QSize size = style == Qt::TexturePattern ? tile.size() : QSize(8, 8);
+    QByteArray* shared = nullptr;
+    if (FShare) {
+      QByteArray place;
+      AppendPoints(place, &FBrushOrigin, 1);
+      shared = &FSharedIds[key + u'@' + QString::fromLatin1(place)];
+      if (!shared->isEmpty()) return *shared;
+    }
+    const QByteArray id = shared ? (*shared = NewSharedId()) : "d" + QByteArray::number(++FDefCount);
     auto found = FImages.constFind(key);
     if (found == FImages.constEnd()) {
       if (style != Qt::TexturePattern) tile = HatchTile(FBrush);
       found = FImages.insert(key, PngDataUri(tile));
     }
-    const QSize size = style == Qt::TexturePattern ? tile.size() : QSize(8, 8);
-    FDefs += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"";
-    AppendAttribute(FDefs, "x", FBrushOrigin.x());
-    AppendAttribute(FDefs, "y", FBrushOrigin.y());
-    AppendAttribute(FDefs, "width", size.width());
-    AppendAttribute(FDefs, "height", size.height());
-    FDefs += "><image";
-    AppendAttribute(FDefs, "width", size.width());
-    AppendAttribute(FDefs, "height", size.height());
-    FDefs += " xlink:href=\"" + *found + "\"/></pattern>";
+    QByteArray& defs = shared ? FShared : FDefs;
+    defs += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"";
+    AppendAttribute(defs, "x", FBrushOrigin.x());
+    AppendAttribute(defs, "y", FBrushOrigin.y());
+    AppendAttribute(defs, "width", size.width());
+    AppendAttribute(defs, "height", size.height());
+    defs += "><image";
+    AppendAttribute(defs, "width", size.width());
+    AppendAttribute(defs, "height", size.height());
+    defs += " xlink:href=\"" + *found + "\"/></pattern>";
     return id;
   }
 
@@ -493,16 +528,23 @@ class TSvgWriterEngine : public QPaintEngine {
   bool FPenStyleValid = false, FBrushStyleValid = false;
   // Data URIs of pictures and pattern tiles already encoded, by picture and part.
   QHash<QString, QByteArray> FImages;
+  // Sharing: the definitions not yet taken, and the id of each picture and pattern.
+  bool FShare;
+  QByteArray FShared;
+  QHash<QString, QByteArray> FSharedIds;
+  int FSharedCount = 0;
 };
 
-TSvgWriter::TSvgWriter(int width, int height)
-    : FW(width), FH(height), FEngine(std::make_unique<TSvgWriterEngine>(width, height)) {}
+TSvgWriter::TSvgWriter(int width, int height, bool sharePictures)
+    : FW(width), FH(height), FEngine(std::make_unique<TSvgWriterEngine>(width, height, sharePictures)) {}
 
 TSvgWriter::~TSvgWriter() = default;
 
 QPaintEngine* TSvgWriter::paintEngine() const { return FEngine.get(); }
 
 TSvgPiece TSvgWriter::Take() { return FEngine->Take(); }
+
+QByteArray TSvgWriter::TakeShared() { return FEngine->TakeShared(); }
 
 int TSvgWriter::metric(PaintDeviceMetric metric) const {
   switch (metric) {

@@ -6,7 +6,10 @@
 // and clips go into the piece's definitions, numbered from 1 in each piece.
 //
 // One device serves many pieces one after the other (a painter begun on it starts a new
-// piece); pictures it has encoded once are reused by later pieces.
+// piece); pictures it has encoded once are reused by later pieces. A device that shares
+// pictures writes each picture and pattern tile once for all pieces, into definitions the
+// caller puts into the document (TakeShared), and the pieces refer to them with <use> and
+// url(#molvex-s<N>).
 
 #include <QByteArray>
 #include <QHash>
@@ -26,7 +29,7 @@ class TSvgWriterEngine;
 class TSvgWriter : public QPaintDevice {
  public:
   // The size of the drawing the pieces are part of, in pixels at 96 dpi.
-  TSvgWriter(int width, int height);
+  TSvgWriter(int width, int height, bool sharePictures = false);
   ~TSvgWriter() override;
   TSvgWriter(const TSvgWriter&) = delete;
   TSvgWriter& operator=(const TSvgWriter&) = delete;
@@ -34,6 +37,8 @@ class TSvgWriter : public QPaintDevice {
   QPaintEngine* paintEngine() const override;
   // What was painted since the last painter began on the device (or the last Take).
   TSvgPiece Take();
+  // The shared definitions written since the last call; always empty without sharing.
+  QByteArray TakeShared();
 
  protected:
   int metric(PaintDeviceMetric metric) const override;

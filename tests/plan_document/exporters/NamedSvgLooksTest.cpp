@@ -72,7 +72,9 @@ TEST(NamedSvgLooksTest, AStoredBlinkGivesItsLookAndPeriod) {
     const SvgElement* object = ObjectNamed(*page, QLatin1String(c.name));
     ASSERT_TRUE(object);
     const QStringList looks = LooksOf(*object);
-    EXPECT_EQ(looks.contains(QStringLiteral("blink")), c.period != nullptr);
+    // Only an object with a further look has look groups; the others are their own look.
+    const QStringList expected = c.period ? QStringList{QStringLiteral("own"), QStringLiteral("blink")} : QStringList();
+    EXPECT_EQ(looks, expected);
     EXPECT_EQ(object->Has(QStringLiteral("data-blink-period")), c.period != nullptr);
     if (c.period) {
       EXPECT_EQ((*object)[QStringLiteral("data-blink-period")], QLatin1String(c.period));
@@ -83,7 +85,8 @@ TEST(NamedSvgLooksTest, AStoredBlinkGivesItsLookAndPeriod) {
     }
     const SvgElement* plainObject = ObjectNamed(*plain, QLatin1String(c.name));
     ASSERT_TRUE(plainObject);
-    EXPECT_EQ(LooksOf(*plainObject), QStringList{QStringLiteral("own")});
+    EXPECT_EQ(LooksOf(*plainObject), QStringList());
+    EXPECT_TRUE(Drawn(*plainObject).contains("\nrect ")) << Drawn(*plainObject).toStdString();
     EXPECT_FALSE(plainObject->Has(QStringLiteral("data-blink-period")));
   }
 }

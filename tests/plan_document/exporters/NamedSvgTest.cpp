@@ -140,9 +140,10 @@ TEST_F(NamedSvgTest, EveryObjectIsOneGroupWithItsAttributes) {
     EXPECT_EQ(object.Has(QStringLiteral("id")), c.id != nullptr);
     if (c.id) EXPECT_EQ(object[QStringLiteral("id")], QString::fromUtf8(c.id));
     EXPECT_EQ(parentOf.count(&object) ? parentOf[&object] : QString(), QString::fromUtf8(c.parent));
-    // The own look comes first; children follow their parent's looks.
+    // Without further looks the object holds its drawing itself, before its children.
     ASSERT_FALSE(object.children.empty());
-    EXPECT_EQ(object.children.front()->attributes.value(QStringLiteral("data-look")), QStringLiteral("own"));
+    EXPECT_TRUE(object.ChildrenOf("molvex-look").empty());
+    EXPECT_FALSE(object.children.front()->IsClass("molvex-children"));
     EXPECT_EQ(object.Child("molvex-children") != nullptr, !planOrder[i]->Children().isEmpty());
   }
   EXPECT_EQ((*objects[0])[QStringLiteral("data-id")], QStringLiteral("200"));

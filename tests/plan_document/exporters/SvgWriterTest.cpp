@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSvgRenderer>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "plan_document/exporters/SvgWriter.h"
@@ -463,6 +465,106 @@ TEST(SvgWriterTest, PicturesAreEncodedOncePerPartShown) {
   ASSERT_NE(hrefs[0], hrefs[1]);
   const QImage part = QImage::fromData(QByteArray::fromBase64(hrefs[1].mid(22).toLatin1()), "PNG");
   EXPECT_EQ(part.convertToFormat(QImage::Format_ARGB32), checker.copy(1, 1, 2, 2));
+}
+
+// A writer that shares pictures: each picture and tile once for all pieces, the pieces
+// only referring to it, and the drawing the same as painted. (Qt's renderer draws no
+// patterns and no clip around a <use>: those cases are checked by their structure.)
+TEST(SvgWriterTest, SharedPicturesAreWrittenOnceAndDrawTheSame) {
+  struct Case {
+    const char* what;
+    const char* element;  // the element each piece's drawing call writes
+    bool rendered;        // compared with Qt's renderer
+    Paint paint;
+  };
+  const QImage picture = Checker();  // one picture: the same cache key each time
+  const std::vector<Case> cases = {
+      {"picture", "use", true, [&](QPainter& p) { p.drawImage(QRectF(10, 10, 100, 60), picture); }},
+      {"part of a picture", "use", true,
+       [&](QPainter& p) { p.drawImage(QRectF(10, 10, 100, 60), picture, QRectF(1, 1, 2, 2)); }},
+      {"turned picture", "use", true,
+       [&](QPainter& p) {
+         p.translate(60, 45);
+         p.rotate(90);
+         p.drawImage(QRectF(-40, -30, 80, 60), picture);
+       }},
+      {"clipped picture", "use", false,
+       [&](QPainter& p) {
+         p.setClipRect(QRectF(20, 0, 60, 90));
+         p.drawImage(QRectF(10, 10, 100, 60), picture);
+       }},
+      {"clipped hatch", "rect", false,
+       [&](QPainter& p) {
+         p.setClipRect(QRectF(0, 0, 60, 90));  // a definition of the piece's own beside the shared one
+         p.setPen(Qt::NoPen);
+         p.setBrushOrigin(3, 4);
+         p.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
+         p.drawRect(10, 10, 100, 70);
+       }},
+      {"texture", "rect", false,
+       [&](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(QBrush(picture));
+         p.drawRect(10, 10, 100, 70);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSvgWriter writer(W, H, true);
+    std::vector<TSvgPiece> pieces;
+    std::vector<QByteArray> shared;
+    for (int i = 0; i < 2; ++i) {
+      QPainter p(&writer);
+      c.paint(p);
+      p.end();
+      pieces.push_back(writer.Take());
+      shared.push_back(writer.TakeShared());
+    }
+    EXPECT_TRUE(shared[1].isEmpty()) << shared[1].toStdString();
+    EXPECT_EQ(shared[0].count("data:image/png;base64,"), 1) << shared[0].toStdString();
+    EXPECT_EQ(pieces[0].body, pieces[1].body);
+    QByteArray text = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                      " width=\"" + QByteArray::number(W) + "\" height=\"" + QByteArray::number(H) + "\"><g" +
+                      QByteArray(kSvgWriterDefaults) + "><defs>" + shared[0] + "</defs>";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_FALSE(pieces[i].defs.contains("data:") || pieces[i].body.contains("data:"));
+      AppendPiece(text, pieces[i], qint64(i + 1));
+    }
+    text += "</g></svg>";
+    const auto svg = ParseSvg(text);
+    ASSERT_TRUE(svg) << text.toStdString();
+    std::map<QString, const SvgElement*> ids;
+    std::vector<const SvgElement*> drawn;
+    int clippedUses = 0;
+    svg->Walk([&](const SvgElement& e) {
+      if (e.Has(QStringLiteral("id"))) ids[e[QStringLiteral("id")]] = &e;
+      // (not a clip's rectangle)
+      if (e.name == QLatin1String(c.element) && (e.name == QLatin1String("use") || e.Has(QStringLiteral("fill"))))
+        drawn.push_back(&e);
+      if (e.name == QLatin1String("g") && e.Has(QStringLiteral("clip-path")))
+        for (const auto& child : e.children) clippedUses += child->name == QLatin1String("use");
+    });
+    ASSERT_EQ(drawn.size(), 2u) << text.toStdString();
+    // A clip stays in the drawing's coordinates: around the placed picture, not on it.
+    EXPECT_EQ(clippedUses, std::strstr(c.what, "clipped picture") ? 2 : 0);
+    // Each drawing names a shared definition of the kind it needs.
+    for (const SvgElement* e : drawn) {
+      const bool use = e->name == QLatin1String("use");
+      QString ref = use ? (*e)[QStringLiteral("xlink:href")] : (*e)[QStringLiteral("fill")];
+      ref = use ? ref.mid(1) : ref.mid(5).chopped(1);
+      ASSERT_TRUE(ids.count(ref)) << ref.toStdString();
+      EXPECT_TRUE(ref.startsWith(QStringLiteral("molvex-s")));
+      EXPECT_EQ(ids[ref]->name, use ? QStringLiteral("image") : QStringLiteral("pattern"));
+    }
+    if (c.element == std::string("rect")) {
+      const bool hatch = std::strstr(c.what, "hatch");
+      const SvgElement& pattern = *ids.at(QStringLiteral("molvex-s1"));
+      EXPECT_EQ(pattern[QStringLiteral("x")], hatch ? QStringLiteral("3") : QStringLiteral("0"));
+      EXPECT_EQ(pattern[QStringLiteral("y")], hatch ? QStringLiteral("4") : QStringLiteral("0"));
+    }
+    // Both pieces draw the same at the same place: one drawing over itself.
+    if (c.rendered) EXPECT_LT(DifferingShare(Painted(c.paint), Rendered(text), 40), 0.01) << text.toStdString();
+  }
 }
 
 TEST(SvgWriterTest, NumbersAreShort) {

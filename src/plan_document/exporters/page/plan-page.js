@@ -257,6 +257,8 @@
         if (frame && Number(frame[1]) > 0) looks.frames.push({n: Number(frame[1]), el: child});
       }
     }
+    // An object of one look holds its drawing itself.
+    if (!looks.own && !looks.blink && !looks.frames.length) looks.own = el;
     looks.frames.sort(function (a, b) { return a.n - b.n; });
     looks.frames = [looks.own].concat(looks.frames.map(function (f) { return f.el; }));
     return looks;
@@ -282,6 +284,8 @@
     var list = st.looks.own.querySelectorAll(SHAPES);
     for (var i = 0; i < list.length; ++i) {
       var el = list[i];
+      // When the object is its own look, its children's shapes lie below it too.
+      if (el.closest('.molvex-object') !== st.el) continue;
       var tag = el.localName;
       // An outline or fill left clear is drawn solid while it shows a colour, as the
       // plan does; an open line is never filled.
