@@ -51,6 +51,10 @@ struct FrameEditor {
     Form->OpenPlanFile(gPlanFile);
     QApplication::processEvents();
     QObject::connect(Form->Plan, &TMolvexPlan::Painted, [this] { ++Paints; });
+    // A long read's progress window takes the activation with it when it closes, and
+    // the offscreen platform gives it back to nobody: the plan's keys would go nowhere.
+    Form->activateWindow();
+    QTest::qWaitForWindowActive(Form.get());
     Form->Plan->setFocus();
     Settle();
   }

@@ -33,9 +33,19 @@ QList<TPlanObject*> Arranged(const TMolvexPlan& plan) {
   QList<TPlanObject*> objects = plan.SelectedObjects().ItemList();
   if (objects.isEmpty() && plan.ActiveObject()) objects.append(plan.ActiveObject());
   QList<TPlanObject*> arranged;
+  arranged.reserve(objects.size());
+  // Only a composite can come twice (itself and for its children, or for two children),
+  // so only composites go in the set: a select all of plain objects adds none.
+  QSet<const TPlanObject*> composites;
   for (TPlanObject* object : objects) {
+    const TPlanObject* given = object;
     while (object->Parent() && object->Parent()->Selected()) object = object->Parent();
-    if (!object->ReadOnly() && !arranged.contains(object)) arranged.append(object);
+    if (object->ReadOnly()) continue;
+    if (object != given || object->ChildCount() > 0) {
+      if (composites.contains(object)) continue;
+      composites.insert(object);
+    }
+    arranged.append(object);
   }
   return arranged;
 }

@@ -191,6 +191,12 @@ const RestackCase kRestacks[] = {
     {"back, a child within its parent", &EditorActions::ArrangeSendToBackItem, {"Z"}, "A B C D K(ZXY) "},
     {"raise, a child within its parent", &EditorActions::ArrangeRaiseItem, {"X"}, "A B C D K(YXZ) "},
     {"back, the composite whole", &EditorActions::ArrangeSendToBackItem, {"K"}, "K(XYZ) A B C D "},
+    // A composite selected with its children moves once, whichever comes first.
+    {"lower, the composite then its children", &EditorActions::ArrangeLowerItem, {"K", "X", "Y"},
+     "A B C K(XYZ) D "},
+    {"lower, a child then the composite", &EditorActions::ArrangeLowerItem, {"X", "K"}, "A B C K(XYZ) D "},
+    {"lower, two children of a selected composite", &EditorActions::ArrangeLowerItem, {"K", "Z", "Y"},
+     "A B C K(XYZ) D "},
 };
 
 TEST_F(ArrangeTest, RestackingKeepsTheOrderOfTheMovedAndUndoes) {
