@@ -2,6 +2,8 @@
 // their parent), Group, Ungroup and Duplicate.
 
 #include <QAction>
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -88,10 +90,23 @@ TStack StackOf(TPlanObject* object) { return {object->Parent(), object->Parent()
 enum class TRestack { Front, Back, Raise, Lower };
 
 // Moves the members of one list; they keep their order among themselves.
+// Where each object of the list stands, found in one pass: a selection of thousands is
+// not looked up one by one.
+QHash<const TPlanObject*, int> PlacesIn(const TStack& stack) {
+  QHash<const TPlanObject*, int> places;
+  places.reserve(stack.Count());
+  for (int i = 0; i < stack.Count(); ++i) places.insert(stack.At(i), i);
+  return places;
+}
+
 void RestackList(const TStack& stack, QList<TPlanObject*> members, TRestack how) {
-  std::sort(members.begin(), members.end(),
-            [&stack](const TPlanObject* a, const TPlanObject* b) { return stack.IndexOf(a) < stack.IndexOf(b); });
-  const auto member = [&members](const TPlanObject* o) { return members.contains(o); };
+  {
+    const QHash<const TPlanObject*, int> places = PlacesIn(stack);
+    std::sort(members.begin(), members.end(),
+              [&places](const TPlanObject* a, const TPlanObject* b) { return places.value(a) < places.value(b); });
+  }
+  const QSet<const TPlanObject*> memberSet(members.cbegin(), members.cend());
+  const auto member = [&memberSet](const TPlanObject* o) { return memberSet.contains(o); };
   switch (how) {
     case TRestack::Front:
       for (TPlanObject* object : members) stack.Move(object, stack.Count() - 1);
@@ -152,10 +167,14 @@ void Restack(EditorDocument& document, TRestack how, const QString& text) {
   std::vector<TStackPlace> places;
   for (const auto& [stack, members] : lists) {
     std::vector<TStackPlace> before;
-    for (TPlanObject* object : members) before.push_back({undo.Refs().RefOf(object), stack.IndexOf(object), 0});
+    {
+      const QHash<const TPlanObject*, int> at = PlacesIn(stack);
+      for (TPlanObject* object : members) before.push_back({undo.Refs().RefOf(object), at.value(object, -1), 0});
+    }
     RestackList(stack, members, how);
+    const QHash<const TPlanObject*, int> after = PlacesIn(stack);
     for (TStackPlace& place : before) {
-      place.After = stack.IndexOf(place.Object->Object);
+      place.After = after.value(place.Object->Object, -1);
       if (place.After != place.Before) places.push_back(place);
     }
     if (stack.Parent) stack.Parent->Invalidate();
