@@ -45,12 +45,14 @@ void AppendPiece(QByteArray& out, const TSvgPiece& piece, qint64 idPrefix) {
   }
   const QByteArray prefix = "molvex-" + QByteArray::number(idPrefix) + '-';
   QByteArray defs = piece.defs, body = piece.body;
-  // The piece's own ids are d<N>; the shared ones (molvex-s<N>) stay as they are.
-  defs.replace("id=\"d", "id=\"" + prefix + 'd');
-  defs.replace("url(#d", "url(#" + prefix + 'd');
-  defs.replace("href=\"#d", "href=\"#" + prefix + 'd');
-  body.replace("url(#d", "url(#" + prefix + 'd');
-  body.replace("href=\"#d", "href=\"#" + prefix + 'd');
+  // The piece's own ids are d<N>; the shared ones (molvex-s<N>) stay as they are. Only
+  // attribute values are renamed: they start right after `="`, which a text's escaped
+  // quotes never give, so a caption reading "url(#d1)" stays as it is.
+  defs.replace(" id=\"d", " id=\"" + prefix + 'd');
+  for (QByteArray* part : {&defs, &body}) {
+    part->replace("=\"url(#d", "=\"url(#" + prefix + 'd');
+    part->replace("href=\"#d", "href=\"#" + prefix + 'd');
+  }
   out += "<defs>";
   out += defs;
   out += "</defs>";

@@ -68,6 +68,24 @@ TEST(SvgTextTest, PiecesKeepTheirDrawingAndGetIdsOfTheirOwn) {
   EXPECT_EQ(references, 2);
 }
 
+TEST(SvgTextTest, ACaptionThatLooksLikeAReferenceKeepsItsText) {
+  TSvgWriter svg(100, 80);
+  QPainter painter(&svg);
+  QLinearGradient gradient(0, 0, 10, 10);
+  gradient.setColorAt(0, Qt::red);
+  gradient.setColorAt(1, Qt::blue);
+  painter.setBrush(gradient);
+  painter.drawRect(10, 10, 30, 30);
+  painter.drawText(QPointF(10, 60), QStringLiteral("see url(#d1) or href=\"#d1\""));
+  painter.end();
+  const TSvgPiece piece = svg.Take();
+  ASSERT_FALSE(piece.defs.trimmed().isEmpty());
+  QByteArray text;
+  AppendPiece(text, piece, 1);
+  EXPECT_TRUE(text.contains("see url(#d1) or href=&quot;#d1&quot;")) << text.toStdString();
+  EXPECT_TRUE(text.contains("=\"url(#molvex-1-d")) << text.toStdString();
+}
+
 TEST(SvgTextTest, OnlyXmlIdsAreIds) {
   struct Case {
     const char* name;
