@@ -221,12 +221,7 @@ void EditorDocument::New() {
   SetFileName(QString());
   FPlan.ClearPlan();
   FPlan.SetColor(kDefaultPlanColor);
-  emit PlanReplaced();
-  emit ShownObjectsGone();
-  emit HoverObjectChanged(nullptr);
-  FPlan.Repaint();
-  UpdateCommands();
-  FUndo->Clear();
+  ShowStartedPlan();
 }
 
 void EditorDocument::NewFromTemplate(const QString& templateFile) {
@@ -245,14 +240,9 @@ void EditorDocument::NewFromTemplate(const QString& templateFile) {
   FPlan.ClearPlan();
   FPlan.SetColor(kDefaultPlanColor);
   FPlan.ParsePlanText(text);
-  FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide), std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
-  emit PlanReplaced();
-  emit ShownObjectsGone();
-  emit HoverObjectChanged(nullptr);
-  FPlan.Repaint();
-  UpdateCommands();
+  SizeViewToScale();
   // Nothing is lost by closing a plan nobody changed yet.
-  FUndo->Clear();
+  ShowStartedPlan();
 }
 
 void EditorDocument::SaveCopyAs(const QString& file) {
@@ -329,6 +319,18 @@ void EditorDocument::ShowReadPlan() {
   UpdateCommands();
 }
 
+// A plan that takes the last one's place without a read's own repaint: shown, with no
+// history of the plan before it.
+void EditorDocument::ShowStartedPlan() {
+  ShowReadPlan();
+  FPlan.Repaint();
+  FUndo->Clear();
+}
+
+void EditorDocument::SizeViewToScale() {
+  FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide), std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+}
+
 void EditorDocument::OpenPlanFile(const QString& name) {
   if (FReading) return;
   if (ImportFormatForFile(name)) return OpenDrawingFile(name);
@@ -358,8 +360,7 @@ void EditorDocument::OpenPlanFile(const QString& name) {
     SetFileName(name);
     emit RecentFileUsed(name);
     if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
-    FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
-                 std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+    SizeViewToScale();
     ShowReadPlan();
     ReadingProgressed(100);
   } catch (const EPlanReadCancelled&) {
@@ -428,12 +429,10 @@ void EditorDocument::OpenDrawingFile(const QString& name) {
   }
   SetFileName(QString());
   emit RecentFileUsed(name);
-  FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide), std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
-  ShowReadPlan();
-  FPlan.Repaint();
+  SizeViewToScale();
+  ShowStartedPlan();
   // Unsaved: the plan made of the drawing exists nowhere yet, so Save is offered and
   // closing asks.
-  FUndo->Clear();
   SetSaved(false);
   EndReading();
   if (!drawing.LeftOut.isEmpty())
@@ -450,8 +449,7 @@ void EditorDocument::RestorePlan(const QString& recoveryFile, const QString& ori
   try {
     FPlan.LoadFromFile(recoveryFile);
     if (FKeepAnimation && FPlan.HasOption(poAutoAnimate)) RestartStoredBlinks(FPlan);
-    FPlan.resize(std::clamp(FPlan.ScaleX(), 1, kMaxPlanSide),
-                 std::clamp(FPlan.ScaleY(), 1, kMaxPlanSide));
+    SizeViewToScale();
   } catch (...) {
     EndReading();
     // Whatever was read is kept unsaved and untitled: it is not the whole plan that

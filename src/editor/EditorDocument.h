@@ -226,6 +226,9 @@ class EditorDocument : public QObject {
   void StartReading();
   void LoadWithProgress(const QString& name);
   void ShowReadPlan();
+  void ShowStartedPlan();
+  // The plan widget as big as the plan's scale, within the largest side a view may have.
+  void SizeViewToScale();
 
   TMolvexPlan& FPlan;
   // The window's widgets, the plan among them, may go before the document does.
