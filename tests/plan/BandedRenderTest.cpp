@@ -194,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
         TBandCase{"PiledUpChildrenClipped", nullptr, 300, poChildrenClipping, QSize(900, 720)}),
     [](const ::testing::TestParamInfo<TBandCase>& info) { return std::string(info.param.name); });
 
+// A host's screen aid under the layers, across most of a 900 x 720 view.
+void DrawHostAid(TMolvexPlan*, QPainter& painter, const QRect&) {
+  painter.fillRect(QRect(100, 90, 333, 211), QColor(250, 240, 200));
+  painter.setPen(Qt::blue);
+  painter.drawLine(0, 0, 899, 719);
+}
+
+// What the window shows of the area, painted in that many bands.
+QImage WindowPaint(TMolvexPlan& plan, const QRect& area, int bands) {
+  plan.SetPaintBands(bands);
+  return plan.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The window of a big plan is painted in bands too, into an image of the painted area
 // alone; under the layers (the host's part) first, on the GUI thread. Areas that start
 // off the origin show a band drawn at the wrong place; the host's fill and line show
@@ -206,15 +219,8 @@ TEST(BandedWindowPaint, EveryBandCountGivesTheOneThreadPixelsOfAnyArea) {
   plan.Resize();
   TPlanLayer* layer = plan.Layers()[0];
   for (int i = 1; i < layer->Count(); i += 31) layer->Objects(i)->Select();
-  plan.OnPaintUnderLayers = [](TMolvexPlan*, QPainter& painter, const QRect&) {
-    painter.fillRect(QRect(100, 90, 333, 211), QColor(250, 240, 200));
-    painter.setPen(Qt::blue);
-    painter.drawLine(0, 0, 899, 719);
-  };
-  const auto paint = [&plan](const QRect& area, int bands) {
-    plan.SetPaintBands(bands);
-    return plan.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-  };
+  plan.OnPaintUnderLayers = DrawHostAid;
+  const auto paint = [&plan](const QRect& area, int bands) { return WindowPaint(plan, area, bands); };
   for (const QRect& area : {QRect(0, 0, 900, 720), QRect(37, 55, 601, 533), QRect(0, 400, 900, 320)}) {
     const QImage one = paint(area, 1);
     ASSERT_EQ(one.size(), area.size());
@@ -279,15 +285,8 @@ TEST_P(KeptLayersPaint, GivesThePlainPixelsAndIsTakenAgainOnlyWhenTheLowerLayers
   ASSERT_GT(current->Count(), 500);
   for (int i = 1; i < lower->Count(); i += 29) lower->Objects(i)->Select();
   for (int i = 2; i < current->Count(); i += 13) current->Objects(i)->Select();
-  plan.OnPaintUnderLayers = [](TMolvexPlan*, QPainter& painter, const QRect&) {
-    painter.fillRect(QRect(100, 90, 333, 211), QColor(250, 240, 200));
-    painter.setPen(Qt::blue);
-    painter.drawLine(0, 0, 899, 719);
-  };
-  const auto paint = [&plan](const QRect& area, int bands) {
-    plan.SetPaintBands(bands);
-    return plan.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-  };
+  plan.OnPaintUnderLayers = DrawHostAid;
+  const auto paint = [&plan](const QRect& area, int bands) { return WindowPaint(plan, area, bands); };
   // The part is compared with the same part of the whole view painted plainly, which is
   // what the window shows (it paints a part onto the whole window, clipped).
   const auto expectPlain = [&](const QRect& area, const char* when) {
